@@ -1,0 +1,37 @@
+#pragma once
+// The engine log: info and error lines, kept in memory so tests and scripts
+// can read them back, and echoed to stderr unless silenced.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    void info(std::string_view text);
+    void error(std::string_view text);
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool contains(std::string_view fragment) const;
+    void clear() { lines_.clear(); }
+
+    // Echo each line to stderr as it is written (on by default).
+    void setEcho(bool echo) { echo_ = echo; }
+
+private:
+    void add(LogLevel level, std::string_view text);
+
+    std::vector<LogLine> lines_;
+    bool echo_ = true;
+};
+
+}  // namespace furrow

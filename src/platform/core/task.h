@@ -1,0 +1,127 @@
+#pragma once
+// Timed sequences: C++20 coroutines owned by a component and resumed by the
+// engine's scheduler between frames.
+//
+//   Task Fader::fade() {
+//       co_await Seconds{1};       // scaled game time
+//       co_await RealSeconds{0.5}; // unaffected by the time scale
+//       co_await NextFrame{};
+//       co_await Until{[&] { return done; }};
+//       co_await otherSequence();  // runs another sequence to its end
+//   }
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace furrow {
+
+// Waits, as small values.
+struct Seconds {
+    double value;
+};
+struct RealSeconds {
+    double value;
+};
+struct NextFrame {};
+struct EndOfFrame {};
+struct Until {
+    std::function<bool()> condition;
+};
+
+class Scheduler;
+struct SubtaskAwaiter;
+
+class [[nodiscard]] Task {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : h_(h) {}
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() {
+        if (h_) h_.destroy();
+    }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    Handle release() { return std::exchange(h_, {}); }
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            auto next = h.promise().continuation;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+
+    // Awaiters that park the sequence in the scheduler.
+    struct TimedAwaiter {
+        int clock;  // 0 scaled, 1 real
+        double seconds;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h);
+        void await_resume() const noexcept {}
+    };
+    struct FrameAwaiter {
+        bool endOfFrame;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h);
+        void await_resume() const noexcept {}
+    };
+    struct UntilAwaiter {
+        std::function<bool()> condition;
+        bool await_ready() { return condition(); }
+        void await_suspend(std::coroutine_handle<> h);
+        void await_resume() const noexcept {}
+    };
+    struct promise_type {
+        std::coroutine_handle<> continuation;
+        std::exception_ptr error;
+
+        Task get_return_object() { return Task(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        TimedAwaiter await_transform(Seconds s) { return {0, s.value}; }
+        TimedAwaiter await_transform(RealSeconds s) { return {1, s.value}; }
+        FrameAwaiter await_transform(NextFrame) { return {false}; }
+        FrameAwaiter await_transform(EndOfFrame) { return {true}; }
+        UntilAwaiter await_transform(Until u) { return {std::move(u.condition)}; }
+        SubtaskAwaiter await_transform(Task&& t);
+    };
+
+private:
+    friend struct SubtaskAwaiter;
+    Handle h_;
+};
+
+// Awaiting another sequence runs it inline until it ends.
+struct SubtaskAwaiter {
+    Task task;
+    bool await_ready() const noexcept { return !task.h_ || task.h_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) {
+        task.h_.promise().continuation = parent;
+        return task.h_;
+    }
+    void await_resume() {
+        if (task.h_ && task.h_.promise().error) std::rethrow_exception(task.h_.promise().error);
+    }
+};
+
+inline SubtaskAwaiter Task::promise_type::await_transform(Task&& t) { return SubtaskAwaiter{std::move(t)}; }
+
+}  // namespace furrow

@@ -1,0 +1,51 @@
+#pragma once
+// Keyboard keys and named input axes. The desktop front and scenario scripts
+// feed key presses; a key pressed or released shows as "down"/"up" for exactly
+// one frame.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace furrow {
+
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right, PageUp, PageDown, Space, Return, Escape, Tab, Backspace,
+    LeftShift, RightShift, LeftControl, RightControl, F11,
+};
+
+// "A", "PageUp", "Escape"...; Key::None for an unknown name.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+class Input {
+public:
+    // Fed by the front end or a script; takes effect for the next frame.
+    void pressKey(Key key);
+    void releaseKey(Key key);
+
+    bool key(Key key) const { return held_.contains(key); }
+    bool keyDown(Key key) const { return down_.contains(key); }
+    bool keyUp(Key key) const { return up_.contains(key); }
+
+    // Axes "Horizontal" and "Vertical" come from the arrows and WASD unless a value
+    // is set for them (by the joystick or a script); other names read 0 until set.
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view name, float value);
+    void clearAxis(std::string_view name);
+
+    // Engine side: call once at the start of every frame.
+    void beginFrame();
+
+private:
+    std::unordered_set<Key> held_, down_, up_;
+    std::unordered_set<Key> pendingDown_, pendingUp_;
+    std::unordered_map<std::string, float> axes_;
+};
+
+}  // namespace furrow

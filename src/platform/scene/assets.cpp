@@ -1,0 +1,81 @@
+#include "platform/scene/assets.h"
+
+#include <fstream>
+
+#include "platform/core/engine.h"
+
+namespace furrow {
+
+Asset* Assets::loadAny(const std::string& name) {
+    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
+    std::filesystem::path dir = engine_.config().contentDir / "assets";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return nullptr;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::vector<std::string> errors;
+        std::unique_ptr<Asset> asset = read(entry.path(), name, errors);
+        for (auto& e : errors) engine_.log().error(e);
+        if (!asset) continue;
+        Asset* raw = asset.get();
+        loaded_[name] = std::move(asset);
+        return raw;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Asset> Assets::read(const std::filesystem::path& file, const std::string& wantedName,
+                                    std::vector<std::string>& errors) const {
+    std::ifstream in(file);
+    std::string label = std::filesystem::relative(file, engine_.config().contentDir).generic_string();
+    if (label.empty()) label = file.generic_string();
+    Json j = Json::parse(in, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object()) {
+        errors.push_back(label + ": not valid JSON");
+        return nullptr;
+    }
+    std::string name = j.value("name", std::string());
+    if (!wantedName.empty() && name != wantedName) return nullptr;
+    std::string type = j.value("type", std::string());
+    std::string where = label + ": asset \"" + name + "\"";
+    if (name.empty()) errors.push_back(label + ": an asset needs a \"name\"");
+    const ComponentClass* cls = ClassRegistry::global().find(type);
+    if (!cls || !cls->makeAsset) {
+        errors.push_back(where + ": unknown asset type \"" + type + "\"");
+        return nullptr;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "name" && it.key() != "type" && it.key() != "fields")
+            errors.push_back(where + ": unknown key \"" + it.key() + "\"");
+    std::unique_ptr<Asset> asset = cls->makeAsset();
+    asset->assetName_ = name;
+    BindContext ctx;
+    ctx.where = where + " (" + type + ")";
+    // Assets live outside scenes: references to scene objects are set at run time.
+    ctx.resolve = [](const std::string&, Object*) { return nullptr; };
+    if (j.contains("fields")) {
+        if (!j["fields"].is_object()) {
+            errors.push_back(where + ": \"fields\" must be a record");
+        } else {
+            for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
+                const FieldInfo* f = cls->field(it.key());
+                ctx.fieldPath = {it.key()};
+                if (!f) ctx.error("no such field in " + type);
+                else f->read(*asset, it.value(), ctx);
+                ctx.fieldPath.clear();
+            }
+        }
+    }
+    ctx.runDeferred();
+    for (auto& e : ctx.errors()) errors.push_back(e);
+    if (!errors.empty()) return nullptr;
+    return asset;
+}
+
+std::vector<std::string> Assets::check(const std::filesystem::path& file) const {
+    std::vector<std::string> errors;
+    (void)read(file, "", errors);
+    return errors;
+}
+
+}  // namespace furrow

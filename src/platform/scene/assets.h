@@ -1,0 +1,39 @@
+#pragma once
+// Data assets loaded by name from content/assets: {"type": "...", "name": "...", "fields": {...}}.
+// A loaded asset stays alive for the whole process.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/class_registry.h"
+
+namespace furrow {
+
+class Engine;
+
+class Assets {
+public:
+    explicit Assets(Engine& engine) : engine_(engine) {}
+
+    // The asset of that name and type, or nullptr when none exists or it is of another type.
+    template <class T>
+    T* load(const std::string& name) {
+        return dynamic_cast<T*>(loadAny(name));
+    }
+    Asset* loadAny(const std::string& name);
+
+    // Validates one asset file without keeping it; returns its errors.
+    std::vector<std::string> check(const std::filesystem::path& file) const;
+
+private:
+    std::unique_ptr<Asset> read(const std::filesystem::path& file, const std::string& wantedName,
+                                std::vector<std::string>& errors) const;
+
+    Engine& engine_;
+    std::map<std::string, std::unique_ptr<Asset>> loaded_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,197 @@
+#include "platform/scene/class_registry.h"
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+
+namespace furrow {
+
+std::string_view argKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Bool: return "a true/false argument";
+        case ArgKind::Int: return "a whole-number argument";
+        case ArgKind::Float: return "a number argument";
+        case ArgKind::Text: return "a text argument";
+        case ArgKind::ObjectRef: return "an object-path argument";
+    }
+    return "?";
+}
+
+const FieldInfo* ComponentClass::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* ComponentClass::method(std::string_view n) const {
+    for (auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+ClassRegistry& ClassRegistry::global() {
+    static ClassRegistry registry;
+    return registry;
+}
+
+ComponentClass& ClassRegistry::insert(std::unique_ptr<ComponentClass> c) {
+    // Registering a class twice keeps the first registration.
+    if (auto it = byName_.find(c->name); it != byName_.end()) return *it->second;
+    ComponentClass& ref = *c;
+    byName_[ref.name] = &ref;
+    byType_[ref.type] = &ref;
+    classes_.push_back(std::move(c));
+    return ref;
+}
+
+const ComponentClass* ClassRegistry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentClass* ClassRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentClass*> ClassRegistry::all() const {
+    std::vector<const ComponentClass*> out;
+    for (auto& c : classes_) out.push_back(c.get());
+    return out;
+}
+
+std::unique_ptr<Component> ClassRegistry::create(std::string_view name) const {
+    const ComponentClass* c = find(name);
+    if (!c || !c->makeComponent) return nullptr;
+    auto component = c->makeComponent();
+    component->class_ = c;
+    return component;
+}
+
+void ClassRegistry::copyFields(const ComponentClass& c, const Living& src, Living& dst) {
+    for (auto& f : c.fields) f.copy(src, dst);
+}
+
+void Event::invoke() {
+    // Copy first: a call may change this event's own lists.
+    auto calls_ = calls;
+    auto listeners = listeners_;
+    for (auto& call : calls_) {
+        Component* target = call.target.get();
+        if (!target || !call.method) continue;
+        try {
+            call.method->call(*target, call.arg);
+        } catch (const std::exception& e) {
+            target->log().error(target->describeForLog() + " " + call.method->name + ": " + e.what());
+        }
+    }
+    for (auto& fn : listeners) fn();
+}
+
+void FieldType<Event>::read(const Json& j, Event& v, BindContext& ctx) {
+    if (!j.is_array()) {
+        ctx.error("expected a list of calls, found " + jsonTypeName(j));
+        return;
+    }
+    v.calls.clear();
+    v.calls.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Json& entry = j[i];
+        std::string prefix = ctx.prefix() + "call " + std::to_string(i) + ": ";
+        if (!entry.is_object() || !entry.contains("target") || !entry.contains("call") ||
+            !entry["target"].is_string() || !entry["call"].is_string()) {
+            ctx.rawError(prefix + "expected {\"target\": path, \"call\": \"Class.operation\"}");
+            continue;
+        }
+        std::string path = entry["target"].get<std::string>();
+        std::string call = entry["call"].get<std::string>();
+        auto dot = call.find('.');
+        if (dot == std::string::npos) {
+            ctx.rawError(prefix + "\"" + call + "\" should read \"Class.operation\"");
+            continue;
+        }
+        std::string className = call.substr(0, dot), methodName = call.substr(dot + 1);
+        const ComponentClass* cls = ClassRegistry::global().find(className);
+        if (!cls) {
+            ctx.rawError(prefix + "unknown class \"" + className + "\"");
+            continue;
+        }
+        const MethodInfo* method = cls->method(methodName);
+        if (!method) {
+            ctx.rawError(prefix + "class " + className + " has no operation \"" + methodName + "\"");
+            continue;
+        }
+        BoundCall& bound = v.calls[i];
+        bound.method = method;
+        const Json arg = entry.value("arg", Json());
+        bool argOk = true;
+        switch (method->arg) {
+            case ArgKind::None: argOk = arg.is_null(); break;
+            case ArgKind::Bool: argOk = arg.is_boolean(); if (argOk) bound.arg = arg.get<bool>(); break;
+            case ArgKind::Int: argOk = arg.is_number_integer(); if (argOk) bound.arg = arg.get<int>(); break;
+            case ArgKind::Float: argOk = arg.is_number(); if (argOk) bound.arg = arg.get<float>(); break;
+            case ArgKind::Text: argOk = arg.is_string(); if (argOk) bound.arg = arg.get<std::string>(); break;
+            case ArgKind::ObjectRef: argOk = arg.is_string(); break;
+        }
+        if (!argOk) {
+            ctx.rawError(prefix + call + " takes " + std::string(argKindName(method->arg)) + ", given " +
+                         (arg.is_null() ? std::string("none") : arg.dump()));
+            continue;
+        }
+        Object* owner = ctx.owner;
+        ctx.defer([&v, i, path, owner, cls, prefix, arg, method, &ctx] {
+            BoundCall& b = v.calls[i];
+            Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
+            if (!target) {
+                ctx.rawError(prefix + "no object at path \"" + path + "\"");
+                return;
+            }
+            for (std::size_t k = 0; k < target->componentCount(); ++k)
+                if (target->component(k)->componentClass() == cls) b.target = target->component(k);
+            if (!b.target) ctx.rawError(prefix + "object \"" + path + "\" has no " + cls->name);
+            if (method->arg == ArgKind::ObjectRef) {
+                Object* o = ctx.resolve(arg.get<std::string>(), owner);
+                if (!o) ctx.rawError(prefix + "no object at path \"" + arg.get<std::string>() + "\"");
+                b.arg = Ref<Object>(o);
+            }
+        });
+    }
+}
+
+Json FieldType<Event>::write(const Event& v) {
+    Json out = Json::array();
+    for (auto& c : v.calls) {
+        Json e = Json::object();
+        Component* t = c.target.get();
+        e["target"] = t ? t->object().path() : "";
+        e["call"] = (t ? t->className() : std::string("?")) + "." + (c.method ? c.method->name : "?");
+        std::visit(
+            [&](auto&& a) {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, Ref<Object>>) {
+                    if (a) e["arg"] = a->path();
+                } else if constexpr (!std::is_same_v<A, std::monostate>) {
+                    e["arg"] = a;
+                }
+            },
+            c.arg);
+        out.push_back(e);
+    }
+    return out;
+}
+
+void FieldType<Event>::remap(Event& v, const RefRemap& map) {
+    for (auto& c : v.calls) {
+        if (Component* t = c.target.get()) {
+            auto it = map.find(&t->object());
+            if (it != map.end()) {
+                for (std::size_t k = 0; k < it->second->componentCount(); ++k)
+                    if (it->second->component(k)->componentClass() == t->componentClass())
+                        c.target = it->second->component(k);
+            }
+        }
+        if (auto* o = std::get_if<Ref<Object>>(&c.arg)) FieldType<Ref<Object>>::remap(*o, map);
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,189 @@
+#pragma once
+// The registry of component and asset classes: each class declares its fields
+// (bound from scene files by name, validated, copied with their object) and the
+// operations that buttons, events and delayed calls can name.
+//
+//   class Fader : public Component {
+//   public:
+//       float duration = 1;
+//       Ref<Image> img;
+//       void FadeOut();
+//       static void describe(ClassBuilder<Fader>& c) {
+//           c.field("duration", &Fader::duration).field("img", &Fader::img).method("FadeOut", &Fader::FadeOut);
+//       }
+//   };
+//   ClassRegistry::global().add<Fader>("Fader");
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/fields.h"
+
+namespace furrow {
+
+// A data asset: content loaded by name, not placed in a scene.
+class Asset : public Living {
+public:
+    ~Asset() override = default;
+    const std::string& assetName() const { return assetName_; }
+
+private:
+    friend class Assets;
+    std::string assetName_;
+};
+
+enum class ArgKind { None, Bool, Int, Float, Text, ObjectRef };
+using ArgValue = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
+std::string_view argKindName(ArgKind kind);
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Living&, const Json&, BindContext&)> read;
+    std::function<Json(const Living&)> write;
+    std::function<void(const Living&, Living&)> copy;
+    std::function<void(Living&, const RefRemap&)> remap;  // empty for fields without references
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Living&, const ArgValue&)> call;
+};
+
+struct ComponentClass {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::function<std::unique_ptr<Component>()> makeComponent;  // set for components
+    std::function<std::unique_ptr<Asset>()> makeAsset;          // set for assets
+
+    const FieldInfo* field(std::string_view n) const;
+    const MethodInfo* method(std::string_view n) const;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ComponentClass& c) : c_(c) {}
+
+    template <class V>
+    ClassBuilder& field(std::string name, V T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldType<V>::name();
+        f.read = [member](Living& o, const Json& j, BindContext& ctx) {
+            FieldType<V>::read(j, static_cast<T&>(o).*member, ctx);
+        };
+        f.write = [member](const Living& o) { return FieldType<V>::write(static_cast<const T&>(o).*member); };
+        f.copy = [member](const Living& src, Living& dst) {
+            static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
+        };
+        if constexpr (requires(V& v, const RefRemap& m) { FieldType<V>::remap(v, m); })
+            f.remap = [member](Living& o, const RefRemap& m) { FieldType<V>::remap(static_cast<T&>(o).*member, m); };
+        c_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    ClassBuilder& method(std::string name, void (T::*fn)()) {
+        c_.methods.push_back({std::move(name), ArgKind::None,
+                              [fn](Living& o, const ArgValue&) { (static_cast<T&>(o).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    ClassBuilder& method(std::string name, void (T::*fn)(A)) {
+        using Plain = std::remove_cvref_t<A>;
+        MethodInfo m;
+        m.name = std::move(name);
+        if constexpr (std::is_same_v<Plain, bool>) m.arg = ArgKind::Bool;
+        else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>) m.arg = ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<Plain>) m.arg = ArgKind::Float;
+        else if constexpr (std::is_same_v<Plain, std::string>) m.arg = ArgKind::Text;
+        else if constexpr (std::is_same_v<Plain, Object*>) m.arg = ArgKind::ObjectRef;
+        else static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");
+        m.call = [fn](Living& o, const ArgValue& v) {
+            T& self = static_cast<T&>(o);
+            if constexpr (std::is_same_v<Plain, bool>) (self.*fn)(std::get<bool>(v));
+            else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>)
+                (self.*fn)(static_cast<Plain>(std::get<int>(v)));
+            else if constexpr (std::is_floating_point_v<Plain>) (self.*fn)(std::get<float>(v));
+            else if constexpr (std::is_same_v<Plain, std::string>) (self.*fn)(std::get<std::string>(v));
+            else (self.*fn)(std::get<Ref<Object>>(v).get());
+        };
+        c_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+private:
+    ComponentClass& c_;
+};
+
+class ClassRegistry {
+public:
+    // The classes of this program; registered once at start-up.
+    static ClassRegistry& global();
+
+    template <class T>
+    ComponentClass& add(std::string name) {
+        auto c = std::make_unique<ComponentClass>();
+        c->name = std::move(name);
+        c->type = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T>) c->makeComponent = [] { return std::make_unique<T>(); };
+        else c->makeAsset = [] { return std::make_unique<T>(); };
+        ClassBuilder<T> builder(*c);
+        if constexpr (requires { T::describe(builder); }) T::describe(builder);
+        return insert(std::move(c));
+    }
+
+    const ComponentClass* find(std::string_view name) const;
+    const ComponentClass* find(std::type_index type) const;
+    std::vector<const ComponentClass*> all() const;
+
+    // A new component of the named class, or nullptr.
+    std::unique_ptr<Component> create(std::string_view name) const;
+    // Copies every declared field of `src` into `dst` (same class).
+    static void copyFields(const ComponentClass& c, const Living& src, Living& dst);
+
+private:
+    ComponentClass& insert(std::unique_ptr<ComponentClass> c);
+    std::vector<std::unique_ptr<ComponentClass>> classes_;
+    std::unordered_map<std::string, ComponentClass*> byName_;
+    std::unordered_map<std::type_index, ComponentClass*> byType_;
+};
+
+// A list of bound calls (a button's click, a slider's change) plus listeners added by code.
+struct BoundCall {
+    Ref<Component> target;
+    const MethodInfo* method = nullptr;
+    ArgValue arg;
+};
+
+class Event {
+public:
+    void invoke();
+    void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void clearListeners() { listeners_.clear(); }
+    std::vector<BoundCall> calls;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// In files: [{"target": "Canvas/GameManager", "call": "GamePlayManager.pauseGameDialoug", "arg": 3}, ...]
+template <>
+struct FieldType<Event> {
+    static std::string name() { return "list of calls {target, call, arg}"; }
+    static void read(const Json& j, Event& v, BindContext& ctx);
+    static Json write(const Event& v);
+    static void remap(Event& v, const RefRemap& map);
+};
+
+}  // namespace furrow

@@ -1,0 +1,332 @@
+#pragma once
+// How a declared field is read from a scene or asset file, written back, copied
+// and re-pointed when its object is copied. Each supported type has a FieldType
+// specialisation; enumerations name their values with EnumNames.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace furrow {
+
+using Json = nlohmann::json;
+
+class Component;
+
+// Collects errors and the references to resolve once every object of a file exists.
+class BindContext {
+public:
+    // The object whose component is being bound (for relative paths).
+    Object* owner = nullptr;
+    // Resolves a path written in a file to an object; set by the loader.
+    std::function<Object*(const std::string& path, Object* owner)> resolve;
+
+    // An error about the field being bound now.
+    void error(const std::string& message);
+    // The prefix error() would put before a message now (file, object, component, field).
+    std::string prefix() const;
+    // An error whose prefix was taken earlier (for references resolved later).
+    void rawError(std::string message) { errors_.push_back(std::move(message)); }
+    const std::vector<std::string>& errors() const { return errors_; }
+    // The field path being bound, e.g. "checkpoints[2].target", for messages.
+    std::vector<std::string> fieldPath;
+    std::string fieldLabel() const;
+    // Every reference is resolved after the whole file is built.
+    void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    void runDeferred();
+
+    // Prefix applied to errors (file, object, component); set by the loader.
+    std::string where;
+
+private:
+    std::vector<std::string> errors_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+// Maps an original object to its copy while an object is being copied.
+using RefRemap = std::unordered_map<const Object*, Object*>;
+
+template <class E>
+struct EnumNames;  // specialise: static const std::vector<std::pair<E, const char*>>& list();
+
+template <class T, class = void>
+struct FieldType;
+
+// A plain struct whose fields are declared like a component's.
+template <class S>
+class StructFields;
+
+template <class T>
+concept DescribedStruct = requires(StructFields<T>& f) { T::describe(f); };
+
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::list(); };
+
+std::string jsonTypeName(const Json& j);
+
+template <>
+struct FieldType<bool> {
+    static std::string name() { return "bool"; }
+    static void read(const Json& j, bool& v, BindContext& ctx) {
+        if (j.is_boolean()) v = j.get<bool>();
+        else if (j.is_number_integer() && (j == 0 || j == 1)) v = j.get<int>() != 0;
+        else ctx.error("expected true or false, found " + jsonTypeName(j));
+    }
+    static Json write(const bool& v) { return v; }
+};
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldType<T> {
+    static std::string name() { return "int"; }
+    static void read(const Json& j, T& v, BindContext& ctx) {
+        if (j.is_number_integer()) v = j.get<T>();
+        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
+            v = static_cast<T>(j.get<double>());
+        else ctx.error("expected a whole number, found " + jsonTypeName(j));
+    }
+    static Json write(const T& v) { return v; }
+};
+
+template <class T>
+    requires std::is_floating_point_v<T>
+struct FieldType<T> {
+    static std::string name() { return "float"; }
+    static void read(const Json& j, T& v, BindContext& ctx) {
+        if (j.is_number()) v = j.get<T>();
+        else ctx.error("expected a number, found " + jsonTypeName(j));
+    }
+    static Json write(const T& v) { return v; }
+};
+
+template <>
+struct FieldType<std::string> {
+    static std::string name() { return "text"; }
+    static void read(const Json& j, std::string& v, BindContext& ctx) {
+        if (j.is_string()) v = j.get<std::string>();
+        else ctx.error("expected a text, found " + jsonTypeName(j));
+    }
+    static Json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldType<Vec3> {
+    static std::string name() { return "vector [x, y, z]"; }
+    static void read(const Json& j, Vec3& v, BindContext& ctx);
+    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldType<Quat> {
+    static std::string name() { return "rotation [x, y, z] degrees"; }
+    static void read(const Json& j, Quat& v, BindContext& ctx);
+    static Json write(const Quat& v) {
+        Vec3 e = v.eulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    }
+};
+
+template <>
+struct FieldType<Color> {
+    static std::string name() { return "colour [r, g, b, a] or \"#rrggbb\""; }
+    static void read(const Json& j, Color& v, BindContext& ctx);
+    static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <NamedEnum E>
+struct FieldType<E> {
+    static std::string name() {
+        std::string s = "one of";
+        for (auto& [value, n] : EnumNames<E>::list()) s += std::string(" ") + n;
+        return s;
+    }
+    static void read(const Json& j, E& v, BindContext& ctx) {
+        for (auto& [value, n] : EnumNames<E>::list()) {
+            if ((j.is_string() && j.get<std::string>() == n) ||
+                (j.is_number_integer() && j.get<long long>() == static_cast<long long>(value))) {
+                v = value;
+                return;
+            }
+        }
+        ctx.error("expected " + name() + ", found " + j.dump());
+    }
+    static Json write(const E& v) {
+        for (auto& [value, n] : EnumNames<E>::list())
+            if (value == v) return n;
+        return static_cast<long long>(v);
+    }
+};
+
+// A reference to a scene object, written as its path.
+template <>
+struct FieldType<Ref<Object>> {
+    static std::string name() { return "object path"; }
+    static void read(const Json& j, Ref<Object>& v, BindContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.error("expected an object path, found " + jsonTypeName(j));
+            return;
+        }
+        std::string path = j.get<std::string>();
+        Object* owner = ctx.owner;
+        std::string prefix = ctx.prefix();
+        ctx.defer([&v, path, owner, prefix, &ctx] {
+            Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
+            if (!target) ctx.rawError(prefix + "no object at path \"" + path + "\"");
+            v = target;
+        });
+    }
+    static Json write(const Ref<Object>& v) { return v ? Json(v->path()) : Json(nullptr); }
+    static void remap(Ref<Object>& v, const RefRemap& map) {
+        if (auto it = map.find(v.get()); it != map.end()) v = it->second;
+    }
+};
+
+std::string registeredClassName(const std::type_info& type);
+
+// A reference to a component, written as the path of the object that carries it.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldType<Ref<T>> {
+    static std::string name() { return "path of an object with " + registeredClassName(typeid(T)); }
+    static void read(const Json& j, Ref<T>& v, BindContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.error("expected an object path, found " + jsonTypeName(j));
+            return;
+        }
+        std::string path = j.get<std::string>();
+        Object* owner = ctx.owner;
+        std::string prefix = ctx.prefix();
+        ctx.defer([&v, path, owner, prefix, &ctx] {
+            Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
+            if (!target) {
+                ctx.rawError(prefix + "no object at path \"" + path + "\"");
+                return;
+            }
+            T* c = target->getComponent<T>();
+            if (!c) ctx.rawError(prefix + "object \"" + path + "\" has no " + registeredClassName(typeid(T)));
+            v = c;
+        });
+    }
+    static Json write(const Ref<T>& v) {
+        return v ? Json(static_cast<Component*>(v.get())->object().path()) : Json(nullptr);
+    }
+    static void remap(Ref<T>& v, const RefRemap& map) {
+        if (!v) return;
+        const Object* o = &static_cast<Component*>(v.get())->object();
+        auto it = map.find(o);
+        if (it == map.end()) return;
+        // The copy carries the same components in the same order.
+        auto originals = o->template getComponents<T>();
+        auto copies = it->second->template getComponents<T>();
+        for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i)
+            if (originals[i] == v.get()) v = copies[i];
+    }
+};
+
+template <class T>
+struct FieldType<std::vector<T>> {
+    static std::string name() { return "list of " + FieldType<T>::name(); }
+    static void read(const Json& j, std::vector<T>& v, BindContext& ctx) {
+        if (!j.is_array()) {
+            ctx.error("expected a list, found " + jsonTypeName(j));
+            return;
+        }
+        v.clear();
+        v.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.fieldPath.back() += "[" + std::to_string(i) + "]";
+            FieldType<T>::read(j[i], v[i], ctx);
+            std::string& last = ctx.fieldPath.back();
+            last.erase(last.rfind('['));
+        }
+    }
+    static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (auto& e : v) out.push_back(FieldType<T>::write(e));
+        return out;
+    }
+    static void remap(std::vector<T>& v, const RefRemap& map) {
+        if constexpr (requires(T& t) { FieldType<T>::remap(t, map); })
+            for (auto& e : v) FieldType<T>::remap(e, map);
+    }
+};
+
+// Declared fields of a plain struct used inside components (e.g. a list of checkpoints).
+template <class S>
+class StructFields {
+public:
+    struct Entry {
+        std::string name;
+        std::function<void(const Json&, S&, BindContext&)> read;
+        std::function<Json(const S&)> write;
+        std::function<void(S&, const RefRemap&)> remap;
+    };
+    template <class V>
+    StructFields& field(std::string name, V S::*member) {
+        Entry e;
+        e.name = std::move(name);
+        e.read = [member](const Json& j, S& s, BindContext& ctx) { FieldType<V>::read(j, s.*member, ctx); };
+        e.write = [member](const S& s) { return FieldType<V>::write(s.*member); };
+        if constexpr (requires(V& v, const RefRemap& m) { FieldType<V>::remap(v, m); })
+            e.remap = [member](S& s, const RefRemap& m) { FieldType<V>::remap(s.*member, m); };
+        entries.push_back(std::move(e));
+        return *this;
+    }
+    std::vector<Entry> entries;
+};
+
+template <DescribedStruct S>
+struct FieldType<S> {
+    static const StructFields<S>& table() {
+        static const StructFields<S> t = [] {
+            StructFields<S> f;
+            S::describe(f);
+            return f;
+        }();
+        return t;
+    }
+    static std::string name() { return "record"; }
+    static void read(const Json& j, S& s, BindContext& ctx) {
+        if (!j.is_object()) {
+            ctx.error("expected a record {...}, found " + jsonTypeName(j));
+            return;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const typename StructFields<S>::Entry* entry = nullptr;
+            for (auto& e : table().entries)
+                if (e.name == it.key()) entry = &e;
+            ctx.fieldPath.push_back(it.key());
+            if (!entry) ctx.error("unknown field");
+            else entry->read(it.value(), s, ctx);
+            ctx.fieldPath.pop_back();
+        }
+    }
+    static Json write(const S& s) {
+        Json out = Json::object();
+        for (auto& e : table().entries) out[e.name] = e.write(s);
+        return out;
+    }
+    static void remap(S& s, const RefRemap& map) {
+        for (auto& e : table().entries)
+            if (e.remap) e.remap(s, map);
+    }
+};
+
+}  // namespace furrow
