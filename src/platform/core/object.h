@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 

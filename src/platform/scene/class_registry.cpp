@@ -77,6 +77,10 @@ void Event::invoke() {
     auto calls_ = calls;
     auto listeners = listeners_;
     for (auto& call : calls_) {
+        if (call.objectTarget) {
+            if (auto* on = std::get_if<bool>(&call.arg)) call.objectTarget->setActive(*on);
+            continue;
+        }
         Component* target = call.target.get();
         if (!target || !call.method) continue;
         try {
@@ -111,6 +115,21 @@ void FieldType<Event>::read(const Json& j, Event& v, BindContext& ctx) {
             continue;
         }
         std::string className = call.substr(0, dot), methodName = call.substr(dot + 1);
+        if (className == "Object") {
+            const Json arg = entry.value("arg", Json());
+            if (methodName != "setActive" || !arg.is_boolean()) {
+                ctx.rawError(prefix + "objects offer only \"Object.setActive\" with true or false");
+                continue;
+            }
+            v.calls[i].arg = arg.get<bool>();
+            Object* owner = ctx.owner;
+            ctx.defer([&v, i, path, owner, prefix, &ctx] {
+                Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
+                if (!target) ctx.rawError(prefix + "no object at path \"" + path + "\"");
+                v.calls[i].objectTarget = target;
+            });
+            continue;
+        }
         const ComponentClass* cls = ClassRegistry::global().find(className);
         if (!cls) {
             ctx.rawError(prefix + "unknown class \"" + className + "\"");
@@ -162,6 +181,13 @@ Json FieldType<Event>::write(const Event& v) {
     Json out = Json::array();
     for (auto& c : v.calls) {
         Json e = Json::object();
+        if (c.objectTarget || !c.method) {
+            e["target"] = c.objectTarget ? c.objectTarget->path() : "";
+            e["call"] = "Object.setActive";
+            if (auto* on = std::get_if<bool>(&c.arg)) e["arg"] = *on;
+            out.push_back(e);
+            continue;
+        }
         Component* t = c.target.get();
         e["target"] = t ? t->object().path() : "";
         e["call"] = (t ? t->className() : std::string("?")) + "." + (c.method ? c.method->name : "?");
@@ -182,6 +208,7 @@ Json FieldType<Event>::write(const Event& v) {
 
 void FieldType<Event>::remap(Event& v, const RefRemap& map) {
     for (auto& c : v.calls) {
+        FieldType<Ref<Object>>::remap(c.objectTarget, map);
         if (Component* t = c.target.get()) {
             auto it = map.find(&t->object());
             if (it != map.end()) {

@@ -162,6 +162,8 @@ private:
 // A list of bound calls (a button's click, a slider's change) plus listeners added by code.
 struct BoundCall {
     Ref<Component> target;
+    // Set instead of `target` for "Object.setActive", which shows or hides an object.
+    Ref<Object> objectTarget;
     const MethodInfo* method = nullptr;
     ArgValue arg;
 };
@@ -178,6 +180,7 @@ private:
 };
 
 // In files: [{"target": "Canvas/GameManager", "call": "GamePlayManager.pauseGameDialoug", "arg": 3}, ...]
+// The call "Object.setActive" with a true/false argument shows or hides the target object itself.
 template <>
 struct FieldType<Event> {
     static std::string name() { return "list of calls {target, call, arg}"; }

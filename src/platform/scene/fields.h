@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"

@@ -77,7 +77,8 @@ bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
     if (out.is_discarded()) {
         // Parse again with exceptions to learn where the fault is.
         try {
-            (void)Json::parse(text.str(), nullptr, true, true);
+            Json strict = Json::parse(text.str(), nullptr, true, true);
+            (void)strict;
         } catch (const Json::parse_error& e) {
             errors_.push_back(relative.generic_string() + ": not valid JSON (" + e.what() + ")");
             return false;

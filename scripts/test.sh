@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds furrow from scratch and runs every test twice: in an optimised build
+# with warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs="$(nproc)"
+
+echo "== build and test (warnings are errors)"
+rm -rf build/test
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_WERROR=ON -DFURROW_BENCH=ON
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+rm -rf build/asan
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURROW_WERROR=ON -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -1,0 +1,133 @@
+#include "app/runner/game_main.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/game_classes.h"
+#include "app/runner/content_check.h"
+#include "app/runner/options.h"
+#include "app/runner/script.h"
+#include "platform/app/app.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+
+namespace furrow {
+
+namespace {
+
+// A data folder that lives as long as the run.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-data-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+int runCheckContent(Engine& engine) {
+    std::vector<std::string> errors = checkContent(engine);
+    for (auto& e : errors) std::cerr << e << "\n";
+    if (errors.empty()) {
+        std::cout << "content OK: " << engine.config().contentDir.string() << "\n";
+        return 0;
+    }
+    std::cerr << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
+              << engine.config().contentDir.string() << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int gameMain(const std::vector<std::string>& args) {
+    std::string error;
+    std::optional<Options> parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::cerr << "furrow: " << error << "\n" << usage();
+        return 2;
+    }
+    Options options = *parsed;
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+
+    registerGameClasses();
+
+    std::optional<TempFolder> temp;
+    EngineConfig config;
+    config.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    if (options.tempData) {
+        temp.emplace();
+        if (temp->path().empty()) {
+            std::cerr << "furrow: could not make a temporary data folder\n";
+            return 1;
+        }
+        config.dataDir = temp->path();
+    } else {
+        config.dataDir = chooseDataDir(options);
+    }
+    config.echoLog = !options.quiet;
+    Engine engine(config);
+    if (!options.appId.empty()) engine.app().identifier = options.appId;
+    if (options.offline) engine.app().setReachability(Reachability::NotReachable);
+
+    if (options.checkContent) return runCheckContent(engine);
+
+    bool paced = false;
+    if (!options.headless) {
+        // The windowed front end is not part of this build yet: say so and play headless,
+        // with frames paced to the wall clock as a window would.
+        std::cerr << "furrow: this build has no game window yet; playing headless at real speed (see --help)\n";
+        engine.app().openLinksForReal = true;
+        paced = true;
+    }
+
+    if (!engine.scenes().readBuildList()) return 1;
+    std::string start = options.scene.empty() ? "0" : options.scene;
+    const SceneEntry* entry = engine.scenes().lookup(start);
+    if (!entry) {
+        std::cerr << "furrow: no scene " << start << " in the scene list\n";
+        return 1;
+    }
+    if (!engine.scenes().loadNow(*entry)) {
+        std::cerr << "furrow: scene '" << entry->name << "' refused:\n" << engine.scenes().lastRefusal();
+        return 1;
+    }
+
+    if (!options.script.empty()) {
+        ScriptRunner runner(engine, std::cout, options.frameStep);
+        ScriptResult result = runner.runFile(options.script);
+        if (!result.ok) {
+            std::cerr << "SCRIPT FAILED " << result.message << "\n";
+            return 1;
+        }
+        std::cout << "script passed: " << options.script.string() << " (" << result.commandsRun << " commands)\n";
+    }
+    if (options.seconds) {
+        engine.run(*options.seconds, options.frameStep);
+    } else if (options.script.empty()) {
+        // Play until the game quits.
+        auto next = std::chrono::steady_clock::now();
+        while (!engine.app().quitRequested()) {
+            engine.frame(options.frameStep);
+            if (!paced) continue;
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(options.frameStep));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+}  // namespace furrow

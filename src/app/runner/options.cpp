@@ -1,0 +1,112 @@
+#include "app/runner/options.h"
+
+#include <cstdlib>
+
+#include "platform/app/app.h"
+
+namespace furrow {
+
+std::string usage() {
+    return "usage: furrow [options]\n"
+           "  --headless            run without a window or audio device, on the virtual clock\n"
+           "  --scene N|NAME        start in this scene (build index or name; default 0)\n"
+           "  --seconds S           run S seconds of frames, then exit (headless)\n"
+           "  --script FILE         play a scenario script (see docs/scripting.md), then exit\n"
+           "  --frame-step S        real seconds per headless frame (default 1/60)\n"
+           "  --check-content       validate every file under the content folder and exit\n"
+           "  --content DIR         the content folder (default: $FURROW_CONTENT_DIR or ./content)\n"
+           "  --data-dir DIR        where saved progress lives (default: $FURROW_DATA_DIR or\n"
+           "                        $XDG_DATA_HOME/furrow)\n"
+           "  --temp-data           use a fresh temporary data folder, removed at exit\n"
+           "  --offline             report no network reachability\n"
+           "  --app-id ID           the application identifier\n"
+           "  --quiet               do not echo the engine log\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto number = [&](const char* what) -> std::optional<double> {
+            auto v = value(what);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            double d = std::strtod(v->c_str(), &end);
+            if (end == v->c_str() || *end != '\0' || d < 0) {
+                error = a + " needs " + what + ", got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            return d;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--check-content") o.checkContent = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--quiet") o.quiet = true;
+        else if (a == "--temp-data") o.tempData = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--scene") {
+            auto v = value("a build index or scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--seconds") {
+            auto v = number("a number of seconds");
+            if (!v) return std::nullopt;
+            o.seconds = *v;
+        } else if (a == "--frame-step") {
+            auto v = number("a number of seconds");
+            if (!v) return std::nullopt;
+            if (*v <= 0 || *v > 1) {
+                error = "--frame-step must be above 0 and at most 1 second";
+                return std::nullopt;
+            }
+            o.frameStep = *v;
+        } else if (a == "--script") {
+            auto v = value("a script file");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--content") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--app-id") {
+            auto v = value("an identifier");
+            if (!v) return std::nullopt;
+            o.appId = *v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultContentDir() {
+    if (const char* env = std::getenv("FURROW_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::exists("content/build.json", ec)) return "content";
+#ifdef FURROW_SOURCE_CONTENT_DIR
+    return FURROW_SOURCE_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::filesystem::path chooseDataDir(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* env = std::getenv("FURROW_DATA_DIR"); env && *env) return env;
+    return App::defaultDataFolder();
+}
+
+}  // namespace furrow

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the furrow executable.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+struct Options {
+    bool headless = false;
+    bool checkContent = false;
+    bool help = false;
+    bool quiet = false;
+    bool tempData = false;  // a fresh data folder, removed at exit (for tests)
+    bool offline = false;
+    std::string scene;      // build index or name; empty: index 0
+    std::optional<double> seconds;
+    std::filesystem::path script;
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    std::string appId;
+    double frameStep = 1.0 / 60.0;
+};
+
+// Parses argv; on a fault returns nullopt and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+// Where content lives when no --content is given: $FURROW_CONTENT_DIR, else ./content,
+// else the content folder of the source tree this executable was built from.
+std::filesystem::path defaultContentDir();
+// --data-dir, else $FURROW_DATA_DIR, else the per-user data folder.
+std::filesystem::path chooseDataDir(const Options& options);
+
+}  // namespace furrow
