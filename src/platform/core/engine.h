@@ -42,7 +42,7 @@ public:
 
 struct EngineConfig {
     std::filesystem::path contentDir = "content";
-    std::filesystem::path dataDir;  // empty: no persistent store (tests that need none)
+    std::filesystem::path dataDir;  // empty: the per-user data folder (tests always set one)
     bool echoLog = true;
 };
 
