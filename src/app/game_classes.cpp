@@ -1,12 +1,30 @@
-// Registers every component and asset class the game's content can name.
+// Makes every component and asset class of the game, and every generated sound,
+// known to scene and asset files.
 #include "app/game_classes.h"
 
+#include "frontend/game_sounds.h"
+#include "frontend/sound_manager.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/store_script_handler.h"
+#include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
+#include "world/level_meta.h"
 
 namespace furrow {
 
 void registerGameClasses() {
     registerPlatformClasses();
+    makeGameSounds();
+    auto& r = ClassRegistry::global();
+    r.add<Game_Controller>("Game_Controller");
+    r.add<StoreScriptHandler>("StoreScriptHandler");
+    r.add<GamePlayManager>("GamePlayManager");
+    r.add<GamePlayMusicPlayer>("GamePlayMusicPlayer");
+    r.add<TimerScript>("TimerScript");
+    r.add<SoundManager>("SoundManager");
+    r.add<LevelMeta>("LevelMeta");
+    r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
 }
 
 }  // namespace furrow

@@ -1,8 +1,16 @@
 #include "platform/platform_classes.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace furrow {
 
@@ -10,6 +18,14 @@ void registerPlatformClasses() {
     auto& r = ClassRegistry::global();
     r.add<Text>("Text");
     r.add<Button>("Button");
+    r.add<Canvas>("Canvas");
+    r.add<UiRect>("UiRect");
+    r.add<Image>("Image");
+    r.add<Slider>("Slider");
+    r.add<Toggle>("Toggle");
+    r.add<InputField>("InputField");
+    r.add<ScrollView>("ScrollView");
+    r.add<AudioSource>("AudioSource");
 }
 
 }  // namespace furrow

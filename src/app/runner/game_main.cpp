@@ -10,6 +10,7 @@
 #include "app/runner/content_check.h"
 #include "app/runner/options.h"
 #include "app/runner/script.h"
+#include "gameplay/game_controller.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scenes.h"
@@ -80,6 +81,7 @@ int gameMain(const std::vector<std::string>& args) {
     config.echoLog = !options.quiet;
     Engine engine(config);
     if (!options.appId.empty()) engine.app().identifier = options.appId;
+    engine.app().developmentRun = options.development;
     if (options.offline) engine.app().setReachability(Reachability::NotReachable);
 
     if (options.checkContent) return runCheckContent(engine);
@@ -93,6 +95,12 @@ int gameMain(const std::vector<std::string>& args) {
         paced = true;
     }
 
+    // Every gameplay system reaches the registry; a build without it cannot play.
+    if (!Game_Controller::Instance()) {
+        std::cerr << "furrow: broken build: the content at " << config.contentDir.string()
+                  << " has no Game_Controller asset (content/assets)\n";
+        return 1;
+    }
     if (!engine.scenes().readBuildList()) return 1;
     std::string start = options.scene.empty() ? "0" : options.scene;
     const SceneEntry* entry = engine.scenes().lookup(start);

@@ -20,6 +20,7 @@ std::string usage() {
            "  --temp-data           use a fresh temporary data folder, removed at exit\n"
            "  --offline             report no network reachability\n"
            "  --app-id ID           the application identifier\n"
+           "  --dev                 a development run: scene test switches take effect\n"
            "  --quiet               do not echo the engine log\n"
            "  --help                this text\n";
 }
@@ -52,6 +53,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--quiet") o.quiet = true;
         else if (a == "--temp-data") o.tempData = true;
         else if (a == "--offline") o.offline = true;
+        else if (a == "--dev") o.development = true;
         else if (a == "--scene") {
             auto v = value("a build index or scene name");
             if (!v) return std::nullopt;

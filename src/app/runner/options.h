@@ -15,6 +15,7 @@ struct Options {
     bool quiet = false;
     bool tempData = false;  // a fresh data folder, removed at exit (for tests)
     bool offline = false;
+    bool development = false;  // scene test switches take effect
     std::string scene;      // build index or name; empty: index 0
     std::optional<double> seconds;
     std::filesystem::path script;

@@ -16,7 +16,12 @@
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace furrow {
 
@@ -64,6 +69,15 @@ const std::map<std::string, CommandInfo>& commands() {
         {"expect-position", {4, 5, "expect-position PATH X Y Z [TOLERANCE]"}},
         {"expect-log", {1, 1, "expect-log TEXT"}},
         {"expect-no-log", {1, 1, "expect-no-log TEXT"}},
+        {"slide", {2, 2, "slide PATH VALUE"}},
+        {"type", {2, 2, "type PATH TEXT"}},
+        {"expect-value", {2, 3, "expect-value PATH VALUE [TOLERANCE]"}},
+        {"expect-on", {1, 1, "expect-on PATH"}},
+        {"expect-off", {1, 1, "expect-off PATH"}},
+        {"expect-interactable", {1, 1, "expect-interactable PATH"}},
+        {"expect-not-interactable", {1, 1, "expect-not-interactable PATH"}},
+        {"expect-fill", {2, 3, "expect-fill PATH VALUE [TOLERANCE]"}},
+        {"expect-scale", {4, 5, "expect-scale PATH X Y Z [TOLERANCE]"}},
         {"print-log", {0, 0, "print-log"}},
         {"print", {1, 1, "print TEXT"}},
     };
@@ -479,13 +493,90 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
     if (cmd == "expect-text") {
         Object* o = findObject(w[1]);
         if (!o) return false;
-        Text* t = o->getComponent<Text>();
-        if (!t) {
-            why = "object " + inQuotes(w[1]) + " has no Text";
+        const std::string* shown = nullptr;
+        if (Text* t = o->getComponent<Text>()) shown = &t->text;
+        else if (InputField* f = o->getComponent<InputField>()) shown = &f->text;
+        if (!shown) {
+            why = "object " + inQuotes(w[1]) + " has no Text or InputField";
             return false;
         }
-        if (t->text == w[2]) return true;
-        why = "expected " + inQuotes(w[2]) + ", got " + inQuotes(t->text);
+        if (*shown == w[2]) return true;
+        why = "expected " + inQuotes(w[2]) + ", got " + inQuotes(*shown);
+        return false;
+    }
+    // Interface controls, as a finger would use them.
+    auto control = [&]<class C>(C*& out, const char* what) {
+        Object* o = findObject(w[1]);
+        if (!o) return false;
+        out = o->getComponent<C>();
+        if (!out) why = "object " + inQuotes(w[1]) + " has no " + what;
+        return out != nullptr;
+    };
+    if (cmd == "slide") {
+        Slider* s = nullptr;
+        double v;
+        if (!control(s, "Slider") || !needDouble(2, v)) return false;
+        if (!s->object().activeInHierarchy()) {
+            why = "object " + inQuotes(w[1]) + " is inactive: a player cannot touch it";
+            return false;
+        }
+        if (s->acceptsPointer()) s->setValue(static_cast<float>(v));
+        return true;
+    }
+    if (cmd == "type") {
+        InputField* f = nullptr;
+        if (!control(f, "InputField")) return false;
+        if (!f->object().activeInHierarchy()) {
+            why = "object " + inQuotes(w[1]) + " is inactive: a player cannot touch it";
+            return false;
+        }
+        f->pointerClick();
+        f->typeText(w[2]);
+        f->endEdit();
+        return true;
+    }
+    if (cmd == "expect-value") {
+        Slider* s = nullptr;
+        double v, tol = 1e-4;
+        if (!control(s, "Slider") || !needDouble(2, v) || (w.size() > 3 && !needDouble(3, tol))) return false;
+        if (std::fabs(s->value() - v) <= tol) return true;
+        why = "expected " + w[2] + ", got " + number(s->value());
+        return false;
+    }
+    if (cmd == "expect-on" || cmd == "expect-off") {
+        Toggle* t = nullptr;
+        if (!control(t, "Toggle")) return false;
+        if (t->isOn() == (cmd == "expect-on")) return true;
+        why = std::string("expected ") + (cmd == "expect-on" ? "on" : "off") + ", got " + (t->isOn() ? "on" : "off");
+        return false;
+    }
+    if (cmd == "expect-interactable" || cmd == "expect-not-interactable") {
+        Selectable* c = nullptr;
+        if (!control(c, "control")) return false;
+        bool wanted = cmd == "expect-interactable";
+        if (c->interactable == wanted) return true;
+        why = std::string("expected ") + (wanted ? "interactable" : "not interactable") + ", got " +
+              (c->interactable ? "interactable" : "not interactable");
+        return false;
+    }
+    if (cmd == "expect-fill") {
+        Image* img = nullptr;
+        double v, tol = 1e-4;
+        if (!control(img, "Image") || !needDouble(2, v) || (w.size() > 3 && !needDouble(3, tol))) return false;
+        if (std::fabs(img->fillAmount() - v) <= tol) return true;
+        why = "expected " + w[2] + ", got " + number(img->fillAmount());
+        return false;
+    }
+    if (cmd == "expect-scale") {
+        Object* o = findObject(w[1]);
+        double x, y, z, tol = 1e-4;
+        if (!o || !needDouble(2, x) || !needDouble(3, y) || !needDouble(4, z) ||
+            (w.size() > 5 && !needDouble(5, tol)))
+            return false;
+        Vec3 sc = o->localScale();
+        if (std::fabs(sc.x - x) <= tol && std::fabs(sc.y - y) <= tol && std::fabs(sc.z - z) <= tol) return true;
+        why = "expected (" + w[2] + ", " + w[3] + ", " + w[4] + "), got (" + number(sc.x) + ", " + number(sc.y) +
+              ", " + number(sc.z) + ")";
         return false;
     }
     if (cmd == "expect-timescale") {

@@ -26,6 +26,8 @@ public:
     // Opens links with a child process; headless runs only record them.
     bool openLinksForReal = false;
     std::string linkOpener = "xdg-open";
+    // A development run (never a shipped game): scene test switches take effect.
+    bool developmentRun = false;
 
     // Opens `url` in the system browser. The address is passed as one argument to
     // the opener, never through a shell. Every request is kept in openedUrls().

@@ -231,7 +231,7 @@ void Engine::destroyNow(Object& object) {
 }
 
 void Engine::destroySceneObjects() {
-    for (auto& s : services_) s->sceneUnloading();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading();
     std::vector<Object*> doomed;
     for (auto& r : roots_)
         if (!r->survivesSceneLoad()) doomed.push_back(r.get());
@@ -364,7 +364,8 @@ void Engine::forEachLive(F&& f) {
     std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->live_) f(*c);
+        // One enabled mid-frame waits for its start (next frame) before any per-frame hook.
+        if (c && c->live_ && c->started_) f(*c);
     }
     --iterating_;
 }
@@ -381,18 +382,18 @@ std::size_t Engine::liveComponents() const {
 void Engine::frame(double realSeconds) {
     time_.beginFrame(realSeconds);
     input_->beginFrame();
-    for (auto& s : services_) s->frameStart();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frameStart();
     runStarts();
     while (time_.nextFixedStep()) {
         forEachLive([this](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
-        for (auto& s : services_) s->fixedStep();
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixedStep();
     }
     time_.endFixedSteps();
     runStarts();
     forEachLive([this](Component& c) { guarded(c, "update", [&] { c.update(); }); });
     scheduler_.resumeDue();
     forEachLive([this](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
-    for (auto& s : services_) s->lateFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame();
     scheduler_.resumeEndOfFrame();
     flushDestroys();
     scenes_->afterFrame();

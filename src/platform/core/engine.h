@@ -196,6 +196,8 @@ void Engine::guarded(const Component& c, const char* hook, F&& f) {
         f();
     } catch (const std::exception& e) {
         log_.error(c.describeForLog() + " " + hook + ": " + e.what());
+    } catch (...) {
+        log_.error(c.describeForLog() + " " + hook + ": unknown error");
     }
 }
 

@@ -236,7 +236,7 @@ bool Scheduler::hasCall(const Component* owner, std::string_view name) const {
     return false;
 }
 
-void Scheduler::fire(std::uint32_t index) {
+void Scheduler::fire(std::uint32_t index, double due) {
     // Copy what the call needs: the callback may cancel or add calls.
     std::function<void()> fn = slots_[index].fn;
     double repeat = slots_[index].repeat;
@@ -246,11 +246,15 @@ void Scheduler::fire(std::uint32_t index) {
         fn();
     } catch (const std::exception& e) {
         log_.error(std::string("Delayed call stopped: ") + e.what());
+    } catch (...) {
+        log_.error("Delayed call stopped: unknown error");
     }
     if (repeat > 0 && current(index, generation)) {
         Slot& s = slots_[index];
         double now = s.clock == Clock::Scaled ? time_.gameTime() : time_.realTime();
-        stage(index, now + repeat, s.clock == Clock::Scaled ? 0 : 1);
+        // Due one interval after this call was due, so the rate holds however the
+        // frames fall; never earlier than now, so a backlog cannot build up.
+        stage(index, std::max(due + repeat, now), s.clock == Clock::Scaled ? 0 : 1);
     }
 }
 
@@ -260,7 +264,7 @@ void Scheduler::popDue(Heap& heap, double now) {
         heap.pop();
         if (!current(e.slot, e.generation)) continue;
         if (slots_[e.slot].kind == Kind::Task) resume(e.slot);
-        else fire(e.slot);
+        else fire(e.slot, e.wake);
     }
 }
 
@@ -292,8 +296,8 @@ void Scheduler::resumeDue() {
         bool holds = false;
         try {
             holds = slots_[e.slot].until();
-        } catch (const std::exception& ex) {
-            log_.error(std::string("Wait condition failed: ") + ex.what());
+        } catch (...) {
+            log_.error("Wait condition failed: " + describe(std::current_exception()));
             stop({e.slot, e.generation});
             continue;
         }

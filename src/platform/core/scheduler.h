@@ -98,7 +98,7 @@ private:
     void resume(std::uint32_t slot);
     void finishIfDone(std::uint32_t slot);
     void destroyTask(std::uint32_t slot);
-    void fire(std::uint32_t slot);
+    void fire(std::uint32_t slot, double due);
     void popDue(Heap& heap, double now);
     void stage(std::uint32_t slot, double wake, std::uint8_t where);
     std::uint32_t& headOf(Component* owner);

@@ -7,6 +7,8 @@
 namespace furrow {
 
 Asset* Assets::loadAny(const std::string& name) {
+    // An unset name names no asset (read() takes an empty name as "any").
+    if (name.empty()) return nullptr;
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
     std::filesystem::path dir = engine_.config().contentDir / "assets";
     std::error_code ec;

@@ -75,8 +75,10 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ComponentClass& c) : c_(c) {}
 
-    template <class V>
-    ClassBuilder& field(std::string name, V T::*member) {
+    // Fields may be declared by a base class of T.
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    ClassBuilder& field(std::string name, V B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldType<V>::name();
@@ -93,13 +95,16 @@ public:
         return *this;
     }
 
-    ClassBuilder& method(std::string name, void (T::*fn)()) {
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    ClassBuilder& method(std::string name, void (B::*fn)()) {
         c_.methods.push_back({std::move(name), ArgKind::None,
                               [fn](Living& o, const ArgValue&) { (static_cast<T&>(o).*fn)(); }});
         return *this;
     }
-    template <class A>
-    ClassBuilder& method(std::string name, void (T::*fn)(A)) {
+    template <class A, class B>
+        requires std::is_base_of_v<B, T>
+    ClassBuilder& method(std::string name, void (B::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
         MethodInfo m;
         m.name = std::move(name);
@@ -108,6 +113,8 @@ public:
         else if constexpr (std::is_floating_point_v<Plain>) m.arg = ArgKind::Float;
         else if constexpr (std::is_same_v<Plain, std::string>) m.arg = ArgKind::Text;
         else if constexpr (std::is_same_v<Plain, Object*>) m.arg = ArgKind::ObjectRef;
+        else if constexpr (std::is_pointer_v<Plain> && std::is_base_of_v<Component, std::remove_pointer_t<Plain>>)
+            m.arg = ArgKind::ObjectRef;  // the component of that type on the named object
         else static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");
         m.call = [fn](Living& o, const ArgValue& v) {
             T& self = static_cast<T&>(o);
@@ -116,7 +123,11 @@ public:
                 (self.*fn)(static_cast<Plain>(std::get<int>(v)));
             else if constexpr (std::is_floating_point_v<Plain>) (self.*fn)(std::get<float>(v));
             else if constexpr (std::is_same_v<Plain, std::string>) (self.*fn)(std::get<std::string>(v));
-            else (self.*fn)(std::get<Ref<Object>>(v).get());
+            else if constexpr (std::is_same_v<Plain, Object*>) (self.*fn)(std::get<Ref<Object>>(v).get());
+            else {
+                Object* o = std::get<Ref<Object>>(v).get();
+                (self.*fn)(o ? o->template getComponent<std::remove_pointer_t<Plain>>() : nullptr);
+            }
         };
         c_.methods.push_back(std::move(m));
         return *this;

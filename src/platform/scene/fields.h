@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -90,9 +93,24 @@ template <class T>
 struct FieldType<T> {
     static std::string name() { return "int"; }
     static void read(const Json& j, T& v, BindContext& ctx) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
+        // Out-of-range values are refused, never wrapped.
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()))
+            v = static_cast<T>(j.get<std::uint64_t>());
+        else if (j.is_number_integer() && !j.is_number_unsigned() &&
+                 (std::is_signed_v<T> ? j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                                            j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max())
+                                      : j.get<std::int64_t>() >= 0 &&
+                                            static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
+                                                static_cast<std::uint64_t>(Limits::max())))
+            v = static_cast<T>(j.get<std::int64_t>());
+        else if (j.is_number_float() && j.get<double>() >= static_cast<double>(Limits::min()) &&
+                 j.get<double>() < static_cast<double>(Limits::max()) + 1.0 &&
+                 std::trunc(j.get<double>()) == j.get<double>())
             v = static_cast<T>(j.get<double>());
+        else if (j.is_number())
+            ctx.error("expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                      std::to_string(Limits::max()) + ", found " + j.dump());
         else ctx.error("expected a whole number, found " + jsonTypeName(j));
     }
     static Json write(const T& v) { return v; }

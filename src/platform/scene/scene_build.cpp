@@ -1,5 +1,6 @@
 #include "platform/scene/scene_build.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -144,7 +145,7 @@ bool SceneBuild::expand(const Json& list, const std::string& file, int depth, Js
 
 bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int depth, Json& out) {
     if (depth > kMaxNesting) {
-        errors_.push_back(file + ": templates or includes nested too deeply (a cycle?)");
+        errors_.push_back(file + ": includes nested too deeply (a cycle?)");
         return false;
     }
     if (!descIn.is_object()) {
@@ -171,7 +172,8 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
     }
     Json desc = descIn;
     std::string descFile = file;
-    int templateDepth = 0;
+    // The templates this object is made from, the instance's own first.
+    std::vector<std::string> chain;
     while (desc.contains("template")) {
         if (!desc["template"].is_string()) {
             errors_.push_back(file + ": \"template\" must name a template");
@@ -183,10 +185,13 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
                               name + "\"");
             return false;
         }
-        if (++templateDepth > kMaxNesting) {
+        // A template met again inside its own chain or its own children never ends.
+        if (std::find(chain.begin(), chain.end(), name) != chain.end() ||
+            std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
             errors_.push_back(file + ": template \"" + name + "\" uses itself");
             return false;
         }
+        chain.push_back(name);
         Json base = templates_[name];
         if (!base.is_object()) {
             errors_.push_back(file + ": template \"" + name + "\" is not an object");
@@ -199,11 +204,24 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         if (templates_[name].contains("template")) desc["template"] = templates_[name]["template"];
     }
     desc[kFileKey] = descFile;
-    if (desc.contains("children")) {
+    if (desc.contains("children") && desc["children"].is_array()) {
+        // The templates' children come first, the instance's own after them. Only the
+        // former are inside the templates' definitions; an instance may hold another
+        // instance of its own template.
+        const Json& all = desc["children"];
+        std::size_t own = descIn.contains("children") && descIn["children"].is_array() ? descIn["children"].size() : 0;
+        std::size_t fromTemplates = all.size() - std::min(own, all.size());
         Json children = Json::array();
-        bool ok = expand(desc["children"], descFile, depth + 1, children);
+        templateStack_.insert(templateStack_.end(), chain.begin(), chain.end());
+        bool ok = true;
+        for (std::size_t i = 0; i < fromTemplates; ++i) ok = expandObject(all[i], descFile, depth, children) && ok;
+        templateStack_.resize(templateStack_.size() - chain.size());
+        for (std::size_t i = fromTemplates; i < all.size(); ++i) ok = expandObject(all[i], descFile, depth, children) && ok;
         desc["children"] = children;
         if (!ok) return false;
+    } else if (desc.contains("children")) {
+        Json ignored = Json::array();
+        return expand(desc["children"], descFile, depth, ignored);  // reports the non-list
     }
     out.push_back(std::move(desc));
     return true;
@@ -308,8 +326,14 @@ Object* SceneBuild::resolve(const std::string& path, Object* owner) const {
     for (auto& r : roots_)
         if (r->name() == first)
             if (Object* o = rest.empty() ? r.get() : r->find(rest)) return o;
-    // Objects kept from earlier scenes can be named too.
-    return engine_.find(path);
+    // Objects kept from earlier scenes can be named too, but not the rest of the
+    // current scene: it is destroyed when this one is placed.
+    for (std::size_t i = 0; i < engine_.rootCount(); ++i) {
+        Object* r = engine_.root(i);
+        if (r->survivesSceneLoad() && !r->destroyPending() && r->name() == first)
+            if (Object* o = rest.empty() ? r : r->find(rest)) return o;
+    }
+    return nullptr;
 }
 
 bool SceneBuild::finish() {

@@ -60,6 +60,8 @@ private:
     std::vector<std::string> errors_;
     Json templates_ = Json::object();
     std::vector<std::string> includeStack_;
+    // Templates whose own children are being expanded (to catch a template inside itself).
+    std::vector<std::string> templateStack_;
     // Objects in creation order: (description, parent index or -1).
     std::vector<std::pair<const Json*, long>> queue_;
     Json expanded_;

@@ -135,9 +135,11 @@ void Scenes::afterFrame() {
         }
         bool built = op->build->step(asyncBudget);
         std::size_t total = std::max<std::size_t>(1, op->build->totalObjects());
-        op->progress_ = 0.1f + 0.8f * static_cast<float>(op->build->builtObjects()) / static_cast<float>(total);
+        // Rounding must not carry the sum past 0.9 while activation waits.
+        op->progress_ = std::min(
+            0.9f, 0.1f + 0.8f * static_cast<float>(op->build->builtObjects()) / static_cast<float>(total));
         if (!built) continue;
-        if (op->progress_ < 0.9f) op->progress_ = 0.9f;
+        op->progress_ = 0.9f;
         if (!op->allowActivation) continue;
         if (!op->build->finish()) {
             refuse(*entry, op->build->errorText());

@@ -1,0 +1,112 @@
+#pragma once
+// The controller of the gameplay scene: it works out the mode being played,
+// activates the chosen level behind the loading screen, shows the coin balance
+// and the objective, shows and hides the in-play controls, and handles pause,
+// resume, restart and the way home.
+
+#include <string>
+#include <vector>
+
+#include "gameplay/enums.h"
+#include "gameplay/timer_script.h"
+#include "platform/core/component.h"
+#include "platform/scene/class_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+
+namespace furrow {
+
+class GamePlayManager : public Component {
+public:
+    bool TestGamePlay = false;
+    int selectedMode = 1;
+    int selectedLevel = 0;
+    Ref<Object> coinStoreManager;
+    Ref<Object> envoirment;
+    Ref<Object> duplicateEnv;
+    VehicleControl ref_VehicleControl = VehicleControl::Buttons;
+    Ref<Object> currentLevelsParent;
+    std::vector<Ref<Object>> allModesLevelsParent;
+    std::vector<Ref<Object>> allLevels;
+    std::vector<Ref<Object>> gpButtons;
+    Ref<Text> objText;
+    Ref<Text> instructionText;
+    Ref<Object> objDialoug;
+    Ref<Text> gameOverAllCoins;
+    std::vector<Ref<Object>> mode1_Btns;
+    Ref<Object> joystick, joyStickArrow;
+    Ref<Object> coinsTopBar;
+    Ref<Object> pauseScreen;
+    Ref<Canvas> uiCanvas;
+    Ref<Object> uiCamera;
+    Ref<Object> _minimapRoutes;
+    Ref<Slider> soundSlider, musicSlider;
+    bool isLoading = true;
+    Ref<Slider> LoadingSlider;
+    Ref<Text> loading_Text;
+    Ref<Object> loadingPanel;
+    float loadingScreenDisplayTime = 3;
+    bool primaryObjectives = false;
+    int totalLevelsUnlocked = 0;
+    Ref<TimerScript> timerScript;
+    bool GameOver = false;
+    bool GameCompleted = false;
+
+    // The live gameplay controller, or nullptr.
+    static GamePlayManager* Ins() { return ins_.get(); }
+
+    void updateCoins();
+    void SetInstructionText(std::string instruction);
+    void ObjectiveDialoug();
+    void DisableObjectivePanel();
+    void playButtonSound();
+    void hideButtons();
+    void ShowControls();
+    void HandleTimer();
+    void HandleTimerTugOfWar();
+    void HandleSound();
+    void HandleMusic();
+    void pauseGameDialoug();
+    void resumeGameplay();
+    void restartGame();
+    void home();
+    void ChangeCanvasToScreenSpaceOverLay();
+    void ChangeCanvasToScreenSpaceCamera();
+    // In-game music controls.
+    void PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle);
+    void PlayNextGPSongsTrack();
+    void PlayPreviousGPSongsTrack();
+
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+
+    static void describe(ClassBuilder<GamePlayManager>& c);
+
+private:
+    void modeCheck();
+    void activateLevel();
+    void armTimer(bool timed, float seconds);
+    Task loadingScreenSequence();
+    Task reloadSequence();
+
+    static Ref<GamePlayManager> ins_;
+};
+
+// The small music-player component: the same controls, with the toggle read the other way round.
+class GamePlayMusicPlayer : public Component {
+public:
+    void PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle);
+    void PlayNextGPSongsTrack();
+    void PlayPreviousGPSongsTrack();
+
+    static void describe(ClassBuilder<GamePlayMusicPlayer>& c) {
+        c.method("PlayOrPauseGPSongsTrack", &GamePlayMusicPlayer::PlayOrPauseGPSongsTrack)
+            .method("PlayNextGPSongsTrack", &GamePlayMusicPlayer::PlayNextGPSongsTrack)
+            .method("PlayPreviousGPSongsTrack", &GamePlayMusicPlayer::PlayPreviousGPSongsTrack);
+    }
+};
+
+}  // namespace furrow

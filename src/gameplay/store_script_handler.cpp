@@ -1,0 +1,63 @@
+#include "gameplay/store_script_handler.h"
+
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+
+namespace furrow {
+
+namespace {
+constexpr const char* kBalanceKey = "TotalCoinsEarned";
+constexpr const char* kFirstTimeKey = "FirstTimeComing_1";
+}  // namespace
+
+Ref<StoreScriptHandler> StoreScriptHandler::storeScript_;
+
+void StoreScriptHandler::awake() {
+    if (!storeScript_) storeScript_ = this;
+    else engine().destroy(object());
+    object().keepAcrossSceneLoads();
+}
+
+int StoreScriptHandler::getTotalEarnedCoins() {
+    totalEarnedCoins = engine().store().getInt(kBalanceKey, 0);
+    return totalEarnedCoins;
+}
+
+void StoreScriptHandler::setTotalEarnedCoins(int temp) {
+    totalEarnedCoins = temp;
+    engine().store().setInt(kBalanceKey, temp);
+}
+
+void StoreScriptHandler::AddRewardedCoins() {
+    // The cached balance is refreshed only by the next read.
+    Store& store = engine().store();
+    store.setInt(kBalanceKey, store.getInt(kBalanceKey, 0) + rewardPerVideo);
+}
+
+int StoreScriptHandler::lookup(const std::vector<int>& table, int index, const char* what) {
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
+        std::string message = std::string("StoreScriptHandler: no ") + what + " for index " + std::to_string(index) +
+                              " (the table has " + std::to_string(table.size()) + " entries)";
+        log().error(message);
+        throw TableLookupError(message);
+    }
+    return table[static_cast<std::size_t>(index)];
+}
+
+int StoreScriptHandler::getRewardOfLevel(int temp) { return lookup(rewardPerLevels, temp, "level reward"); }
+
+int StoreScriptHandler::returnCostOfProduct(int temp) { return lookup(costOfProduct, temp, "tractor price"); }
+
+bool StoreScriptHandler::buyCurrentProduct(int temp) {
+    int price = lookup(costOfProduct, temp, "tractor price");
+    return getTotalEarnedCoins() >= price;
+}
+
+void StoreScriptHandler::firstTimeComing(int temp) {
+    Store& store = engine().store();
+    if (store.getInt(kFirstTimeKey, 0) != 0) return;
+    store.setInt(kFirstTimeKey, 1);
+    setTotalEarnedCoins(temp);
+}
+
+}  // namespace furrow

@@ -1,0 +1,53 @@
+#pragma once
+// The coin wallet: the one keeper of the coin balance ("TotalCoinsEarned"), the
+// coin reward of each level, the coins per rewarded video and the price of each
+// tractor. The first wallet lives for the whole game; later copies remove themselves.
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/class_registry.h"
+
+namespace furrow {
+
+// A level or tractor index outside the authored tables: the calling step stops here.
+class TableLookupError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class StoreScriptHandler : public Component {
+public:
+    int totalEarnedCoins = 0;  // the balance as last read or written; the stored key is the truth
+    int rewardPerVideo = 200;
+    std::vector<int> rewardPerLevels;
+    std::vector<int> costOfProduct;
+
+    static StoreScriptHandler* storeScript() { return storeScript_.get(); }
+
+    int getTotalEarnedCoins();
+    void setTotalEarnedCoins(int temp);
+    void AddRewardedCoins();
+    int getRewardOfLevel(int temp);
+    int returnCostOfProduct(int temp);
+    bool buyCurrentProduct(int temp);
+    void firstTimeComing(int temp);
+
+    void awake() override;
+
+    static void describe(ClassBuilder<StoreScriptHandler>& c) {
+        c.field("totalEarnedCoins", &StoreScriptHandler::totalEarnedCoins)
+            .field("rewardPerVideo", &StoreScriptHandler::rewardPerVideo)
+            .field("rewardPerLevels", &StoreScriptHandler::rewardPerLevels)
+            .field("costOfProduct", &StoreScriptHandler::costOfProduct)
+            .method("AddRewardedCoins", &StoreScriptHandler::AddRewardedCoins)
+            .method("firstTimeComing", &StoreScriptHandler::firstTimeComing);
+    }
+
+private:
+    int lookup(const std::vector<int>& table, int index, const char* what);
+    static Ref<StoreScriptHandler> storeScript_;
+};
+
+}  // namespace furrow
