@@ -7,6 +7,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev librecast-dev
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core libstb-dev
+  xvfb xauth
 )
 
 missing=()

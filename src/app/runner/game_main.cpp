@@ -8,6 +8,7 @@
 
 #include "app/game_classes.h"
 #include "app/runner/content_check.h"
+#include "app/runner/desktop_hook.h"
 #include "app/runner/options.h"
 #include "app/runner/script.h"
 #include "gameplay/game_controller.h"
@@ -86,15 +87,6 @@ int gameMain(const std::vector<std::string>& args) {
 
     if (options.checkContent) return runCheckContent(engine);
 
-    bool paced = false;
-    if (!options.headless) {
-        // The windowed front end is not part of this build yet: say so and play headless,
-        // with frames paced to the wall clock as a window would.
-        std::cerr << "furrow: this build has no game window yet; playing headless at real speed (see --help)\n";
-        engine.app().openLinksForReal = true;
-        paced = true;
-    }
-
     // Every gameplay system reaches the registry; a build without it cannot play.
     if (!Game_Controller::Instance()) {
         std::cerr << "furrow: broken build: the content at " << config.contentDir.string()
@@ -112,6 +104,15 @@ int gameMain(const std::vector<std::string>& args) {
         std::cerr << "furrow: scene '" << entry->name << "' refused:\n" << engine.scenes().lastRefusal();
         return 1;
     }
+
+    if (!options.headless) {
+        engine.app().openLinksForReal = true;
+        if (desktopMain) return desktopMain(engine, options);
+    }
+    // Without a window (this build has none, or --headless was asked for) a run without
+    // a script or a duration plays until the game quits, paced to the wall clock.
+    bool paced = !options.headless;
+    if (paced) std::cerr << "furrow: this build has no game window; playing headless at real speed (see --help)\n";
 
     if (!options.script.empty()) {
         ScriptRunner runner(engine, std::cout, options.frameStep);

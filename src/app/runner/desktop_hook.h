@@ -1,0 +1,17 @@
+#pragma once
+// The windowed game. The runner calls it when --headless is not given.
+
+#include "app/runner/options.h"
+
+namespace furrow {
+
+class Engine;
+
+// Plays the game in a window until it quits; returns the exit code. When no display
+// can be opened it says so in one line (pointing to --headless) and returns 1.
+using DesktopMain = int (*)(Engine& engine, const Options& options);
+
+// Set by the executable before gameMain; nullptr in programs without a window (tests).
+extern DesktopMain desktopMain;
+
+}  // namespace furrow
