@@ -1,6 +1,9 @@
 #include "platform/platform_classes.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/kits/minimap_route.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -26,6 +29,10 @@ void registerPlatformClasses() {
     r.add<InputField>("InputField");
     r.add<ScrollView>("ScrollView");
     r.add<AudioSource>("AudioSource");
+    r.add<Mesh>("Mesh");
+    r.add<Camera>("Camera");
+    r.add<DirectionalLight>("DirectionalLight");
+    r.add<MinimapRoute>("MinimapRoute");
 }
 
 }  // namespace furrow

@@ -125,17 +125,24 @@ bool Scheduler::running(TaskHandle h) const {
 void Scheduler::stop(TaskHandle h) {
     if (!running(h)) return;
     Slot& s = slots_[h.slot];
-    if (s.runningNow) s.cancelled = true;  // destroyed once it suspends
-    else destroyTask(h.slot);
+    if (s.runningNow) {
+        // Destroyed once it suspends. Its owner may be freed before then (a scene
+        // unloaded from inside the sequence), so let go of the owner now.
+        s.cancelled = true;
+        unlinkOwner(h.slot);
+        s.owner = nullptr;
+    } else {
+        destroyTask(h.slot);
+    }
 }
 
 void Scheduler::stopAll(Component* owner) {
-    std::uint32_t i = headOf(owner);
-    while (i != UINT32_MAX) {
-        std::uint32_t next = slots_[i].nextOfOwner;
-        if (slots_[i].kind == Kind::Task) stop({i, slots_[i].generation});
-        i = next;
-    }
+    // Collect first: ending one sequence's frame runs its destructors, which may
+    // stop others of the same owner and so break the walk along the owner's list.
+    std::vector<TaskHandle> tasks;
+    for (std::uint32_t i = headOf(owner); i != UINT32_MAX; i = slots_[i].nextOfOwner)
+        if (slots_[i].kind == Kind::Task) tasks.push_back({i, slots_[i].generation});
+    for (TaskHandle h : tasks) stop(h);
 }
 
 void Scheduler::destroyTask(std::uint32_t index) {
