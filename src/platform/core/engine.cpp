@@ -337,9 +337,11 @@ void Engine::removeLive(Component& c) {
 
 void Engine::mergePendingLive() {
     if (iterating_ > 0) return;
+    bool changed = false;
     if (liveHasHoles_) {
         std::erase(live_, nullptr);
         liveHasHoles_ = false;
+        changed = true;
     }
     if (!pendingLive_.empty()) {
         auto key = [](const Component* a, const Component* b) {
@@ -353,8 +355,11 @@ void Engine::mergePendingLive() {
                    key);
         live_ = std::move(merged);
         pendingLive_.clear();
+        changed = true;
     }
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->listIndex_ = static_cast<std::uint32_t>(i);
+    // Positions only move when the list changed; most frames it does not.
+    if (changed)
+        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->listIndex_ = static_cast<std::uint32_t>(i);
 }
 
 template <class F>

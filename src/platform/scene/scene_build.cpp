@@ -113,7 +113,8 @@ bool SceneBuild::parse() {
     if (!readFile(file_, root)) return false;
     includeStack_.push_back(file_.generic_string());
     expanded_ = Json::array();
-    bool ok = expand(root.value("objects", Json::array()), file_.generic_string(), 0, expanded_);
+    static const Json kNoObjects = Json::array();
+    bool ok = expand(root.contains("objects") ? root["objects"] : kNoObjects, file_.generic_string(), 0, expanded_);
     includeStack_.pop_back();
     if (!ok || !errors_.empty()) return false;
     // Creation order: parents before children, depth first, as written.
@@ -166,11 +167,19 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         Json included;
         if (!readFile(inc, included)) return false;
         includeStack_.push_back(inc);
-        bool ok = expand(included.value("objects", Json::array()), inc, depth + 1, out);
+        static const Json kNoObjects = Json::array();
+        bool ok = expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1, out);
         includeStack_.pop_back();
         return ok;
     }
-    Json desc = descIn;
+    // Copy the object without its children: they are expanded straight from the
+    // file's tree below, so a deep scene is not copied once per level.
+    Json desc = Json::object();
+    for (auto it = descIn.begin(); it != descIn.end(); ++it)
+        if (it.key() != "children") desc[it.key()] = it.value();
+    const Json* childList = descIn.contains("children") ? &descIn["children"] : nullptr;
+    Json templateChildren;
+    if (desc.contains("template") && childList) desc["children"] = *childList;
     std::string descFile = file;
     // The templates this object is made from, the instance's own first.
     std::vector<std::string> chain;
@@ -204,24 +213,33 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         if (templates_[name].contains("template")) desc["template"] = templates_[name]["template"];
     }
     desc[kFileKey] = descFile;
-    if (desc.contains("children") && desc["children"].is_array()) {
+    if (!chain.empty() && desc.contains("children")) {
+        // Children merged from templates and the instance.
+        templateChildren = std::move(desc["children"]);
+        desc.erase("children");
+        childList = &templateChildren;
+    }
+    if (childList && childList->is_array()) {
         // The templates' children come first, the instance's own after them. Only the
         // former are inside the templates' definitions; an instance may hold another
         // instance of its own template.
-        const Json& all = desc["children"];
-        std::size_t own = descIn.contains("children") && descIn["children"].is_array() ? descIn["children"].size() : 0;
+        const Json& all = *childList;
+        std::size_t own =
+            descIn.contains("children") && descIn["children"].is_array() ? descIn["children"].size() : 0;
         std::size_t fromTemplates = all.size() - std::min(own, all.size());
         Json children = Json::array();
         templateStack_.insert(templateStack_.end(), chain.begin(), chain.end());
         bool ok = true;
-        for (std::size_t i = 0; i < fromTemplates; ++i) ok = expandObject(all[i], descFile, depth, children) && ok;
+        for (std::size_t i = 0; i < fromTemplates; ++i)
+            ok = expandObject(all[i], descFile, depth, children) && ok;
         templateStack_.resize(templateStack_.size() - chain.size());
-        for (std::size_t i = fromTemplates; i < all.size(); ++i) ok = expandObject(all[i], descFile, depth, children) && ok;
-        desc["children"] = children;
+        for (std::size_t i = fromTemplates; i < all.size(); ++i)
+            ok = expandObject(all[i], descFile, depth, children) && ok;
+        desc["children"] = std::move(children);
         if (!ok) return false;
-    } else if (desc.contains("children")) {
+    } else if (childList) {
         Json ignored = Json::array();
-        return expand(desc["children"], descFile, depth, ignored);  // reports the non-list
+        return expand(*childList, descFile, depth, ignored);  // reports the non-list
     }
     out.push_back(std::move(desc));
     return true;

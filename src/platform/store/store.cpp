@@ -275,7 +275,9 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         bool taken = pathExists(target);
         for (auto s : kSiblings) taken = taken || pathExists(withSuffix(target, s));
         if (!taken) break;
-        target = withSuffix(base, "-" + std::to_string(n));
+        std::string suffix = "-";
+        suffix += std::to_string(n);
+        target = withSuffix(base, suffix);
     }
     std::error_code ec;
     fs::rename(file, target, ec);

@@ -1,0 +1,136 @@
+// Save-data writes and reads: the store in a fresh temporary folder, 100 keys
+// written in turn with a new value each time, as settings and progress are
+// saved during play. Every write is a committed SQLite transaction.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+
+namespace {
+
+using namespace furrow;
+namespace fs = std::filesystem;
+
+constexpr int kKeys = 100;
+constexpr int kRepetitions = 15;
+
+struct StoreRig {
+    fs::path dir;
+    Log log;
+    std::unique_ptr<Store> store;
+    std::vector<std::string> keys;
+
+    StoreRig() {
+        log.setEcho(false);
+        std::string pattern = (fs::temp_directory_path() / "furrow-bench-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
+        dir = pattern;
+        store = Store::open(dir, log);
+        for (int i = 0; i < kKeys; ++i) {
+            keys.push_back("farm.field" + std::to_string(i) + ".harvested");
+            if (store) store->setInt(keys.back(), i);
+        }
+    }
+    ~StoreRig() {
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Empty when the last value written to every key reads back, both from
+    // memory and from a second store opened on the same file.
+    std::string checkWritten(int lastValue) {
+        Log otherLog;
+        otherLog.setEcho(false);
+        std::unique_ptr<Store> reopened = Store::open(dir, otherLog);
+        if (!reopened) return "the store file could not be opened again";
+        for (int v = lastValue; v > lastValue - kKeys; --v) {
+            const std::string& key = keys[static_cast<std::size_t>(v % kKeys)];
+            if (store->getInt(key, -1) != v) return "wrong value in memory for " + key;
+            if (reopened->getInt(key, -1) != v) return "wrong value on disk for " + key;
+        }
+        return {};
+    }
+};
+
+void BM_StoreWrite(benchmark::State& state) {
+    StoreRig rig;
+    if (!rig.store) return state.SkipWithError("the store could not be opened");
+    int value = kKeys;
+    for (auto _ : state) {
+        rig.store->setInt(rig.keys[static_cast<std::size_t>(value % kKeys)], value);
+        ++value;
+    }
+    if (std::string bad = rig.checkWritten(value - 1); !bad.empty()) state.SkipWithError(bad.c_str());
+    for (const LogLine& line : rig.log.lines())
+        if (line.level == LogLevel::Error) return state.SkipWithError(line.text.c_str());
+}
+BENCHMARK(BM_StoreWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+// The spread of single writes: each write is timed on its own, so the rare
+// slow ones (the WAL checkpoints) show up in the upper percentiles.
+void BM_StoreWriteSpread(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    StoreRig rig;
+    if (!rig.store) return state.SkipWithError("the store could not be opened");
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    int value = kKeys;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        rig.store->setInt(rig.keys[static_cast<std::size_t>(value % kKeys)], value);
+        Clock::time_point t1 = Clock::now();
+        double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        state.SetIterationTime(us * 1e-6);
+        micros.push_back(us);
+        ++value;
+    }
+    if (std::string bad = rig.checkWritten(value - 1); !bad.empty()) return state.SkipWithError(bad.c_str());
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p90_us"] = at(0.90);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+    // Writes slow enough to cost a frame at 60 fps, and how many writes lie between them.
+    auto slow = static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
+    state.counters["writes_over_1ms"] = slow;
+    state.counters["writes_per_slow_one"] = slow > 0 ? static_cast<double>(micros.size()) / slow : 0.0;
+}
+BENCHMARK(BM_StoreWriteSpread)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_StoreRead(benchmark::State& state) {
+    StoreRig rig;
+    if (!rig.store) return state.SkipWithError("the store could not be opened");
+    std::size_t i = 0;
+    long long sum = 0;
+    for (auto _ : state) {
+        sum += rig.store->getInt(rig.keys[i % kKeys], -1);
+        benchmark::DoNotOptimize(sum);
+        ++i;
+    }
+    // Key k holds k after the set-up writes, so the reads have a known sum.
+    long long expected = 0;
+    for (std::size_t n = 0; n < i; ++n) expected += static_cast<long long>(n % kKeys);
+    if (sum != expected) state.SkipWithError("reads returned wrong values");
+}
+BENCHMARK(BM_StoreRead)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

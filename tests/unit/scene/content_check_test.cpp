@@ -1,0 +1,186 @@
+// The content check over a good and a deliberately broken content folder
+// (tests/fixtures/good_content and tests/fixtures/broken_content).
+
+#include "app/runner/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/platform_classes.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/class_registry.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "scene_test_support.h"
+
+namespace furrow {
+namespace {
+
+using namespace scenetest;
+
+class TestPlotCheck : public Component {
+public:
+    std::string crop;
+    float growth = 0;
+    Ref<Object> neighbour;
+    Ref<TestPlotCheck> waterer;
+    static void describe(ClassBuilder<TestPlotCheck>& c) {
+        c.field("crop", &TestPlotCheck::crop)
+            .field("growth", &TestPlotCheck::growth)
+            .field("neighbour", &TestPlotCheck::neighbour)
+            .field("waterer", &TestPlotCheck::waterer);
+    }
+};
+
+class TestMenuCheck : public Component {
+public:
+    float volume = 1;
+    int farmsOpened = 0;
+    void openFarm() { ++farmsOpened; }
+    void setVolume(float v) { volume = v; }
+    static void describe(ClassBuilder<TestMenuCheck>& c) {
+        c.field("volume", &TestMenuCheck::volume)
+            .method("openFarm", &TestMenuCheck::openFarm)
+            .method("setVolume", &TestMenuCheck::setVolume);
+    }
+};
+
+class TestCropCheck : public Asset {
+public:
+    int days = 0;
+    float price = 0;
+    static void describe(ClassBuilder<TestCropCheck>& c) {
+        c.field("days", &TestCropCheck::days).field("price", &TestCropCheck::price);
+    }
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    registerPlatformClasses();
+    auto& r = ClassRegistry::global();
+    r.add<TestPlotCheck>("TestPlotCheck");
+    r.add<TestMenuCheck>("TestMenuCheck");
+    r.add<TestCropCheck>("TestCropCheck");
+    return true;
+}();
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(ContentCheck, GoodFolderPasses) {
+    Engine engine(quietConfig(fixtureDir("good_content")));
+    std::vector<std::string> errors = checkContent(engine);
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+}
+
+// The good folder is not just quiet: its scenes and assets load as written.
+TEST(ContentCheck, GoodFolderLoadsAsWritten) {
+    Engine engine(quietConfig(fixtureDir("good_content")));
+    ASSERT_TRUE(engine.scenes().readBuildList());
+    ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byName("Menu"))) << engine.scenes().lastRefusal();
+    auto* menu = engine.find("Canvas")->getComponent<TestMenuCheck>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->volume, 0.8f);
+    EXPECT_EQ(engine.find("Canvas/Title")->getComponent<Text>()->text, "Furrow");
+    engine.find("Canvas/Play")->getComponent<Button>()->onClick.invoke();
+    engine.find("Canvas/Quiet")->getComponent<Button>()->onClick.invoke();
+    EXPECT_EQ(menu->farmsOpened, 1);
+    EXPECT_FLOAT_EQ(menu->volume, 0.2f);
+
+    ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byIndex(1))) << engine.scenes().lastRefusal();
+    EXPECT_EQ(engine.scenes().activeName(), "Farm");
+    auto* plot1 = engine.find("Farmyard/Plot 1")->getComponent<TestPlotCheck>();
+    auto* plot2 = engine.find("Farmyard/Plot 2")->getComponent<TestPlotCheck>();
+    ASSERT_TRUE(plot1 && plot2);
+    EXPECT_EQ(plot1->crop, "Wheat");
+    EXPECT_EQ(plot1->neighbour.get(), engine.find("Farmyard/Plot 2"));
+    EXPECT_EQ(plot2->crop, "Barley");
+    EXPECT_EQ(plot2->waterer.get(), plot1);
+    EXPECT_EQ(plot2->neighbour.get(), engine.find("Farmyard/Plot 2/Marker"));
+    auto* sign = engine.find("Farmyard/Farmhouse/Door Sign")->getComponent<TestPlotCheck>();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->neighbour.get(), engine.find("Farmyard/Well"));
+
+    auto* wheat = engine.assets().load<TestCropCheck>("Wheat");
+    ASSERT_NE(wheat, nullptr);
+    EXPECT_EQ(wheat->days, 4);
+    EXPECT_FLOAT_EQ(wheat->price, 12.5f);
+}
+
+TEST(ContentCheck, BrokenFolderListsEveryErrorWithWhereItIs) {
+    // One entry per deliberate fault (see tests/fixtures/broken_content/README.md).
+    const std::vector<std::vector<std::string>> expected = {
+        {"build.json", "scene name \"Farm\" used twice"},
+        {"scenes/farm.json", "object \"Farmyard/Harvester\"", "component \"TestHarvesterCheck\"",
+         "unknown component class"},
+        {"scenes/farm.json", "object \"Farmyard/Plot 1\"", "component \"TestPlotCheck\"", "field \"cropp\"",
+         "no such field"},
+        {"scenes/farm.json", "object \"Farmyard/Plot 2\"", "component \"TestPlotCheck\"", "field \"growth\"",
+         "expected a number, found a text"},
+        {"scenes/farm.json", "object \"Farmyard/Plot 3\"", "component \"TestPlotCheck\"",
+         "field \"neighbour\"", "no object at path \"Farmyard/Plot 9\""},
+        {"scenes/farm.json", "object \"Farmyard/Plot 4\"", "component \"TestPlotCheck\"", "field \"waterer\"",
+         "object \"../Well\" has no TestPlotCheck"},
+        {"scenes/farm.json", "object \"Farmyard/Well\"", "unknown key \"colour\""},
+        {"scenes/farm.json", "object \"Farmyard/Sign\"", "component \"Button\"", "field \"onClick\"",
+         "call 0: class TestMenuCheck has no operation \"openBarn\""},
+        {"scenes/farm.json", "object \"Farmyard/Sign\"", "component \"Button\"", "field \"onClick\"",
+         "call 1: TestMenuCheck.setVolume takes a number argument, given \"loud\""},
+        {"scenes/farm.json", "object \"Farmyard/Sign\"", "component \"Text\"", "field \"color\"",
+         "\"#zzzzzz\""},
+        {"scenes/market.json", "not valid JSON", "line 3"},
+        {"scenes/barn.json", "\"Stall 1\"", "unknown template \"Stall\""},
+        {"scenes/parts/loose.json", "not valid JSON"},
+        {"assets/rusty.json", "asset \"Rusty Wheat\"", "TestCropCheck", "field \"days\"",
+         "expected a whole number"},
+        {"assets/blight.json", "not valid JSON"},
+    };
+
+    Engine engine(quietConfig(fixtureDir("broken_content")));
+    std::vector<std::string> errors = checkContent(engine);
+    EXPECT_EQ(errors.size(), expected.size()) << joined(errors);
+    std::vector<int> matchedBy(errors.size(), -1);
+    for (std::size_t e = 0; e < expected.size(); ++e) {
+        int hits = 0;
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            if (lineHasAll(errors[i], expected[e])) {
+                ++hits;
+                matchedBy[i] = static_cast<int>(e);
+            }
+        EXPECT_EQ(hits, 1) << "expected fault " << e << " (" << expected[e].back() << ") in:\n"
+                           << joined(errors);
+    }
+    for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_GE(matchedBy[i], 0) << "unexpected: " << errors[i];
+    // Every line starts with the file it is about, relative to the content folder.
+    for (auto& e : errors)
+        EXPECT_TRUE(e.starts_with("build.json: ") || e.starts_with("scenes/") || e.starts_with("assets/"))
+            << e;
+}
+
+TEST(ContentCheck, MissingFolderOrSceneListIsReported) {
+    {
+        TempContent content;
+        Engine engine(quietConfig(content.dir() / "nowhere"));
+        std::vector<std::string> errors = checkContent(engine);
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_NE(errors[0].find("no content folder"), std::string::npos) << errors[0];
+    }
+    {
+        TempContent content;
+        content.write("assets/oats.json",
+                      R"({"type": "TestCropCheck", "name": "Oats", "fields": {"days": 2}})");
+        Engine engine(quietConfig(content.dir()));
+        std::vector<std::string> errors = checkContent(engine);
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_TRUE(lineHasAll(errors[0], {"build.json: ", "cannot be read"})) << errors[0];
+    }
+}
+
+}  // namespace
+}  // namespace furrow
