@@ -284,48 +284,47 @@ void GamePlayManager::ChangeCanvasToScreenSpaceCamera() {
     uiCanvas->camera = uiCamera;
 }
 
+namespace {
+// The music controls do nothing, not even click, without a sound manager.
+template <class F>
+void withSoundManager(F&& f) {
+    if (SoundManager* sm = SoundManager::_SoundManager()) {
+        sm->playButtonClickSound();
+        f(*sm);
+    }
+}
+bool toggleOn(const Toggle* t) { return t && t->isOn(); }
+}  // namespace
+
 void GamePlayManager::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    if (handleMusicToggle && handleMusicToggle->isOn()) sm->ResumeGamePlaySongsTrack();
-    else sm->PauseGamePlaySongsTrack();
+    withSoundManager([&](SoundManager& sm) {
+        if (toggleOn(handleMusicToggle)) sm.ResumeGamePlaySongsTrack();
+        else sm.PauseGamePlaySongsTrack();
+    });
 }
 
 void GamePlayManager::PlayNextGPSongsTrack() {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    sm->playNextGamePlaySongTrack();
+    withSoundManager([](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
 }
 
 void GamePlayManager::PlayPreviousGPSongsTrack() {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    sm->playPreviousGamePlaySongTrack();
+    withSoundManager([](SoundManager& sm) { sm.playPreviousGamePlaySongTrack(); });
 }
 
+// The player reads its toggle the other way round: on pauses.
 void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    if (handleMusicToggle && handleMusicToggle->isOn()) sm->PauseGamePlaySongsTrack();
-    else sm->ResumeGamePlaySongsTrack();
+    withSoundManager([&](SoundManager& sm) {
+        if (toggleOn(handleMusicToggle)) sm.PauseGamePlaySongsTrack();
+        else sm.ResumeGamePlaySongsTrack();
+    });
 }
 
 void GamePlayMusicPlayer::PlayNextGPSongsTrack() {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    sm->playNextGamePlaySongTrack();
+    withSoundManager([](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
 }
 
 void GamePlayMusicPlayer::PlayPreviousGPSongsTrack() {
-    SoundManager* sm = SoundManager::_SoundManager();
-    if (!sm) return;
-    sm->playButtonClickSound();
-    sm->playPreviousGamePlaySongTrack();
+    withSoundManager([](SoundManager& sm) { sm.playPreviousGamePlaySongTrack(); });
 }
 
 }  // namespace furrow

@@ -185,27 +185,36 @@ struct FieldType<E> {
     }
 };
 
+// Reads an object path and, once every object of the file exists, hands the object it
+// names to `found` (with the path and the error prefix); null clears the reference.
+template <class Found, class Clear>
+void readObjectPath(const Json& j, BindContext& ctx, Found found, Clear clear) {
+    if (j.is_null()) {
+        clear();
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.error("expected an object path, found " + jsonTypeName(j));
+        return;
+    }
+    std::string path = j.get<std::string>();
+    Object* owner = ctx.owner;
+    std::string prefix = ctx.prefix();
+    ctx.defer([found, path, owner, prefix, &ctx] {
+        Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
+        if (!target) ctx.rawError(prefix + "no object at path \"" + path + "\"");
+        else found(target, path, prefix, ctx);
+    });
+}
+
 // A reference to a scene object, written as its path.
 template <>
 struct FieldType<Ref<Object>> {
     static std::string name() { return "object path"; }
     static void read(const Json& j, Ref<Object>& v, BindContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) {
-            ctx.error("expected an object path, found " + jsonTypeName(j));
-            return;
-        }
-        std::string path = j.get<std::string>();
-        Object* owner = ctx.owner;
-        std::string prefix = ctx.prefix();
-        ctx.defer([&v, path, owner, prefix, &ctx] {
-            Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
-            if (!target) ctx.rawError(prefix + "no object at path \"" + path + "\"");
+        readObjectPath(j, ctx, [&v](Object* target, const std::string&, const std::string&, BindContext&) {
             v = target;
-        });
+        }, [&v] { v.reset(); });
     }
     static Json write(const Ref<Object>& v) { return v ? Json(v->path()) : Json(nullptr); }
     static void remap(Ref<Object>& v, const RefRemap& map) {
@@ -221,27 +230,13 @@ template <class T>
 struct FieldType<Ref<T>> {
     static std::string name() { return "path of an object with " + registeredClassName(typeid(T)); }
     static void read(const Json& j, Ref<T>& v, BindContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) {
-            ctx.error("expected an object path, found " + jsonTypeName(j));
-            return;
-        }
-        std::string path = j.get<std::string>();
-        Object* owner = ctx.owner;
-        std::string prefix = ctx.prefix();
-        ctx.defer([&v, path, owner, prefix, &ctx] {
-            Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
-            if (!target) {
-                ctx.rawError(prefix + "no object at path \"" + path + "\"");
-                return;
-            }
-            T* c = target->getComponent<T>();
-            if (!c) ctx.rawError(prefix + "object \"" + path + "\" has no " + registeredClassName(typeid(T)));
-            v = c;
-        });
+        readObjectPath(j, ctx, [&v](Object* target, const std::string& path, const std::string& prefix,
+                                    BindContext& c) {
+            T* component = target->getComponent<T>();
+            if (!component)
+                c.rawError(prefix + "object \"" + path + "\" has no " + registeredClassName(typeid(T)));
+            v = component;
+        }, [&v] { v.reset(); });
     }
     static Json write(const Ref<T>& v) {
         return v ? Json(static_cast<Component*>(v.get())->object().path()) : Json(nullptr);
