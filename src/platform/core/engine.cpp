@@ -220,9 +220,11 @@ void Engine::destroyNow(Object& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Object* o = *it;
         o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            c->destroyPending_ = false;  // removed with its object, not on its own
-            destroyComponentNow(*c);
+        // By index: an onDisable or onDestroy may add components to this object.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroyPending_ = false;  // removed with its object, not on its own
+            destroyComponentNow(c);
         }
         o->markDead();
     }

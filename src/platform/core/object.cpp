@@ -28,7 +28,8 @@ void Object::refreshActivity(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     engine_->objectActivityChanged(*this, now);
-    for (auto& c : components_) engine_->refreshComponent(*c);
+    // By index: an onDisable may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) engine_->refreshComponent(*components_[i]);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivity(now);
 }
 
