@@ -88,7 +88,7 @@ void GamePlayManager::awake() {
 
 void GamePlayManager::start() {
     Store& store = engine().store();
-    Game_Controller& gc = *Game_Controller::Instance();
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
 
     // Test switch of development runs: play a chosen mode and level straight from the scene.
     if (engine().app().developmentRun && TestGamePlay) {
@@ -118,7 +118,7 @@ void GamePlayManager::start() {
 }
 
 void GamePlayManager::modeCheck() {
-    Game_Controller& gc = *Game_Controller::Instance();
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
     Store& store = engine().store();
     switch (gc.Mode) {
         case ModeType::Mode_1:
@@ -169,7 +169,8 @@ void GamePlayManager::fixedUpdate() {
 }
 
 void GamePlayManager::updateCoins() {
-    gameOverAllCoins->text = std::to_string(StoreScriptHandler::storeScript()->getTotalEarnedCoins());
+    gameOverAllCoins->text =
+        std::to_string(require(StoreScriptHandler::storeScript(), "the coin wallet").getTotalEarnedCoins());
 }
 
 void GamePlayManager::SetInstructionText(std::string instruction) { instructionText->text = std::move(instruction); }
@@ -197,7 +198,9 @@ void GamePlayManager::hideButtons() {
 
 void GamePlayManager::ShowControls() {
     for (auto& b : gpButtons) show(b, true);
-    if (Game_Controller::Instance()->Mode == ModeType::Mode_2 && gpButtons.size() > 1) show(gpButtons[1], false);
+    if (require(Game_Controller::Instance(), "the Game_Controller registry").Mode == ModeType::Mode_2 &&
+        gpButtons.size() > 1)
+        show(gpButtons[1], false);
 }
 
 void GamePlayManager::armTimer(bool timed, float seconds) {
@@ -214,18 +217,23 @@ void GamePlayManager::armTimer(bool timed, float seconds) {
 }
 
 void GamePlayManager::HandleTimer() {
-    LevelMeta& level = *Game_Controller::Instance()->ref_LevelMeta;
+    LevelMeta& level = *require(Game_Controller::Instance(), "the Game_Controller registry").ref_LevelMeta;
     armTimer(level.isTimeOn, level.timeAlotedPerLevel);
 }
 
 void GamePlayManager::HandleTimerTugOfWar() {
-    LevelMeta_TugOfWar& level = *Game_Controller::Instance()->ref_LevelMeta_TugOfWar;
+    LevelMeta_TugOfWar& level =
+        *require(Game_Controller::Instance(), "the Game_Controller registry").ref_LevelMeta_TugOfWar;
     armTimer(level.isTimeOn, level.timeAlotedPerLevel);
 }
 
-void GamePlayManager::HandleSound() { SoundManager::_SoundManager()->sfxVolumeChange(soundSlider->value()); }
+void GamePlayManager::HandleSound() {
+    require(SoundManager::_SoundManager(), "the sound manager").sfxVolumeChange(soundSlider->value());
+}
 
-void GamePlayManager::HandleMusic() { SoundManager::_SoundManager()->BgMusicVolumeChange(musicSlider->value()); }
+void GamePlayManager::HandleMusic() {
+    require(SoundManager::_SoundManager(), "the sound manager").BgMusicVolumeChange(musicSlider->value());
+}
 
 void GamePlayManager::pauseGameDialoug() {
     if (SoundManager* sm = SoundManager::_SoundManager()) {

@@ -38,6 +38,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The object a caller cannot do without: a missing one stops the calling step with a
+// logged MissingReference instead of crashing the game.
+template <class T>
+T& require(T* p, const char* what) {
+    if (!p) throw MissingReference(std::string(what) + " is missing");
+    return *p;
+}
+
 template <class T>
 class Ref {
 public:
