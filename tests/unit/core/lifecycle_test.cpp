@@ -433,6 +433,8 @@ TEST_P(LifecycleHookAddsComponent, WhileItsObjectGoesAway) {
         EXPECT_EQ(o.componentCount(), 10u);
         o.setActive(true);
         EXPECT_EQ(countOf(hooksOf(journal, "late7"), "awake"), 1);
+        // The engine's teardown disables `a` again after this body has returned.
+        a.on(tc.hook, [](Recorder&) {});
     }
 }
 

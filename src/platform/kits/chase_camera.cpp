@@ -1,0 +1,50 @@
+#include "platform/kits/chase_camera.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/engine.h"
+#include "platform/kits/vehicle_controller.h"
+
+namespace furrow {
+
+namespace {
+constexpr float kDeg = 180.f / std::numbers::pi_v<float>;
+
+float yawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kDeg; }
+Vec3 flatDirection(float yawDeg) { return {std::sin(yawDeg / kDeg), 0, std::cos(yawDeg / kDeg)}; }
+float angleDelta(float from, float to) { return std::remainder(to - from, 360.f); }
+// The share of the remaining way covered in dt at `rate` per second, the same at any frame rate.
+float ease(float rate, float dt) { return rate > 0 ? 1.f - std::exp(-rate * dt) : 1.f; }
+}  // namespace
+
+Object* ChaseCamera::followed() const {
+    if (Object* t = target.get()) return t;
+    VehicleKit* kit = engine().service<VehicleKit>();
+    VehicleController* v = kit ? kit->activeVehicle() : nullptr;
+    return v ? &v->object() : nullptr;
+}
+
+void ChaseCamera::snap() { place(0, true); }
+
+void ChaseCamera::lateUpdate() {
+    Object* t = followed();
+    place(time().delta(), t != last_);
+}
+
+void ChaseCamera::place(float dt, bool immediate) {
+    Object* t = followed();
+    last_ = t;
+    if (!t) return;
+    Vec3 f = t->forward();
+    float want = std::fabs(f.x) + std::fabs(f.z) > 1e-4f ? yawOf(f) : headingDeg_;
+    headingDeg_ = immediate ? want : headingDeg_ + angleDelta(headingDeg_, want) * ease(turnRate, dt);
+    Vec3 at = t->position();
+    Vec3 spot = at - flatDirection(headingDeg_) * distance + Vec3::up() * height;
+    Object& self = object();
+    Vec3 pos = immediate ? spot : self.position() + (spot - self.position()) * ease(followRate, dt);
+    self.setPosition(pos);
+    self.lookAt(at + Vec3::up() * lookHeight);
+}
+
+}  // namespace furrow

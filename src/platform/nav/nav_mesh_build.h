@@ -1,0 +1,19 @@
+#pragma once
+// Private to the navigation layer: builds a tiled Detour mesh from marker
+// geometry with Recast, tiles in parallel.
+
+#include <vector>
+
+#include "platform/nav/nav_geometry.h"
+#include "platform/nav/navigation.h"
+
+class dtNavMesh;
+
+namespace furrow {
+
+// A new mesh (free with dtFreeNavMesh), or nullptr when nothing is walkable.
+// Fills in the tile, polygon, thread and timing figures of `report`.
+dtNavMesh* buildNavMesh(const std::vector<NavShapeGeometry>& shapes, const NavBuildSettings& settings,
+                        NavBuildReport& report);
+
+}  // namespace furrow

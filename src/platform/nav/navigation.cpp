@@ -1,0 +1,215 @@
+#include "platform/nav/navigation.h"
+
+#include <algorithm>
+
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_impl.h"
+#include "platform/nav/nav_mesh_build.h"
+#include "platform/nav/nav_surface.h"
+
+namespace furrow {
+
+namespace {
+constexpr int kQueryNodes = 4096;
+
+std::string figure(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+}  // namespace
+
+Navigation& navigationOf(Engine& engine) {
+    if (Navigation* n = engine.service<Navigation>()) return *n;
+    return engine.addService(std::make_unique<Navigation>(engine));
+}
+
+float NavPath::length() const {
+    float sum = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) sum += distance(corners[i - 1], corners[i]);
+    return sum;
+}
+
+// ---- Impl ----
+
+Navigation::Impl::Impl(Engine& e) : engine(e), crowd(e.log()) {
+    std::fill(std::begin(areaCosts), std::end(areaCosts), 1.0f);
+}
+
+Navigation::Impl::~Impl() {
+    drop();
+}
+
+bool Navigation::Impl::ensureMesh() {
+    if (dirty) build();
+    return mesh != nullptr;
+}
+
+void Navigation::Impl::drop() {
+    crowd.reset(nullptr, settings, areaCosts);
+    dtFreeNavMeshQuery(query);
+    query = nullptr;
+    dtFreeNavMesh(mesh);
+    mesh = nullptr;
+    report.built = false;
+    ++version;
+}
+
+void Navigation::Impl::build() {
+    dirty = false;
+    std::vector<NavShapeGeometry> shapes;
+    shapes.reserve(surfaces.size() + obstacles.size());
+    for (NavSurface* s : surfaces) shapes.push_back(surfaceGeometry(*s, settings.agentMaxSlope));
+    for (NavObstacle* o : obstacles) shapes.push_back(obstacleGeometry(*o));
+
+    drop();
+    NavBuildReport r;
+    r.surfaces = static_cast<int>(surfaces.size());
+    r.obstacles = static_cast<int>(obstacles.size());
+    dtNavMesh* built = buildNavMesh(shapes, settings, r);
+    if (built) {
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(built, kQueryNodes))) {
+            dtFreeNavMeshQuery(query);
+            query = nullptr;
+            dtFreeNavMesh(built);
+            built = nullptr;
+        }
+    }
+    mesh = built;
+    r.built = mesh != nullptr;
+    report = r;
+    if (mesh) {
+        engine.log().info("Navigation mesh: " + std::to_string(r.tiles) + " tiles, " +
+                          std::to_string(r.polygons) + " polygons from " + std::to_string(r.surfaces) +
+                          " surfaces and " + std::to_string(r.obstacles) + " obstacles in " +
+                          figure(r.milliseconds) + " ms");
+    } else if (!surfaces.empty()) {
+        engine.log().error("Navigation mesh: nothing walkable on " + std::to_string(r.surfaces) +
+                           " NavSurfaces (too small, too steep or covered by obstacles)");
+    }
+    crowd.reset(mesh, settings, areaCosts);
+}
+
+dtQueryFilter Navigation::Impl::filter(int areaMask) const {
+    dtQueryFilter f;
+    f.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    f.setExcludeFlags(0);
+    // Detour's heuristic is the straight distance: scaling every cost down weighs it up.
+    const float weight = std::max(1.0f, settings.searchWeight);
+    for (int i = 0; i < kNavAreaCount; ++i) f.setAreaCost(i, areaCosts[i] / weight);
+    return f;
+}
+
+dtPolyRef Navigation::Impl::snap(Vec3 p, const dtQueryFilter& f, float* nearest) const {
+    const float at[3] = {p.x, p.y, p.z};
+    const float ext[3] = {settings.snapHorizontal, settings.snapVertical, settings.snapHorizontal};
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(at, ext, &f, &ref, nearest))) return 0;
+    return ref;
+}
+
+// ---- the service ----
+
+Navigation::Navigation(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+Navigation::~Navigation() = default;
+
+void Navigation::setSettings(const NavBuildSettings& settings) {
+    impl_->settings = settings;
+    impl_->dirty = true;
+}
+const NavBuildSettings& Navigation::settings() const {
+    return impl_->settings;
+}
+void Navigation::markDirty() {
+    impl_->dirty = true;
+}
+
+bool Navigation::rebuild() {
+    impl_->build();
+    return impl_->mesh != nullptr;
+}
+
+bool Navigation::hasMesh() {
+    return impl_->ensureMesh();
+}
+const NavBuildReport& Navigation::lastBuild() const {
+    return impl_->report;
+}
+std::uint64_t Navigation::meshVersion() const {
+    return impl_->version;
+}
+
+void Navigation::setAreaCost(int area, float cost) {
+    if (area < 0 || area >= kNavAreaCount) return;
+    impl_->areaCosts[area] = std::max(0.01f, cost);
+    // The crowd's filters copy the costs when they are made.
+    impl_->crowd.reset(impl_->mesh, impl_->settings, impl_->areaCosts);
+}
+
+SeededRandom& Navigation::random() {
+    return impl_->random;
+}
+void Navigation::setSeed(std::uint64_t seed) {
+    impl_->random.reseed(seed);
+}
+
+void Navigation::addSurface(NavSurface& s) {
+    if (std::find(impl_->surfaces.begin(), impl_->surfaces.end(), &s) != impl_->surfaces.end()) return;
+    impl_->surfaces.push_back(&s);
+    impl_->dirty = true;
+}
+void Navigation::removeSurface(NavSurface& s) {
+    if (std::erase(impl_->surfaces, &s)) impl_->dirty = true;
+}
+void Navigation::addObstacle(NavObstacle& o) {
+    if (std::find(impl_->obstacles.begin(), impl_->obstacles.end(), &o) != impl_->obstacles.end()) return;
+    impl_->obstacles.push_back(&o);
+    impl_->dirty = true;
+}
+void Navigation::removeObstacle(NavObstacle& o) {
+    if (std::erase(impl_->obstacles, &o)) impl_->dirty = true;
+}
+
+void Navigation::addAgent(NavAgent& a) {
+    impl_->crowd.add(a);
+}
+void Navigation::removeAgent(NavAgent& a) {
+    impl_->crowd.remove(a);
+}
+std::size_t Navigation::agentCount() const {
+    return impl_->crowd.size();
+}
+
+bool Navigation::agentSetDestination(NavAgent& a, Vec3 target) {
+    impl_->ensureMesh();
+    return impl_->crowd.setDestination(a, target);
+}
+void Navigation::agentStop(NavAgent& a) {
+    impl_->crowd.stop(a);
+}
+void Navigation::agentResume(NavAgent& a) {
+    impl_->ensureMesh();
+    impl_->crowd.resume(a);
+}
+void Navigation::agentResetPath(NavAgent& a) {
+    impl_->crowd.resetPath(a);
+}
+void Navigation::agentWarp(NavAgent& a, Vec3 position) {
+    impl_->ensureMesh();
+    impl_->crowd.warp(a, position);
+}
+
+void Navigation::frameStart() {
+    impl_->ensureMesh();
+    impl_->crowd.update(impl_->engine.time().delta());
+}
+
+void Navigation::sceneUnloading() {
+    // The old scene's markers leave with their objects; agents that live on are placed
+    // again once the new scene's mesh is built.
+    impl_->drop();
+    impl_->dirty = true;
+}
+
+}  // namespace furrow
