@@ -105,6 +105,11 @@ int gameMain(const std::vector<std::string>& args) {
         return 1;
     }
 
+    if (!options.screenshot.empty() && (options.headless || !desktopMain)) {
+        std::cerr << "furrow: --screenshot draws the game, so it needs the window"
+                  << (options.headless ? ": leave out --headless\n" : ", and this build has none\n");
+        return 2;
+    }
     if (!options.headless) {
         engine.app().openLinksForReal = true;
         if (desktopMain) return desktopMain(engine, options);
@@ -125,6 +130,8 @@ int gameMain(const std::vector<std::string>& args) {
     }
     if (options.seconds) {
         engine.run(*options.seconds, options.frameStep);
+    } else if (options.frames) {
+        engine.runFrames(*options.frames, options.frameStep);
     } else if (options.script.empty()) {
         // Play until the game quits.
         auto next = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "app/runner/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/app/app.h"
@@ -12,7 +13,15 @@ std::string usage() {
            "  --scene N|NAME        start in this scene (build index or name; default 0)\n"
            "  --seconds S           run S seconds of frames, then exit (headless)\n"
            "  --script FILE         play a scenario script (see docs/scripting.md), then exit\n"
+           "                        (in a window: then play on from there)\n"
            "  --frame-step S        real seconds per headless frame (default 1/60)\n"
+           "  --window WxH          the game window's size in pixels (default 1280x720)\n"
+           "  --fullscreen          start full screen (F11 switches)\n"
+           "  --notch               simulate a phone's camera notch: the safe area loses its left edge\n"
+           "  --screenshot FILE     write one drawn frame as a PNG and exit (after --script, then --at)\n"
+           "  --at S                game seconds to play before the screenshot (default 0)\n"
+           "  --frames N            draw N frames as fast as possible, then exit\n"
+           "  --report              with --frames: print frame-time median and 95th percentile\n"
            "  --check-content       validate every file under the content folder and exit\n"
            "  --content DIR         the content folder (default: $FURROW_CONTENT_DIR or ./content)\n"
            "  --data-dir DIR        where saved progress lives (default: $FURROW_DATA_DIR or\n"
@@ -54,6 +63,38 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--temp-data") o.tempData = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--dev") o.development = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--notch") o.notch = true;
+        else if (a == "--report") o.report = true;
+        else if (a == "--window") {
+            auto v = value("a size WxH");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
+                error = "--window needs a size like 1280x720 (64 to 16384 pixels a side), got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--screenshot") {
+            auto v = value("a PNG file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--at") {
+            auto v = number("a number of seconds");
+            if (!v) return std::nullopt;
+            o.at = *v;
+        } else if (a == "--frames") {
+            auto v = number("a number of frames");
+            if (!v) return std::nullopt;
+            if (*v < 1 || *v > 1e7 || *v != static_cast<int>(*v)) {
+                error = "--frames needs a whole number of frames from 1";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(*v);
+        }
         else if (a == "--scene") {
             auto v = value("a build index or scene name");
             if (!v) return std::nullopt;

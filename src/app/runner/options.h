@@ -23,6 +23,18 @@ struct Options {
     std::filesystem::path dataDir;
     std::string appId;
     double frameStep = 1.0 / 60.0;
+
+    // The game window.
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    // Insets the safe area as a camera notch would on the left of a landscape phone.
+    bool notch = false;
+    // Writes one drawn frame to this PNG and exits: after the script, `at` more seconds of game time.
+    std::filesystem::path screenshot;
+    double at = 0;
+    // Runs this many frames as fast as possible, then exits (with --report: frame times).
+    std::optional<int> frames;
+    bool report = false;
 };
 
 // Parses argv; on a fault returns nullopt and sets `error`.

@@ -1,0 +1,188 @@
+#include "app/desktop/desktop.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/desktop/audio_out.h"
+#include "app/desktop/events.h"
+#include "app/desktop/frame_stats.h"
+#include "app/desktop/offscreen.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/window.h"
+#include "app/runner/script.h"
+#include "platform/app/app.h"
+#include "platform/core/engine.h"
+
+namespace furrow {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken while the program starts up, before main: start-up time is measured from here.
+const Clock::time_point kProcessStart = Clock::now();
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// A landscape phone of 2400x1080 keeps about 132 pixels of its left edge for the camera.
+constexpr float kNotchShare = 132.f / 2400.f;
+
+class DesktopGame {
+public:
+    DesktopGame(Engine& engine, const Options& options) : engine_(engine), options_(options) {}
+
+    int run() {
+        desktop::WindowSettings ws;
+        ws.width = options_.windowWidth;
+        ws.height = options_.windowHeight;
+        ws.fullscreen = options_.fullscreen;
+        ws.hidden = !options_.screenshot.empty();
+        std::string error;
+        bool noDisplay = false;
+        if (!window_.open(ws, error, noDisplay)) {
+            if (noDisplay)
+                std::cerr << "furrow: no display to open the game window on (" << error
+                          << "); use --headless to play without one\n";
+            else
+                std::cerr << "furrow: " << error << "\n";
+            return 1;
+        }
+        if (!renderer_.init(error)) {
+            std::cerr << "furrow: cannot draw the game: " << error << "\n";
+            return 1;
+        }
+        engine_.log().info("window: " + window_.describe());
+        updateScreen();
+        if (options_.screenshot.empty()) audio_.open(engine_);
+
+        if (!options_.script.empty()) {
+            ScriptRunner runner(engine_, std::cout, options_.frameStep);
+            ScriptResult result = runner.runFile(options_.script);
+            if (!result.ok) {
+                std::cerr << "SCRIPT FAILED " << result.message << "\n";
+                return 1;
+            }
+            std::cout << "script passed: " << options_.script.string() << " (" << result.commandsRun
+                      << " commands)\n";
+        }
+        int code = options_.screenshot.empty() ? loop() : screenshot();
+        audio_.close();
+        return code;
+    }
+
+private:
+    void updateScreen() {
+        int w = 1, h = 1;
+        window_.drawableSize(w, h);
+        App& app = engine_.app();
+        app.setScreen(w, h);
+        if (options_.notch) {
+            float inset = std::round(static_cast<float>(w) * kNotchShare);
+            app.setSafeArea({inset, 0, static_cast<float>(w) - inset, static_cast<float>(h)});
+        }
+        width_ = w;
+        height_ = h;
+    }
+
+    // The script has run; play `at` more seconds of game time, then draw one frame to a file.
+    int screenshot() {
+        double until = engine_.time().gameTime() + options_.at;
+        for (int guard = 0; engine_.time().gameTime() < until - 1e-9 && guard < 2'000'000; ++guard)
+            engine_.frame(options_.frameStep);
+        desktop::OffscreenTarget target;
+        std::string error;
+        if (!target.create(width_, height_, error)) {
+            std::cerr << "furrow: " << error << "\n";
+            return 1;
+        }
+        target.bind();
+        renderer_.drawFrame(engine_, width_, height_, nullptr);
+        glFinish();
+        if (!desktop::writePng(options_.screenshot, width_, height_, target.readRgba(), error)) {
+            std::cerr << "furrow: " << error << "\n";
+            return 1;
+        }
+        std::cout << "screenshot: " << options_.screenshot.string() << " (" << width_ << "x" << height_ << ", "
+                  << renderer_.lastDrawnObjects() << " objects drawn, game time "
+                  << engine_.time().gameTime() << " s)\n";
+        return 0;
+    }
+
+    int loop() {
+        desktop::EventPump events(engine_, window_);
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        bool timed = options_.frames.has_value();
+        std::vector<double> frameTimes;
+        if (timed) frameTimes.reserve(static_cast<std::size_t>(*options_.frames));
+        Clock::time_point last = Clock::now(), next = last;
+        double startup = 0;
+        bool first = true;
+        while (!engine_.app().quitRequested()) {
+            Clock::time_point begin = Clock::now();
+            if (!events.poll()) break;
+            if (events.takeResized()) updateScreen();
+            double real = first ? options_.frameStep : std::chrono::duration<double>(begin - last).count();
+            last = begin;
+            engine_.frame(real);
+            if (engine_.app().quitRequested()) break;
+
+            // -1 lets the display pace the game; a set rate is kept by sleeping.
+            int target = engine_.app().targetFrameRate();
+            window_.setVsync(!timed);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderer_.drawFrame(engine_, width_, height_, events.router().editing());
+            window_.swap();
+            if (first) {
+                startup = secondsSince(kProcessStart);
+                engine_.log().info("first frame drawn " + std::to_string(static_cast<int>(startup * 1000)) +
+                                   " ms after start-up (" + std::to_string(renderer_.lastDrawnObjects()) +
+                                   " objects)");
+                first = false;
+            }
+            if (timed) {
+                frameTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+                if (static_cast<int>(frameTimes.size()) >= *options_.frames) break;
+            } else if (target > 0) {
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                Clock::time_point now = Clock::now();
+                if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
+                std::this_thread::sleep_until(next);
+            } else {
+                next = Clock::now();
+            }
+        }
+        if (timed && options_.report) {
+            int w = 0, h = 0;
+            window_.drawableSize(w, h);
+            std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes)) << "\n"
+                      << "report: " << renderer_.lastDrawnObjects() << " objects drawn at " << w << "x" << h << " on "
+                      << window_.describe() << "\n"
+                      << "report: first frame drawn " << static_cast<int>(startup * 1000 + 0.5)
+                      << " ms after start-up\n";
+        }
+        return 0;
+    }
+
+    Engine& engine_;
+    const Options& options_;
+    desktop::GameWindow window_;
+    desktop::Renderer renderer_;
+    desktop::SdlAudioOutput audio_;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace
+
+int runDesktop(Engine& engine, const Options& options) {
+    DesktopGame game(engine, options);
+    int code = game.run();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace furrow

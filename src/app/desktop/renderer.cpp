@@ -1,0 +1,165 @@
+#include "app/desktop/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/desktop/ui_draw.h"
+#include "platform/app/app.h"
+#include "platform/core/engine.h"
+#include "platform/ui/layout.h"
+
+#ifndef FURROW_FONT_DIR
+#define FURROW_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace furrow::desktop {
+
+namespace {
+constexpr Color kMinimapGround{0.36f, 0.5f, 0.3f, 1};
+constexpr int kMinimapRefresh = 3;  // frames between redraws of the map's picture
+constexpr Color kRouteColour{1.0f, 0.82f, 0.25f, 1};
+}  // namespace
+
+PixelRect minimapRect(const ScreenRect& safe) {
+    CanvasFrame f = canvasFrame(1280, 720, safe);
+    PixelRect c = f.canvas();
+    // 200 units square, 20 from the right edge, clear of the 72-unit top bar.
+    float size = 200, margin = 20, top = 72 + 14;
+    return {f.screen.x + (c.width - margin - size) * f.scale, f.screen.y + (c.height - top - size) * f.scale,
+            size * f.scale, size * f.scale};
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() {
+    glDeleteFramebuffers(1, &mapFbo_);
+    GLuint rb[2] = {mapColour_, mapDepth_};
+    glDeleteRenderbuffers(2, rb);
+}
+
+bool Renderer::init(std::string& error) {
+    std::string fontFile = std::string(FURROW_FONT_DIR) + "/DejaVuSans.ttf";
+    if (!font_.load(fontFile)) {
+        error = "cannot read the interface font " + fontFile + " (Debian package fonts-dejavu-core)";
+        return false;
+    }
+    return world_.init(error) && ui_.init(error);
+}
+
+void Renderer::drawFrame(Engine& engine, int width, int height, const InputField* editing) {
+    SceneView scene = gatherScene(engine);
+    drawn_ = scene.drawn;
+    ViewPose pose = scene.camera ? *scene.camera : framingView(scene);
+    Viewport full{0, 0, width, height};
+    std::optional<PixelRect> map;
+    if (scene.minimap) {
+        PixelRect r = minimapRect(engine.app().safeArea());
+        if (r.width >= 8 && r.height >= 8) map = r;
+    }
+
+    // Every pass picks its meshes first, so one upload serves them all.
+    world_.beginFrame(scene, pose.eye);
+    Mat4 light = world_.shadowView(scene, pose);
+    int shadowPass = world_.addPass(PassKind::Shadow, light);
+    int mainPass = world_.addPass(PassKind::Main, viewProjection(pose, full.aspect()));
+    int mapPass = -1;
+    bool redrawMap = false;
+    if (map) {
+        int w = static_cast<int>(std::lround(map->width)), h = static_cast<int>(std::lround(map->height));
+        redrawMap = !mapValid_ || w != mapWidth_ || h != mapHeight_ || ++mapAge_ >= kMinimapRefresh;
+        if (redrawMap) {
+            // What would cover less than two pixels of the map is left off it.
+            const ViewPose& mp = scene.minimap->pose;
+            float span = mp.orthographicSize > 0 ? 2 * mp.orthographicSize
+                                                 : 2 * std::tan(mp.fieldOfView * 0.00872665f) * std::max(1.f, mp.eye.y);
+            mapViewProj_ = viewProjection(mp, map->width / map->height);
+            mapPass = world_.addPass(PassKind::Minimap, mapViewProj_, span / map->height);
+        }
+    } else {
+        mapValid_ = false;
+    }
+    world_.upload();
+
+    GLint target = 0;  // the shadow pass draws elsewhere; come back to the caller's framebuffer
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    world_.drawShadowMap(shadowPass, light);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (redrawMap) {
+        refreshMinimap(scene, mapPass, static_cast<int>(std::lround(map->width)), static_cast<int>(std::lround(map->height)));
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+    world_.draw(mainPass, scene, pose, full, true, {0.76f, 0.85f, 0.92f, 1});
+
+    ui_.begin(width, height);
+    if (map) drawMinimap(scene, *map, static_cast<GLuint>(target));
+    drawInterface(layoutInterface(engine), ui_, engine.time().realTime(), editing,
+                  {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    ui_.flush();
+}
+
+void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
+    if (w != mapWidth_ || h != mapHeight_ || !mapFbo_) {
+        glDeleteFramebuffers(1, &mapFbo_);
+        GLuint rb[2] = {mapColour_, mapDepth_};
+        glDeleteRenderbuffers(2, rb);
+        glGenFramebuffers(1, &mapFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
+        glGenRenderbuffers(1, &mapColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, mapColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mapColour_);
+        glGenRenderbuffers(1, &mapDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, mapDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth_);
+        mapWidth_ = w;
+        mapHeight_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
+    world_.draw(pass, scene, scene.minimap->pose, Viewport{0, 0, w, h}, false, kMinimapGround);
+    mapValid_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    mapAge_ = 0;
+}
+
+void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint target) {
+    if (!mapValid_) return;
+    int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, mapWidth_, mapHeight_, x, y, x + mapWidth_, y + mapHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    const MinimapView& m = *scene.minimap;
+    // Marker and route use the picture's view, so they sit on it even between redraws.
+    const Mat4& vpm = mapViewProj_;
+    auto toScreen = [&](Vec3 p) {
+        Vec3 n = vpm.project(p);
+        return Vec2{r.x + (n.x * 0.5f + 0.5f) * r.width, r.y + (n.y * 0.5f + 0.5f) * r.height};
+    };
+    float unit = r.width / 200.f;
+    for (std::size_t i = 1; i < m.route.size(); ++i)
+        ui_.line(toScreen(m.route[i - 1]), toScreen(m.route[i]), 4 * unit, kRouteColour, r);
+    if (m.player) {
+        Vec2 at = toScreen(*m.player);
+        at.x = std::clamp(at.x, r.x + 8 * unit, r.x + r.width - 8 * unit);
+        at.y = std::clamp(at.y, r.y + 8 * unit, r.y + r.height - 8 * unit);
+        Vec2 ahead = toScreen(*m.player + m.playerForward.normalized() * 4.f);
+        float dx = ahead.x - at.x - 0, dy = ahead.y - at.y;
+        float len = std::sqrt(dx * dx + dy * dy);
+        if (len > 1e-3f) ui_.line(at, {at.x + dx / len * 14 * unit, at.y + dy / len * 14 * unit}, 4 * unit, {1, 1, 1, 1}, r);
+        ShapeStyle dot;
+        dot.ellipse = true;
+        ui_.shape({at.x - 8 * unit, at.y - 8 * unit, 16 * unit, 16 * unit}, {1, 1, 1, 1}, dot, r);
+        ui_.shape({at.x - 5.5f * unit, at.y - 5.5f * unit, 11 * unit, 11 * unit}, {0.9f, 0.2f, 0.15f, 1}, dot, r);
+    }
+    // A frame around the map.
+    float b = 3 * unit;
+    Color edge{0.1f, 0.1f, 0.1f, 0.85f};
+    PixelRect all{0, 0, 1e6f, 1e6f};
+    ui_.shape({r.x - b, r.y - b, r.width + 2 * b, b}, edge, {}, all);
+    ui_.shape({r.x - b, r.y + r.height, r.width + 2 * b, b}, edge, {}, all);
+    ui_.shape({r.x - b, r.y, b, r.height}, edge, {}, all);
+    ui_.shape({r.x + r.width, r.y, b, r.height}, edge, {}, all);
+}
+
+}  // namespace furrow::desktop

@@ -1,0 +1,52 @@
+#pragma once
+// Draws one frame of the running game: the world through the active camera,
+// the minimap, then every canvas.
+
+#include <memory>
+#include <string>
+
+#include "app/desktop/font.h"
+#include "app/desktop/ui_batch.h"
+#include "app/desktop/world_renderer.h"
+#include "platform/app/app.h"
+
+namespace furrow {
+class Engine;
+class InputField;
+}  // namespace furrow
+
+namespace furrow::desktop {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool init(std::string& error);
+    // Into the bound framebuffer, `width` x `height` pixels.
+    void drawFrame(Engine& engine, int width, int height, const InputField* editing);
+    std::size_t lastDrawnObjects() const { return drawn_; }
+
+private:
+    // The map's picture is redrawn every few frames into its own framebuffer and copied
+    // to the screen in between; the marker and route are drawn fresh every frame over it.
+    void refreshMinimap(const SceneView& scene, int pass, int width, int height);
+    void drawMinimap(const SceneView& scene, const PixelRect& rect, GLuint target);
+
+    Font font_;
+    WorldRenderer world_;
+    UiBatch ui_{font_};
+    std::size_t drawn_ = 0;
+    GLuint mapFbo_ = 0, mapColour_ = 0, mapDepth_ = 0;
+    int mapWidth_ = 0, mapHeight_ = 0;
+    int mapAge_ = 0;       // frames since the map was last drawn
+    Mat4 mapViewProj_;     // the view the map's picture was drawn with
+    bool mapValid_ = false;
+};
+
+// Where the minimap goes: the top-right corner below the top bar, in screen pixels.
+PixelRect minimapRect(const ScreenRect& safeArea);
+
+}  // namespace furrow::desktop

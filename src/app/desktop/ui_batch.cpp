@@ -1,0 +1,234 @@
+#include "app/desktop/ui_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::desktop {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aClip;
+layout(location = 6) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vPos;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vClip;
+out vec4 vParams;
+void main() {
+    vPos = aPos;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vUv = aUv;
+    vColor = aColor;
+    vClip = aClip;
+    vParams = aParams;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 a (rounded) rectangle, 1 a glyph from the atlas, 2 an ellipse or ring.
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 vPos;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vClip;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w) discard;
+    float kind = vParams.x;
+    float a = 1.0;
+    if (kind > 0.5 && kind < 1.5) {
+        a = texture(uAtlas, vUv).r;
+    } else if (kind > 1.5) {
+        vec2 q = vLocal / max(vHalf, vec2(0.5));
+        float r = length(q);
+        float px = max(fwidth(r), 1e-4);
+        a = clamp((1.0 - r) / px + 0.5, 0.0, 1.0);
+        if (vParams.z > 0.0) a *= clamp((r - vParams.z) / px + 0.5, 0.0, 1.0);
+    } else {
+        float radius = min(vParams.y, min(vHalf.x, vHalf.y));
+        vec2 d = abs(vLocal) - vHalf + vec2(radius);
+        float dist = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - radius;
+        a = clamp(0.5 - dist, 0.0, 1.0);
+    }
+    if (vParams.w < 1.0) {
+        // Clockwise from twelve o'clock.
+        float angle = atan(vLocal.x, vLocal.y);
+        if (angle < 0.0) angle += 6.2831853;
+        if (angle > vParams.w * 6.2831853) a = 0.0;
+    }
+    if (a <= 0.0) discard;
+    outColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+}  // namespace
+
+UiBatch::~UiBatch() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteTextures(1, &atlas_);
+}
+
+bool UiBatch::init(std::string& error) {
+    if (!program_.build(kVertex, kFragment, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const int sizes[7] = {2, 2, 2, 2, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::size_t>(sizes[i]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    font_.takeDirty();
+    return true;
+}
+
+void UiBatch::begin(int w, int h) {
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    vertices_.clear();
+    font_.beginFrame();
+}
+
+void UiBatch::quad(const Vertex c[4]) {
+    vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+}
+
+void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const PixelRect& clip) {
+    if (r.width <= 0 || r.height <= 0) return;
+    // One pixel of margin so the smoothed edge is not cut off.
+    float m = 1;
+    float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    float cx = r.x + hw, cy = r.y + hh;
+    float kind = s.ellipse ? 2.f : 0.f;
+    Vertex v[4];
+    const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        float lx = sx[i] * (hw + m), ly = sy[i] * (hh + m);
+        v[i] = {cx + lx, cy + ly, lx, ly, hw, hh, 0, 0, c.r, c.g, c.b, c.a,
+                clip.x, clip.y, clip.x + clip.width, clip.y + clip.height,
+                kind, s.cornerRadius, s.ring, s.radialFill};
+    }
+    quad(v);
+}
+
+void UiBatch::line(Vec2 a, Vec2 b, float width, Color c, const PixelRect& clip) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) return;
+    float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
+    Vec2 p[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {p[i].x, p[i].y, 0, 0, 1e6f, 1e6f, 0, 0, c.r, c.g, c.b, c.a,
+                clip.x, clip.y, clip.x + clip.width, clip.y + clip.height, 0, 0, 0, 1};
+    quad(v);
+}
+
+void UiBatch::glyphs(float x, float baseline, const std::u32string& line, int px, Color c, const PixelRect& clip) {
+    float pen = std::round(x);
+    baseline = std::round(baseline);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Glyph& g = font_.glyph(line[i], px);
+        if (g.visible) {
+            float x0 = pen + g.left, y1 = baseline + g.top, x1 = x0 + g.width, y0 = y1 - g.height;
+            x0 = std::round(x0), x1 = x0 + g.width;
+            Vertex v[4] = {
+                {x0, y0, 0, 0, 0, 0, g.u0, g.v1, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
+                 clip.y + clip.height, 1, 0, 0, 1},
+                {x1, y0, 0, 0, 0, 0, g.u1, g.v1, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
+                 clip.y + clip.height, 1, 0, 0, 1},
+                {x1, y1, 0, 0, 0, 0, g.u1, g.v0, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
+                 clip.y + clip.height, 1, 0, 0, 1},
+                {x0, y1, 0, 0, 0, 0, g.u0, g.v0, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
+                 clip.y + clip.height, 1, 0, 0, 1},
+            };
+            quad(v);
+        }
+        pen += font_.advance(line[i], static_cast<float>(px));
+        if (i + 1 < line.size()) pen += font_.kerning(line[i], line[i + 1], static_cast<float>(px));
+    }
+}
+
+void UiBatch::text(const PixelRect& r, const std::string& s, Color c, float pixelSize, TextAlign align,
+                   const PixelRect& clip) {
+    if (pixelSize < 1 || s.empty()) return;
+    TextLayout t = layoutText(s, pixelSize, std::max(1.f, r.width), r.height, font_);
+    int px = std::max(1, static_cast<int>(std::lround(t.pixelSize)));
+    float asc = font_.ascent(static_cast<float>(px)), desc = font_.descent(static_cast<float>(px));
+    // The block of lines sits centred; each baseline leaves the ascent above it.
+    float blockTop = r.y + r.height * 0.5f + t.height() * 0.5f;
+    float glyphBand = asc + desc;
+    float lead = (t.lineHeight - glyphBand) * 0.5f;
+    // Light text gets a soft shadow so it reads over the bright world.
+    bool shadow = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
+    float off = std::max(1.f, std::round(static_cast<float>(px) / 18.f));
+    for (std::size_t i = 0; i < t.lines.size(); ++i) {
+        float baseline = blockTop - lead - asc - t.lineHeight * static_cast<float>(i);
+        float x = align == TextAlign::Centre ? r.x + (r.width - t.widths[i]) * 0.5f : r.x;
+        if (shadow) glyphs(x + off, baseline - off, t.lines[i], px, {0, 0, 0, c.a * 0.45f}, clip);
+        glyphs(x, baseline, t.lines[i], px, c, clip);
+    }
+}
+
+float UiBatch::textWidth(const std::string& s, float pixelSize) {
+    return lineWidth(decodeUtf8(s), std::round(pixelSize), font_);
+}
+
+void UiBatch::flush() {
+    if (font_.takeDirty()) {
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                        font_.atlas().data());
+    }
+    if (vertices_.empty()) return;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    glUniform2f(program_.uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glUniform1i(program_.uniform("uAtlas"), 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+}
+
+}  // namespace furrow::desktop

@@ -1,0 +1,25 @@
+#pragma once
+// How each interface element looks: images (plain, named sprites, partly filled),
+// texts, sliders, toggles, buttons (pressed and disabled), input fields with their
+// caret, drawn in the order the layout lists them.
+
+#include <vector>
+
+#include "app/desktop/ui_paint.h"
+#include "platform/ui/layout.h"
+
+namespace furrow::desktop {
+
+// `realTime` makes the editing caret blink. Images that cover their whole canvas (the
+// backdrops of panels and loading screens) reach out to the edges of `screen`, under
+// any notch, so nothing shows through beside the safe area.
+void drawInterface(const std::vector<UiNode>& nodes, UiPainter& painter, double realTime,
+                   const InputField* editing, const PixelRect& screen);
+
+// Named sprites drawn as shapes; any other name draws as a plain rectangle.
+bool spriteIsRound(const std::string& sprite);
+
+// The accent colour of slider fills.
+constexpr Color kSliderFill{0.49f, 0.76f, 0.26f, 1};
+
+}  // namespace furrow::desktop

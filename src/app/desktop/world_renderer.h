@@ -1,0 +1,104 @@
+#pragma once
+// Draws the world. Once a frame every mesh is placed in world space (the unit
+// shape's vertices moved, turned and scaled on the CPU) into one vertex buffer;
+// each pass (shadow map, main view, minimap) then lists the triangles of the
+// meshes its view can see and draws them with a single call. Software drawers
+// pay for every draw call and instance, so few large draws run fastest there.
+// The sun lights the world with a shadow map, and the main view fogs it towards
+// a sky gradient.
+//
+// A frame: beginFrame, addPass for every view, upload, then the draws.
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/desktop/gl_program.h"
+#include "app/desktop/math3d.h"
+#include "app/desktop/scene_view.h"
+
+namespace furrow::desktop {
+
+struct Viewport {
+    int x = 0, y = 0, width = 1, height = 1;
+    float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f; }
+};
+
+Mat4 viewProjection(const ViewPose& pose, float aspect);
+
+// The six planes of a view volume, for keeping what a view cannot see out of its pass.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& viewProjection);
+    bool sees(Vec3 centre, float radius) const;
+
+private:
+    std::array<std::array<float, 4>, 6> planes_{};
+};
+
+enum class PassKind { Shadow, Main, Minimap };
+
+class WorldRenderer {
+public:
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    bool init(std::string& error);
+
+    // Puts every mesh of the scene in world space; round shapes near `eye` get finer meshes.
+    void beginFrame(const SceneView& scene, Vec3 eye);
+    // The sun's view for the shadow map, around where `pose` looks.
+    Mat4 shadowView(const SceneView& scene, const ViewPose& pose);
+    // Picks the meshes a view sees, leaving out those under `minRadius` metres; returns the
+    // pass's number.
+    int addPass(PassKind kind, const Mat4& viewProjection, float minRadius = 0);
+    void upload();
+
+    void drawShadowMap(int pass, const Mat4& lightViewProjection);
+    // The world seen from `pose` into `vp` of the bound framebuffer. Without the sky the
+    // viewport is cleared to `background`.
+    void draw(int pass, const SceneView& scene, const ViewPose& pose, const Viewport& vp, bool skyAndFog,
+              Color background);
+
+private:
+    static constexpr int kDetails = 3;
+    struct WorldVertex {
+        float x, y, z;
+        std::int8_t nx, ny, nz, pad;
+        std::uint8_t r, g, b, a;
+    };
+    struct Placed {
+        Vec3 position;
+        float radius;
+        std::uint32_t base;  // first vertex
+        int geometry;
+        bool seeThrough, castsShadow;
+    };
+    struct Range {
+        GLsizei first = 0, count = 0;
+    };
+    struct Pass {
+        Range opaque, seeThrough;
+    };
+    void drawRange(const Range& r) const;
+
+    std::array<ShapeMesh, kShapeCount * kDetails> meshes_;
+    std::vector<WorldVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Placed> objects_;
+    std::vector<Pass> passes_;
+    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+
+    GlProgram lit_, depth_, sky_;
+    GLuint skyVao_ = 0;
+    GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    Mat4 lightViewProj_;
+    bool shadowReady_ = false;
+};
+
+}  // namespace furrow::desktop
