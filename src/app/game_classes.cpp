@@ -3,6 +3,7 @@
 #include "app/game_classes.h"
 
 #include "frontend/game_sounds.h"
+#include "frontend/load_scene.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
@@ -23,6 +24,7 @@ void registerGameClasses() {
     r.add<GamePlayMusicPlayer>("GamePlayMusicPlayer");
     r.add<TimerScript>("TimerScript");
     r.add<SoundManager>("SoundManager");
+    r.add<Load_Scene>("Load_Scene");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
 }
