@@ -58,21 +58,28 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
     }
 
     // Every pass picks its meshes first, so one upload serves them all.
-    world_.beginFrame(scene, pose.eye);
+    world_.beginFrame(scene, pose, full);
     Mat4 light = world_.shadowView(scene, pose);
-    int shadowPass = world_.addPass(PassKind::Shadow, light);
+    // A still sun over still casters leaves the shadow map as it was.
+    bool redrawShadow = !world_.shadowMapCurrent(light);
+    int shadowPass = redrawShadow ? world_.addPass(PassKind::Shadow, light) : -1;
     int mainPass = world_.addPass(PassKind::Main, viewProjection(pose, full.aspect()));
     int mapPass = -1;
     bool redrawMap = false;
     if (map) {
         int w = static_cast<int>(std::lround(map->width)), h = static_cast<int>(std::lround(map->height));
-        redrawMap = !mapValid_ || w != mapWidth_ || h != mapHeight_ || ++mapAge_ >= kMinimapRefresh;
+        mapAge_ = std::min(mapAge_ + 1, kMinimapRefresh);
+        const ViewPose& mp = scene.minimap->pose;
+        Mat4 mapView = viewProjection(mp, map->width / map->height);
+        // Redrawn every few frames, and only when its view or something in the world changed.
+        bool changed = mapView.m != mapViewProj_.m || world_.sceneFingerprint() != mapScene_;
+        redrawMap = !mapValid_ || w != mapWidth_ || h != mapHeight_ || (mapAge_ >= kMinimapRefresh && changed);
         if (redrawMap) {
             // What would cover less than two pixels of the map is left off it.
-            const ViewPose& mp = scene.minimap->pose;
             float span = mp.orthographicSize > 0 ? 2 * mp.orthographicSize
                                                  : 2 * std::tan(mp.fieldOfView * 0.00872665f) * std::max(1.f, mp.eye.y);
-            mapViewProj_ = viewProjection(mp, map->width / map->height);
+            mapViewProj_ = mapView;
+            mapScene_ = world_.sceneFingerprint();
             mapPass = world_.addPass(PassKind::Minimap, mapViewProj_, span / map->height);
         }
     } else {
@@ -82,7 +89,7 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
 
     GLint target = 0;  // the shadow pass draws elsewhere; come back to the caller's framebuffer
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    world_.drawShadowMap(shadowPass, light);
+    if (redrawShadow) world_.drawShadowMap(shadowPass, light);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     if (redrawMap) {
         refreshMinimap(scene, mapPass, static_cast<int>(std::lround(map->width)), static_cast<int>(std::lround(map->height)));

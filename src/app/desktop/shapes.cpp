@@ -134,8 +134,8 @@ ShapeMesh sphere(bool capsule, int segments, int rings) {
 }  // namespace
 
 ShapeMesh buildShape(MeshShape shape, ShapeDetail detail) {
-    int round = detail == ShapeDetail::Fine ? 18 : detail == ShapeDetail::Medium ? 10 : 6;
-    int rings = detail == ShapeDetail::Fine ? 10 : detail == ShapeDetail::Medium ? 6 : 4;
+    constexpr int kSegments[kShapeDetails] = {18, 10, 6, 5}, kRings[kShapeDetails] = {10, 6, 4, 2};
+    int round = kSegments[static_cast<int>(detail)], rings = kRings[static_cast<int>(detail)];
     switch (shape) {
         case MeshShape::Box: return box();
         case MeshShape::Plane: return plane();

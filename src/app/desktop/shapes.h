@@ -26,9 +26,11 @@ struct ShapeMesh {
     std::vector<std::uint16_t> indices;  // triangles, clockwise seen from outside
 };
 
-// Round shapes come in three levels of detail: fine for what is near, medium further
-// out, coarse for the distance (and for shadows and the minimap).
-enum class ShapeDetail { Fine, Medium, Coarse };
+// Round shapes come in four levels of detail, picked by how large they look: fine for
+// what is big on screen, medium and coarse further out, tiny for a few pixels across
+// (and for the minimap).
+enum class ShapeDetail { Fine, Medium, Coarse, Tiny };
+constexpr int kShapeDetails = 4;
 ShapeMesh buildShape(MeshShape shape, ShapeDetail detail = ShapeDetail::Fine);
 constexpr int kShapeCount = 6;
 

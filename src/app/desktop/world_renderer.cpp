@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace furrow::desktop {
 
@@ -10,8 +11,11 @@ namespace {
 
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 45;  // metres covered around the view's focus
-// Round shapes within these distances of the eye get the fine and the medium mesh.
-constexpr float kFineDistance = 25, kMediumDistance = 70;
+// Round shapes whose half width on screen is over these many pixels get the fine, medium and
+// coarse mesh; smaller ones the tiny one. With 18, 10, 6 and 5 sides the outline then strays
+// from the true curve by at most about a pixel.
+constexpr float kFinePixels = 50, kMediumPixels = 16, kCoarsePixels = 4.5f;
+constexpr float kMinPixels = 0.6f;  // half width under which the main view leaves a mesh out
 
 constexpr GLuint kPos = 0, kNormal = 1, kColor = 2;
 
@@ -159,9 +163,9 @@ bool WorldRenderer::init(std::string& error) {
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
-    for (int i = 0; i < kShapeCount * kDetails; ++i)
+    for (int i = 0; i < kShapeCount * kShapeDetails; ++i)
         meshes_[static_cast<std::size_t>(i)] =
-            buildShape(static_cast<MeshShape>(i / kDetails), static_cast<ShapeDetail>(i % kDetails));
+            buildShape(static_cast<MeshShape>(i / kShapeDetails), static_cast<ShapeDetail>(i % kShapeDetails));
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -199,47 +203,115 @@ bool WorldRenderer::init(std::string& error) {
 }
 
 namespace {
+int detailFor(float pixels) {
+    auto d = pixels > kFinePixels     ? ShapeDetail::Fine
+             : pixels > kMediumPixels ? ShapeDetail::Medium
+             : pixels > kCoarsePixels ? ShapeDetail::Coarse
+                                      : ShapeDetail::Tiny;
+    return static_cast<int>(d);
+}
+
+// FNV-1a over the values that decide how a mesh looks, to tell a still world from one that moved.
+class Fingerprint {
+public:
+    void add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) value_ = (value_ ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    }
+    void add(Vec3 v) { add(v.x), add(v.y), add(v.z); }
+    void add(const MeshInstance& m, int shape) {
+        add(static_cast<float>(shape));
+        add(m.position);
+        add(m.rotation.x), add(m.rotation.y), add(m.rotation.z), add(m.rotation.w);
+        add(m.scale);
+        add(m.stretch);
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
 std::int8_t packNormal(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); }
 std::uint8_t packColour(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 }  // namespace
 
-void WorldRenderer::beginFrame(const SceneView& scene, Vec3 eye) {
+void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, const Viewport& vp) {
     vertices_.clear();
     indices_.clear();
     objects_.clear();
     passes_.clear();
-    // Every mesh in world space once a frame; the passes then pick what they see.
+    instances_.clear();
+    // How many pixels one metre covers at one metre's distance (perspective) or anywhere
+    // (orthographic): an object's size on screen picks its mesh.
+    float height = static_cast<float>(std::max(1, vp.height));
+    bool ortho = pose.orthographicSize > 0;
+    float pixelsPerMetre = ortho ? 0.5f * height / pose.orthographicSize
+                                 : 0.5f * height / std::tan(std::clamp(pose.fieldOfView, 1.f, 179.f) * 0.00872665f);
+    Vec3 fwd = pose.rotation * Vec3::forward();
+    Fingerprint all, casters;
     for (int shape = 0; shape < kShapeCount; ++shape) {
         bool round = shape != static_cast<int>(MeshShape::Box) && shape != static_cast<int>(MeshShape::Plane);
         for (const MeshInstance& m : scene.shapes[static_cast<std::size_t>(shape)]) {
             float radius = 0.5f * m.scale.length() + m.stretch * std::fabs(m.scale.y);
-            float d = distance(m.position, eye) - radius;
-            auto detail = !round || d > kMediumDistance ? ShapeDetail::Coarse
-                          : d > kFineDistance            ? ShapeDetail::Medium
-                                                         : ShapeDetail::Fine;
-            int geometry = shape * kDetails + static_cast<int>(detail);
-            const ShapeMesh& mesh = meshes_[static_cast<std::size_t>(geometry)];
-            Placed p{m.position, radius, static_cast<std::uint32_t>(vertices_.size()), geometry,
-                     m.color.a < 1, m.castsShadow};
+            // Distance along the view direction: what lies to the side looks no smaller.
+            float depth = std::max(dot(m.position - pose.eye, fwd) - radius, pose.nearClip);
+            // The silhouette's half width (not the bounding sphere, which overstates it).
+            float half = 0.5f * std::max({std::fabs(m.scale.x), std::fabs(m.scale.y), std::fabs(m.scale.z)}) +
+                         m.stretch * std::fabs(m.scale.y);
+            float pixels = ortho ? half * pixelsPerMetre : half * pixelsPerMetre / depth;
+            Placed p;
+            p.position = m.position;
+            p.radius = radius;
+            p.pixels = pixels;
+            p.shape = shape;
+            p.half = half;
+            p.detail = round ? detailFor(pixels) : 0;
+            p.instance = static_cast<std::uint32_t>(instances_.size());
+            p.seeThrough = m.color.a < 1;
+            p.castsShadow = m.castsShadow;
+            p.round = round;
             objects_.push_back(p);
-            // Rotation times scale for points; rotation over scale for normals.
-            Vec3 ax = m.rotation * Vec3::right(), ay = m.rotation * Vec3::up(), az = m.rotation * Vec3::forward();
-            Vec3 s = m.scale;
-            auto safe = [](float v) { return std::fabs(v) < 1e-5f ? (v < 0 ? -1e-5f : 1e-5f) : v; };
-            Vec3 inv{1 / safe(s.x), 1 / safe(s.y), 1 / safe(s.z)};
-            WorldVertex w{};
-            w.r = packColour(m.color.r), w.g = packColour(m.color.g), w.b = packColour(m.color.b),
-            w.a = packColour(m.color.a);
-            for (const ShapeVertex& v : mesh.vertices) {
-                float y = v.y + v.cap * m.stretch;
-                Vec3 p3 = m.position + ax * (v.x * s.x) + ay * (y * s.y) + az * (v.z * s.z);
-                Vec3 n = (ax * (v.nx * inv.x) + ay * (v.ny * inv.y) + az * (v.nz * inv.z)).normalized();
-                w.x = p3.x, w.y = p3.y, w.z = p3.z;
-                w.nx = packNormal(n.x), w.ny = packNormal(n.y), w.nz = packNormal(n.z);
-                vertices_.push_back(w);
-            }
+            instances_.push_back(&m);
+            all.add(m, shape);
+            all.add(m.color.r), all.add(m.color.g), all.add(m.color.b), all.add(m.color.a);
+            if (m.castsShadow && !p.seeThrough) casters.add(m, shape);
         }
     }
+    sceneFingerprint_ = all.value();
+    castersFingerprint_ = casters.value();
+}
+
+bool WorldRenderer::shadowMapCurrent(const Mat4& lightViewProj) const {
+    return shadowDrawn_ && shadowReady_ && lightViewProj.m == lightViewProj_.m && castersFingerprint_ == shadowCasters_;
+}
+
+std::uint32_t WorldRenderer::place(Placed& p, int detail) {
+    auto& base = p.base[static_cast<std::size_t>(detail)];
+    if (base != kUnplaced) return base;
+    // Square shapes have one mesh; every level shares the first.
+    if (!p.round && detail != 0) return base = place(p, 0);
+    base = static_cast<std::uint32_t>(vertices_.size());
+    const MeshInstance& m = *instances_[p.instance];
+    const ShapeMesh& mesh = meshes_[static_cast<std::size_t>(p.shape * kShapeDetails + detail)];
+    // Rotation times scale for points; rotation over scale for normals.
+    Vec3 ax = m.rotation * Vec3::right(), ay = m.rotation * Vec3::up(), az = m.rotation * Vec3::forward();
+    Vec3 s = m.scale;
+    auto safe = [](float v) { return std::fabs(v) < 1e-5f ? (v < 0 ? -1e-5f : 1e-5f) : v; };
+    Vec3 inv{1 / safe(s.x), 1 / safe(s.y), 1 / safe(s.z)};
+    WorldVertex w{};
+    w.r = packColour(m.color.r), w.g = packColour(m.color.g), w.b = packColour(m.color.b),
+    w.a = packColour(m.color.a);
+    for (const ShapeVertex& v : mesh.vertices) {
+        float y = v.y + v.cap * m.stretch;
+        Vec3 p3 = m.position + ax * (v.x * s.x) + ay * (y * s.y) + az * (v.z * s.z);
+        Vec3 n = (ax * (v.nx * inv.x) + ay * (v.ny * inv.y) + az * (v.nz * inv.z)).normalized();
+        w.x = p3.x, w.y = p3.y, w.z = p3.z;
+        w.nx = packNormal(n.x), w.ny = packNormal(n.y), w.nz = packNormal(n.z);
+        vertices_.push_back(w);
+    }
+    return base;
 }
 
 int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
@@ -248,11 +320,20 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
     // Opaque meshes first, then see-through ones, each as one range of the index list.
     for (int seeThrough = 0; seeThrough < 2; ++seeThrough) {
         auto first = static_cast<GLsizei>(indices_.size());
-        for (const Placed& p : objects_) {
+        for (Placed& p : objects_) {
             if (p.seeThrough != (seeThrough == 1)) continue;
             if (kind == PassKind::Shadow && (!p.castsShadow || p.seeThrough)) continue;
+            // Under a pixel across in the main view: nothing a player could see.
+            if (kind == PassKind::Main && p.pixels < kMinPixels) continue;
             if (p.radius < minRadius || !frustum.sees(p.position, p.radius)) continue;
-            for (std::uint16_t i : meshes_[static_cast<std::size_t>(p.geometry)].indices) indices_.push_back(p.base + i);
+            // Shadows are soft-edged and seen at an angle: one level coarser than the view
+            // does. The minimap picks by its own scale (`minRadius` is one of its pixels).
+            int detail = p.detail;
+            if (kind == PassKind::Shadow) detail = std::min(p.detail + 1, static_cast<int>(ShapeDetail::Coarse));
+            if (kind == PassKind::Minimap && p.round) detail = detailFor(p.half / std::max(minRadius, 1e-4f));
+            std::uint32_t base = place(p, detail);
+            for (std::uint16_t i : meshes_[static_cast<std::size_t>(p.shape * kShapeDetails + detail)].indices)
+                indices_.push_back(base + i);
         }
         auto count = static_cast<GLsizei>(indices_.size()) - first;
         if (seeThrough) pass.seeThrough = {first, count};
@@ -295,19 +376,25 @@ Mat4 WorldRenderer::shadowView(const SceneView& scene, const ViewPose& pose) {
 void WorldRenderer::drawShadowMap(int pass, const Mat4& lightViewProj) {
     lightViewProj_ = lightViewProj;
     if (!shadowReady_) return;
+    shadowDrawn_ = true;
+    shadowCasters_ = castersFingerprint_;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // open shapes cast from both sides
+    // Every shape is closed or two-sided, so the faces turned to the sun make the whole shadow.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
     drawRange(passes_[static_cast<std::size_t>(pass)].opaque);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Draws the world. Once a frame every mesh is placed in world space (the unit
-// shape's vertices moved, turned and scaled on the CPU) into one vertex buffer;
-// each pass (shadow map, main view, minimap) then lists the triangles of the
-// meshes its view can see and draws them with a single call. Software drawers
+// Draws the world. Once a frame the meshes a pass needs are placed in world space
+// (the unit shape's vertices moved, turned and scaled on the CPU, at the level of
+// detail that pass wants) into one vertex buffer; each pass (shadow map, main view,
+// minimap) lists the triangles of the meshes its view can see and draws them with a
+// single call. Software drawers
 // pay for every draw call and instance, so few large draws run fastest there.
 // The sun lights the world with a shadow map, and the main view fogs it towards
 // a sky gradient.
@@ -50,8 +51,9 @@ public:
 
     bool init(std::string& error);
 
-    // Puts every mesh of the scene in world space; round shapes near `eye` get finer meshes.
-    void beginFrame(const SceneView& scene, Vec3 eye);
+    // Takes the scene's meshes for this frame; round shapes that look large from `pose`
+    // into `vp` get finer meshes. Meshes are put in world space as the passes need them.
+    void beginFrame(const SceneView& scene, const ViewPose& pose, const Viewport& vp);
     // The sun's view for the shadow map, around where `pose` looks.
     Mat4 shadowView(const SceneView& scene, const ViewPose& pose);
     // Picks the meshes a view sees, leaving out those under `minRadius` metres; returns the
@@ -60,13 +62,18 @@ public:
     void upload();
 
     void drawShadowMap(int pass, const Mat4& lightViewProjection);
+    // True when the shadow map already holds this light's view of the same casters, so
+    // neither its pass nor its drawing is needed this frame.
+    bool shadowMapCurrent(const Mat4& lightViewProjection) const;
+    // Changes whenever any mesh of the scene moves, turns, resizes or changes colour.
+    std::uint64_t sceneFingerprint() const { return sceneFingerprint_; }
     // The world seen from `pose` into `vp` of the bound framebuffer. Without the sky the
     // viewport is cleared to `background`.
     void draw(int pass, const SceneView& scene, const ViewPose& pose, const Viewport& vp, bool skyAndFog,
               Color background);
 
 private:
-    static constexpr int kDetails = 3;
+    static constexpr std::uint32_t kUnplaced = 0xffffffffu;
     struct WorldVertex {
         float x, y, z;
         std::int8_t nx, ny, nz, pad;
@@ -74,10 +81,14 @@ private:
     };
     struct Placed {
         Vec3 position;
-        float radius;
-        std::uint32_t base;  // first vertex
-        int geometry;
-        bool seeThrough, castsShadow;
+        float radius = 0;
+        float half = 0;    // half the widest side, in metres
+        float pixels = 0;  // `half` on the main view's screen
+        int shape = 0, detail = 0;
+        std::uint32_t instance = 0;
+        // First vertex of each level of detail once placed in the vertex buffer.
+        std::array<std::uint32_t, kShapeDetails> base{kUnplaced, kUnplaced, kUnplaced, kUnplaced};
+        bool seeThrough = false, castsShadow = true, round = false;
     };
     struct Range {
         GLsizei first = 0, count = 0;
@@ -86,8 +97,10 @@ private:
         Range opaque, seeThrough;
     };
     void drawRange(const Range& r) const;
+    std::uint32_t place(Placed& p, int detail);  // returns the first vertex
 
-    std::array<ShapeMesh, kShapeCount * kDetails> meshes_;
+    std::array<ShapeMesh, kShapeCount * kShapeDetails> meshes_;
+    std::vector<const MeshInstance*> instances_;
     std::vector<WorldVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Placed> objects_;
@@ -98,7 +111,8 @@ private:
     GLuint skyVao_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
     Mat4 lightViewProj_;
-    bool shadowReady_ = false;
+    bool shadowReady_ = false, shadowDrawn_ = false;
+    std::uint64_t sceneFingerprint_ = 0, castersFingerprint_ = 0, shadowCasters_ = 0;
 };
 
 }  // namespace furrow::desktop
