@@ -83,7 +83,8 @@ Object& vehicle(Engine& e, const std::string& name, Vec3 at, bool active) {
     auto& c = o.addComponent<VehicleController>();
     c.becomesActiveOnEnable = active;
     c.maxSpeed = 6;
-    const Vec3 wheels[] = {{-0.85f, 0.45f, 1.2f}, {0.85f, 0.45f, 1.2f}, {-0.85f, 0.45f, -1.2f}, {0.85f, 0.45f, -1.2f}};
+    const Vec3 wheels[] = {
+        {-0.85f, 0.45f, 1.2f}, {0.85f, 0.45f, 1.2f}, {-0.85f, 0.45f, -1.2f}, {0.85f, 0.45f, -1.2f}};
     for (int i = 0; i < 4; ++i) {
         Object& w = e.createObject("Wheel " + std::to_string(i), &o);
         w.setLocalPosition(wheels[i]);
@@ -181,7 +182,8 @@ std::unique_ptr<Farm> buildFarm() {
 
 bool checkFarm(Farm& farm, benchmark::State& state) {
     PhysicsCounts n = physicsOf(*farm.engine).counts();
-    if (n.dynamicBodies != 33 || n.staticColliders != 201 || n.triggers != 21 || n.joints != 1 || n.vehicles != 2) {
+    if (n.dynamicBodies != 33 || n.staticColliders != 201 || n.triggers != 21 || n.joints != 1 ||
+        n.vehicles != 2) {
         state.SkipWithError("the farm is not what it should be");
         return false;
     }

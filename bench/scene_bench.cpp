@@ -44,7 +44,8 @@ nlohmann::json objectDesc(const std::string& name, double x, double y, double z,
     o["scale"] = {1.0, 1.0, 1.0};
     o["components"] = nlohmann::json::array(
         {{{"type", "Text"},
-          {"fields", {{"text", name + " - wheat, 40% grown"}, {"fontSize", 24}, {"color", {1.0, 0.9, 0.2, 1.0}}}}}});
+          {"fields",
+           {{"text", name + " - wheat, 40% grown"}, {"fontSize", 24}, {"color", {1.0, 0.9, 0.2, 1.0}}}}}});
     return o;
 }
 
@@ -72,7 +73,8 @@ struct GeneratedContent {
                 nlohmann::json marker = objectDesc(markerName, 10.0 * m, 0, 0, 15.0 * m);
                 marker["children"] = nlohmann::json::array();
                 for (int l = 0; l < kLabelsPerMarker; ++l)
-                    marker["children"].push_back(objectDesc("Label " + std::to_string(l), 0, 1.5 + l, 0, 90.0 * l));
+                    marker["children"].push_back(
+                        objectDesc("Label " + std::to_string(l), 0, 1.5 + l, 0, 90.0 * l));
                 row["children"].push_back(std::move(marker));
             }
             objects.push_back(std::move(row));
@@ -103,9 +105,11 @@ struct LoadRig {
 
     // Empty when the loaded scene is the generated one, complete.
     std::string checkLoaded() const {
-        if (engine.rootCount() != kRows) return "expected 200 roots, found " + std::to_string(engine.rootCount());
+        if (engine.rootCount() != kRows)
+            return "expected 200 roots, found " + std::to_string(engine.rootCount());
         std::vector<Text*> texts = engine.findAll<Text>();
-        if (texts.size() != kSceneObjects) return "expected 2000 texts, found " + std::to_string(texts.size());
+        if (texts.size() != kSceneObjects)
+            return "expected 2000 texts, found " + std::to_string(texts.size());
         const Object* label = engine.find("Row 199/Marker 2/Label 1");
         const Text* t = label ? label->getComponent<Text>() : nullptr;
         if (!t || t->text != "Label 1 - wheat, 40% grown" || t->fontSize != 24)
@@ -178,7 +182,8 @@ void BM_SceneJsonOnly2000(benchmark::State& state) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         bytes = text.size();
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
-        if (j.is_discarded() || j["objects"].size() != kRows) return state.SkipWithError("the file did not parse");
+        if (j.is_discarded() || j["objects"].size() != kRows)
+            return state.SkipWithError("the file did not parse");
     }
     state.counters["file_kB"] = static_cast<double>(bytes) / 1024.0;
 }

@@ -101,7 +101,9 @@ void BM_StoreWriteSpread(benchmark::State& state) {
     }
     if (std::string bad = rig.checkWritten(value - 1); !bad.empty()) return state.SkipWithError(bad.c_str());
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    auto at = [&](double q) {
+        return micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p90_us"] = at(0.90);
     state.counters["p99_us"] = at(0.99);
@@ -128,9 +130,6 @@ void BM_StoreRead(benchmark::State& state) {
     for (std::size_t n = 0; n < i; ++n) expected += static_cast<long long>(n % kKeys);
     if (sum != expected) state.SkipWithError("reads returned wrong values");
 }
-BENCHMARK(BM_StoreRead)
-    ->Unit(benchmark::kNanosecond)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kNanosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace

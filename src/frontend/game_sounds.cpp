@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double noteHz(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A plucked tone: quick attack, exponential fade.
 float pluck(double t, double hz, double decay) {
@@ -26,9 +28,9 @@ float pluck(double t, double hz, double decay) {
 
 // A looping tune: a melody over a bass line, one note per beat.
 struct Tune {
-    double beat;                  // seconds per note
-    std::vector<int> melody;      // semitones from A4; 99 is a rest
-    std::vector<int> bass;        // one per bar of four notes
+    double beat;              // seconds per note
+    std::vector<int> melody;  // semitones from A4; 99 is a rest
+    std::vector<int> bass;    // one per bar of four notes
     float gain;
 };
 
@@ -58,11 +60,16 @@ void makeGameSounds() {
     AudioLibrary& lib = AudioLibrary::global();
     if (lib.find("click")) return;
 
-    lib.add(tuneClip("menu_music", 32.0, {0.5, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 12, 10, 7, 99}, {3, 8, 10, 3}, 0.25f}));
-    lib.add(tuneClip("gameplay_music", 30.0, {0.4, {0, 4, 7, 4, 2, 5, 9, 5, 0, 4, 7, 12, 9, 7, 4, 99}, {0, 5, 7, 0}, 0.22f}));
-    lib.add(tuneClip("song_1", 48.0, {0.3, {7, 9, 11, 12, 11, 9, 7, 4, 5, 7, 9, 7, 5, 4, 2, 99}, {7, 0, 2, 7}, 0.22f}));
-    lib.add(tuneClip("song_2", 54.0, {0.35, {2, 5, 9, 5, 7, 10, 14, 10, 9, 5, 2, 5, 0, 4, 7, 99}, {2, 10, 0, 2}, 0.22f}));
-    lib.add(tuneClip("song_3", 60.0, {0.28, {4, 4, 7, 9, 7, 4, 2, 0, 2, 4, 7, 4, 2, 0, -3, 99}, {4, 9, 7, 0}, 0.22f}));
+    lib.add(tuneClip("menu_music", 32.0,
+                     {0.5, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 12, 10, 7, 99}, {3, 8, 10, 3}, 0.25f}));
+    lib.add(tuneClip("gameplay_music", 30.0,
+                     {0.4, {0, 4, 7, 4, 2, 5, 9, 5, 0, 4, 7, 12, 9, 7, 4, 99}, {0, 5, 7, 0}, 0.22f}));
+    lib.add(tuneClip("song_1", 48.0,
+                     {0.3, {7, 9, 11, 12, 11, 9, 7, 4, 5, 7, 9, 7, 5, 4, 2, 99}, {7, 0, 2, 7}, 0.22f}));
+    lib.add(tuneClip("song_2", 54.0,
+                     {0.35, {2, 5, 9, 5, 7, 10, 14, 10, 9, 5, 2, 5, 0, 4, 7, 99}, {2, 10, 0, 2}, 0.22f}));
+    lib.add(tuneClip("song_3", 60.0,
+                     {0.28, {4, 4, 7, 9, 7, 4, 2, 0, 2, 4, 7, 4, 2, 0, -3, 99}, {4, 9, 7, 0}, 0.22f}));
 
     lib.add(effect("click", 0.06, [](double t) {
         return static_cast<float>(std::exp(-t * 90) * std::sin(kTwoPi * 1800 * t) * 0.6);

@@ -18,7 +18,9 @@ void Load_Scene::start() {
     if (isSplash) startSequence(LoadAsynchronously(nextScenename));
 }
 
-void Load_Scene::LoadMainMenu() { startSequence(LoadAsynchronously(nextScenename)); }
+void Load_Scene::LoadMainMenu() {
+    startSequence(LoadAsynchronously(nextScenename));
+}
 
 Task Load_Scene::LoadAsynchronously(std::string name) {
     std::shared_ptr<AsyncLoad> load = engine().scenes().loadAsync(name);

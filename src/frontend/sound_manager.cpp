@@ -47,7 +47,8 @@ void SoundManager::awake() {
 }
 
 void SoundManager::verifyAudioSources() {
-    for (auto* s : {&musicSource, &gamePlaySongsSource, &sfxSource, &coinParticlsSoundSource, &levelFail_CompleteSource})
+    for (auto* s : {&musicSource, &gamePlaySongsSource, &sfxSource, &coinParticlsSoundSource,
+                    &levelFail_CompleteSource})
         if (*s) (*s)->playOnAwake = false;
     if (musicSource) musicSource->loop = true;
     for (auto* s : {&sfxSource, &coinParticlsSoundSource, &levelFail_CompleteSource})
@@ -74,7 +75,9 @@ void SoundManager::playGameplayBGSounds(float volume) {
     musicSource->setVolume(volume);
 }
 
-void SoundManager::StopGameplayBGSounds() { musicSource->stop(); }
+void SoundManager::StopGameplayBGSounds() {
+    musicSource->stop();
+}
 
 void SoundManager::playGamePlaySongs(float volume) {
     musicSource->stop();
@@ -100,7 +103,8 @@ void SoundManager::playTrack(int index) {
 Task SoundManager::waitForSongEnd() {
     co_await Until{[this] {
         if (gamePlayTracks.empty() || !gamePlaySongsSource) return false;
-        const ClipRef& song = gamePlayTracks[static_cast<std::size_t>(currentGPTrack) % gamePlayTracks.size()];
+        const ClipRef& song =
+            gamePlayTracks[static_cast<std::size_t>(currentGPTrack) % gamePlayTracks.size()];
         return song && gamePlaySongsSource->time() >= song->length();
     }};
     playNextGamePlaySongTrack();
@@ -154,7 +158,9 @@ void SoundManager::playReviveSound() {
     levelFail_CompleteSource->setVolume(1);
 }
 
-void SoundManager::StoplevelFail_Complete_Revive_Sounds() { levelFail_CompleteSource->stop(); }
+void SoundManager::StoplevelFail_Complete_Revive_Sounds() {
+    levelFail_CompleteSource->stop();
+}
 
 void SoundManager::playLevelFailedSound() {
     levelFail_CompleteSource->clip = levelFailed;
@@ -180,8 +186,12 @@ void SoundManager::BgMusicVolumeChange(float value) {
     engine().store().setFloat("MusicVol", value);
 }
 
-void SoundManager::sfxVolume() { sfxSource->setVolume(engine().store().getFloat("SFXVol", 1)); }
+void SoundManager::sfxVolume() {
+    sfxSource->setVolume(engine().store().getFloat("SFXVol", 1));
+}
 
-void SoundManager::changeVolume() { audioOf(engine()).setListenerVolume(engine().store().getFloat("ListnerVol", 1)); }
+void SoundManager::changeVolume() {
+    audioOf(engine()).setListenerVolume(engine().store().getFloat("ListnerVol", 1));
+}
 
 }  // namespace furrow

@@ -34,14 +34,17 @@ enum class ItemToLoad : std::int32_t {
 };
 
 // The stored mode number ("CurrentMode", 1..4) of a mode, and back.
-inline int modeNumber(ModeType m) { return static_cast<int>(m) + 1; }
+inline int modeNumber(ModeType m) {
+    return static_cast<int>(m) + 1;
+}
 
 template <>
 struct EnumNames<ModeType> {
     static const std::vector<std::pair<ModeType, const char*>>& list() {
-        static const std::vector<std::pair<ModeType, const char*>> n{
-            {ModeType::Mode_1, "Mode_1"}, {ModeType::Mode_2, "Mode_2"}, {ModeType::Mode_3, "Mode_3"},
-            {ModeType::Mode_4, "Mode_4"}};
+        static const std::vector<std::pair<ModeType, const char*>> n{{ModeType::Mode_1, "Mode_1"},
+                                                                     {ModeType::Mode_2, "Mode_2"},
+                                                                     {ModeType::Mode_3, "Mode_3"},
+                                                                     {ModeType::Mode_4, "Mode_4"}};
         return n;
     }
 };
@@ -49,8 +52,8 @@ struct EnumNames<ModeType> {
 template <>
 struct EnumNames<ControlType> {
     static const std::vector<std::pair<ControlType, const char*>>& list() {
-        static const std::vector<std::pair<ControlType, const char*>> n{{ControlType::TP_Control, "TP_Control"},
-                                                                        {ControlType::Tractor_Control, "Tractor_Control"}};
+        static const std::vector<std::pair<ControlType, const char*>> n{
+            {ControlType::TP_Control, "TP_Control"}, {ControlType::Tractor_Control, "Tractor_Control"}};
         return n;
     }
 };
@@ -58,8 +61,8 @@ struct EnumNames<ControlType> {
 template <>
 struct EnumNames<VehicleControl> {
     static const std::vector<std::pair<VehicleControl, const char*>>& list() {
-        static const std::vector<std::pair<VehicleControl, const char*>> n{{VehicleControl::Keyboard, "Keyboard"},
-                                                                           {VehicleControl::Buttons, "Buttons"}};
+        static const std::vector<std::pair<VehicleControl, const char*>> n{
+            {VehicleControl::Keyboard, "Keyboard"}, {VehicleControl::Buttons, "Buttons"}};
         return n;
     }
 };
@@ -68,10 +71,14 @@ template <>
 struct EnumNames<ToolType> {
     static const std::vector<std::pair<ToolType, const char*>>& list() {
         static const std::vector<std::pair<ToolType, const char*>> n{
-            {ToolType::Hull, "Hull"},           {ToolType::Seeder, "Seeder"},
-            {ToolType::SprayMachine, "SprayMachine"}, {ToolType::cutter, "cutter"},
-            {ToolType::Trolly, "Trolly"},       {ToolType::waterTank, "waterTank"},
-            {ToolType::cart, "cart"},           {ToolType::DamagedVehicle, "DamagedVehicle"},
+            {ToolType::Hull, "Hull"},
+            {ToolType::Seeder, "Seeder"},
+            {ToolType::SprayMachine, "SprayMachine"},
+            {ToolType::cutter, "cutter"},
+            {ToolType::Trolly, "Trolly"},
+            {ToolType::waterTank, "waterTank"},
+            {ToolType::cart, "cart"},
+            {ToolType::DamagedVehicle, "DamagedVehicle"},
             {ToolType::None, "None"}};
         return n;
     }
@@ -81,9 +88,9 @@ template <>
 struct EnumNames<ItemToLoad> {
     static const std::vector<std::pair<ItemToLoad, const char*>>& list() {
         static const std::vector<std::pair<ItemToLoad, const char*>> n{
-            {ItemToLoad::WheatCrop, "WheatCrop"}, {ItemToLoad::SunflowerCrop, "SunflowerCrop"},
-            {ItemToLoad::MaizeCrop, "MaizeCrop"}, {ItemToLoad::Seeds, "Seeds"},
-            {ItemToLoad::HensCage, "HensCage"},   {ItemToLoad::Trees, "Trees"},
+            {ItemToLoad::WheatCrop, "WheatCrop"},   {ItemToLoad::SunflowerCrop, "SunflowerCrop"},
+            {ItemToLoad::MaizeCrop, "MaizeCrop"},   {ItemToLoad::Seeds, "Seeds"},
+            {ItemToLoad::HensCage, "HensCage"},     {ItemToLoad::Trees, "Trees"},
             {ItemToLoad::PileOfLogs, "PileOfLogs"}, {ItemToLoad::none, "none"}};
         return n;
     }

@@ -19,7 +19,9 @@ void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
 }
 
-std::string loadingText(float fraction) { return "LOADING...." + std::to_string(static_cast<int>(fraction * 100)) + "%"; }
+std::string loadingText(float fraction) {
+    return "LOADING...." + std::to_string(static_cast<int>(fraction * 100)) + "%";
+}
 }  // namespace
 
 void GamePlayManager::describe(ClassBuilder<GamePlayManager>& c) {
@@ -81,7 +83,8 @@ void GamePlayManager::awake() {
     input.controller = ControllerKind::Mobile;
     input.mobileInput = MobileInputKind::TouchButtons;
     if (engine().app().developmentRun)
-        input.controller = ref_VehicleControl == VehicleControl::Keyboard ? ControllerKind::Keyboard : ControllerKind::Mobile;
+        input.controller = ref_VehicleControl == VehicleControl::Keyboard ? ControllerKind::Keyboard
+                                                                          : ControllerKind::Mobile;
     time().setTimeScale(1);
     hideButtons();
 }
@@ -94,9 +97,12 @@ void GamePlayManager::start() {
     if (engine().app().developmentRun && TestGamePlay) {
         show(coinStoreManager, true);
         store.setInt("CurrentMode", selectedMode);
-        if (selectedMode == 3) gc.Mode = ModeType::Mode_3;
-        else if (selectedMode == 2) gc.Mode = ModeType::Mode_2;
-        else if (selectedMode == 1) gc.Mode = ModeType::Mode_1;
+        if (selectedMode == 3)
+            gc.Mode = ModeType::Mode_3;
+        else if (selectedMode == 2)
+            gc.Mode = ModeType::Mode_2;
+        else if (selectedMode == 1)
+            gc.Mode = ModeType::Mode_1;
         store.setInt("SelectedLevel", selectedLevel);
     }
     show(envoirment, true);
@@ -173,7 +179,9 @@ void GamePlayManager::updateCoins() {
         std::to_string(require(StoreScriptHandler::storeScript(), "the coin wallet").getTotalEarnedCoins());
 }
 
-void GamePlayManager::SetInstructionText(std::string instruction) { instructionText->text = std::move(instruction); }
+void GamePlayManager::SetInstructionText(std::string instruction) {
+    instructionText->text = std::move(instruction);
+}
 
 void GamePlayManager::ObjectiveDialoug() {
     if (primaryObjectives) return;
@@ -301,13 +309,17 @@ void withSoundManager(F&& f) {
         f(*sm);
     }
 }
-bool toggleOn(const Toggle* t) { return t && t->isOn(); }
+bool toggleOn(const Toggle* t) {
+    return t && t->isOn();
+}
 }  // namespace
 
 void GamePlayManager::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
     withSoundManager([&](SoundManager& sm) {
-        if (toggleOn(handleMusicToggle)) sm.ResumeGamePlaySongsTrack();
-        else sm.PauseGamePlaySongsTrack();
+        if (toggleOn(handleMusicToggle))
+            sm.ResumeGamePlaySongsTrack();
+        else
+            sm.PauseGamePlaySongsTrack();
     });
 }
 
@@ -322,8 +334,10 @@ void GamePlayManager::PlayPreviousGPSongsTrack() {
 // The player reads its toggle the other way round: on pauses.
 void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
     withSoundManager([&](SoundManager& sm) {
-        if (toggleOn(handleMusicToggle)) sm.PauseGamePlaySongsTrack();
-        else sm.ResumeGamePlaySongsTrack();
+        if (toggleOn(handleMusicToggle))
+            sm.PauseGamePlaySongsTrack();
+        else
+            sm.ResumeGamePlaySongsTrack();
     });
 }
 

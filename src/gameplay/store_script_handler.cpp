@@ -13,8 +13,10 @@ constexpr const char* kFirstTimeKey = "FirstTimeComing_1";
 Ref<StoreScriptHandler> StoreScriptHandler::storeScript_;
 
 void StoreScriptHandler::awake() {
-    if (!storeScript_) storeScript_ = this;
-    else engine().destroy(object());
+    if (!storeScript_)
+        storeScript_ = this;
+    else
+        engine().destroy(object());
     object().keepAcrossSceneLoads();
 }
 
@@ -36,17 +38,22 @@ void StoreScriptHandler::AddRewardedCoins() {
 
 int StoreScriptHandler::lookup(const std::vector<int>& table, int index, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
-        std::string message = std::string("StoreScriptHandler: no ") + what + " for index " + std::to_string(index) +
-                              " (the table has " + std::to_string(table.size()) + " entries)";
+        std::string message = std::string("StoreScriptHandler: no ") + what + " for index " +
+                              std::to_string(index) + " (the table has " + std::to_string(table.size()) +
+                              " entries)";
         log().error(message);
         throw TableLookupError(message);
     }
     return table[static_cast<std::size_t>(index)];
 }
 
-int StoreScriptHandler::getRewardOfLevel(int temp) { return lookup(rewardPerLevels, temp, "level reward"); }
+int StoreScriptHandler::getRewardOfLevel(int temp) {
+    return lookup(rewardPerLevels, temp, "level reward");
+}
 
-int StoreScriptHandler::returnCostOfProduct(int temp) { return lookup(costOfProduct, temp, "tractor price"); }
+int StoreScriptHandler::returnCostOfProduct(int temp) {
+    return lookup(costOfProduct, temp, "tractor price");
+}
 
 bool StoreScriptHandler::buyCurrentProduct(int temp) {
     int price = lookup(costOfProduct, temp, "tractor price");

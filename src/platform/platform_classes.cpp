@@ -2,8 +2,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/kits/minimap_route.h"
-#include "platform/physics/physics_classes.h"
 #include "platform/nav/nav_classes.h"
+#include "platform/physics/physics_classes.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/class_registry.h"

@@ -8,10 +8,19 @@ namespace {
 
 TEST(InputMapTest, KeysMapToTheGamesKeys) {
     const std::pair<SDL_Keycode, Key> table[] = {
-        {SDLK_a, Key::A},          {SDLK_w, Key::W},         {SDLK_z, Key::Z},           {SDLK_0, Key::Num0},
-        {SDLK_9, Key::Num9},       {SDLK_UP, Key::Up},       {SDLK_PAGEDOWN, Key::PageDown},
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Return},
-        {SDLK_KP_ENTER, Key::Return}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_F11, Key::F11},
+        {SDLK_a, Key::A},
+        {SDLK_w, Key::W},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Num0},
+        {SDLK_9, Key::Num9},
+        {SDLK_UP, Key::Up},
+        {SDLK_PAGEDOWN, Key::PageDown},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return},
+        {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_F11, Key::F11},
         {SDLK_F5, Key::None},
     };
     for (auto [sdl, key] : table) EXPECT_EQ(keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);

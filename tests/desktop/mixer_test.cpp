@@ -100,7 +100,7 @@ TEST_F(MixerTest, PlaybackKeepsItsOwnClockBetweenFramesAndFollowsASeek) {
     AudioSource& s = source(ramp(1));
     s.play();
     mixer_.update({&s}, 1.f);
-    mix(100);  // about 0.1 s played on the sound card
+    mix(100);                  // about 0.1 s played on the sound card
     mixer_.update({&s}, 1.f);  // the game's frame still says 0: close enough, no jump back
     EXPECT_NEAR(mix(1)[0], 100.0 / 1024, 1e-6);
     s.setTime(0.7);

@@ -8,10 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 #include <cstdlib>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         std::array<double, 3> mean{cell[0] / perCell, cell[1] / perCell, cell[2] / perCell};
         bool known = false;
         for (auto& k : kinds)
-            known = known || (std::fabs(k[0] - mean[0]) < 12 && std::fabs(k[1] - mean[1]) < 12 && std::fabs(k[2] - mean[2]) < 12);
+            known = known || (std::fabs(k[0] - mean[0]) < 12 && std::fabs(k[1] - mean[1]) < 12 &&
+                              std::fabs(k[2] - mean[2]) < 12);
         if (!known) kinds.push_back(mean);
     }
     if (kinds.size() < 3) {
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     }
     stbi_image_free(px);
     if (faults) return 1;
-    std::printf("%s: %dx%d, %zu colours, largest %.1f%%, %zu kinds of content\n", argv[1], w, h, counts.size(),
-                share * 100, kinds.size());
+    std::printf("%s: %dx%d, %zu colours, largest %.1f%%, %zu kinds of content\n", argv[1], w, h,
+                counts.size(), share * 100, kinds.size());
     return 0;
 }

@@ -8,7 +8,9 @@
 namespace furrow::desktop {
 namespace {
 
-Vec3 at(const ShapeVertex& v) { return {v.x, v.y, v.z}; }
+Vec3 at(const ShapeVertex& v) {
+    return {v.x, v.y, v.z};
+}
 
 TEST(ShapesTest, EveryShapeFitsItsUnitSizeAndFacesOutwardsClockwise) {
     for (int s = 0; s < kShapeCount; ++s)
@@ -40,8 +42,8 @@ TEST(ShapesTest, EveryShapeFitsItsUnitSizeAndFacesOutwardsClockwise) {
 
 TEST(ShapesTest, ACapsuleStretchesBetweenItsRoundEnds) {
     ShapeFit tall = fitShape(MeshShape::Capsule, {1, 3, 1});
-    EXPECT_FLOAT_EQ(tall.scale.y, 1);     // the ends stay round
-    EXPECT_FLOAT_EQ(tall.stretch, 1);     // each half moves out by 1: 3 tall in all
+    EXPECT_FLOAT_EQ(tall.scale.y, 1);  // the ends stay round
+    EXPECT_FLOAT_EQ(tall.stretch, 1);  // each half moves out by 1: 3 tall in all
     EXPECT_FLOAT_EQ(fitShape(MeshShape::Capsule, {2, 1, 2}).stretch, 0);  // shorter than wide: a ball
     EXPECT_EQ(fitShape(MeshShape::Sphere, {2, 5, 7}).scale, (Vec3{2, 2, 2}));
     EXPECT_EQ(fitShape(MeshShape::Box, {2, 5, 7}).scale, (Vec3{2, 5, 7}));

@@ -33,11 +33,16 @@ public:
     void shape(const PixelRect& r, Color c, const ShapeStyle& s, const PixelRect&) override {
         calls.push_back({"shape", r, c, s, {}, 0});
     }
-    void line(Vec2, Vec2, float, Color c, const PixelRect&) override { calls.push_back({"line", {}, c, {}, {}, 0}); }
-    void text(const PixelRect& r, const std::string& t, Color c, float px, TextAlign, const PixelRect&) override {
+    void line(Vec2, Vec2, float, Color c, const PixelRect&) override {
+        calls.push_back({"line", {}, c, {}, {}, 0});
+    }
+    void text(const PixelRect& r, const std::string& t, Color c, float px, TextAlign,
+              const PixelRect&) override {
         calls.push_back({"text", r, c, {}, t, px});
     }
-    float textWidth(const std::string& t, float px) override { return static_cast<float>(t.size()) * px * 0.5f; }
+    float textWidth(const std::string& t, float px) override {
+        return static_cast<float>(t.size()) * px * 0.5f;
+    }
     std::vector<Call> calls;
 };
 

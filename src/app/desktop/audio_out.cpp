@@ -4,7 +4,9 @@
 
 namespace furrow::desktop {
 
-SdlAudioOutput::~SdlAudioOutput() { close(); }
+SdlAudioOutput::~SdlAudioOutput() {
+    close();
+}
 
 void SdlAudioOutput::open(Engine& engine) {
     engine_ = &engine;
@@ -29,7 +31,8 @@ void SdlAudioOutput::open(Engine& engine) {
     audioOf(engine).setOutput(this);
     SDL_PauseAudioDevice(device_, 0);
     const char* driver = SDL_GetCurrentAudioDriver();
-    engine.log().info("sound: " + std::string(driver ? driver : "?") + " at " + std::to_string(rate_) + " Hz");
+    engine.log().info("sound: " + std::string(driver ? driver : "?") + " at " + std::to_string(rate_) +
+                      " Hz");
 }
 
 void SdlAudioOutput::close() {

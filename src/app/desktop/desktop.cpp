@@ -1,7 +1,7 @@
 #include "app/desktop/desktop.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program starts up, before main: start-up time is measured from here.
 const Clock::time_point kProcessStart = Clock::now();
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // A landscape phone of 2400x1080 keeps about 132 pixels of its left edge for the camera.
 constexpr float kNotchShare = 132.f / 2400.f;
@@ -107,8 +109,8 @@ private:
             std::cerr << "furrow: " << error << "\n";
             return 1;
         }
-        std::cout << "screenshot: " << options_.screenshot.string() << " (" << width_ << "x" << height_ << ", "
-                  << renderer_.lastDrawnObjects() << " objects drawn, game time "
+        std::cout << "screenshot: " << options_.screenshot.string() << " (" << width_ << "x" << height_
+                  << ", " << renderer_.lastDrawnObjects() << " objects drawn, game time "
                   << engine_.time().gameTime() << " s)\n";
         return 0;
     }
@@ -148,7 +150,8 @@ private:
                 frameTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
                 if (static_cast<int>(frameTimes.size()) >= *options_.frames) break;
             } else if (target > 0) {
-                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                next +=
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
                 Clock::time_point now = Clock::now();
                 if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
                 std::this_thread::sleep_until(next);
@@ -160,8 +163,8 @@ private:
             int w = 0, h = 0;
             window_.drawableSize(w, h);
             std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes)) << "\n"
-                      << "report: " << renderer_.lastDrawnObjects() << " objects drawn at " << w << "x" << h << " on "
-                      << window_.describe() << "\n"
+                      << "report: " << renderer_.lastDrawnObjects() << " objects drawn at " << w << "x" << h
+                      << " on " << window_.describe() << "\n"
                       << "report: first frame drawn " << static_cast<int>(startup * 1000 + 0.5)
                       << " ms after start-up\n";
         }

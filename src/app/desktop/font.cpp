@@ -15,7 +15,8 @@ struct Font::Impl {
     float scaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
 };
 
-Font::Font() : impl_(std::make_unique<Impl>()), atlas_(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0) {}
+Font::Font()
+    : impl_(std::make_unique<Impl>()), atlas_(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0) {}
 Font::~Font() = default;
 
 bool Font::load(const std::filesystem::path& file) {
@@ -34,7 +35,8 @@ float Font::advance(char32_t c, float px) const {
 }
 
 float Font::kerning(char32_t a, char32_t b, float px) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
            impl_->scaleFor(px);
 }
 
@@ -42,8 +44,12 @@ float Font::lineHeight(float px) const {
     return static_cast<float>(impl_->ascent - impl_->descent + impl_->gap) * impl_->scaleFor(px);
 }
 
-float Font::ascent(float px) const { return static_cast<float>(impl_->ascent) * impl_->scaleFor(px); }
-float Font::descent(float px) const { return static_cast<float>(-impl_->descent) * impl_->scaleFor(px); }
+float Font::ascent(float px) const {
+    return static_cast<float>(impl_->ascent) * impl_->scaleFor(px);
+}
+float Font::descent(float px) const {
+    return static_cast<float>(-impl_->descent) * impl_->scaleFor(px);
+}
 
 const Glyph& Font::glyph(char32_t c, int px) {
     std::uint64_t key = (static_cast<std::uint64_t>(c) << 16) | static_cast<std::uint64_t>(px & 0xFFFF);
@@ -66,10 +72,14 @@ const Glyph& Font::glyph(char32_t c, int px) {
     unsigned char* dst = atlas_.data() + penY_ * kAtlasSize + penX_;
     stbtt_MakeCodepointBitmap(&impl_->info, dst, w, h, kAtlasSize, scale, scale, static_cast<int>(c));
     float inv = 1.f / kAtlasSize;
-    g = {static_cast<float>(penX_) * inv,     static_cast<float>(penY_) * inv,
-         static_cast<float>(penX_ + w) * inv, static_cast<float>(penY_ + h) * inv,
-         static_cast<float>(x0),              static_cast<float>(-y0),
-         static_cast<float>(w),               static_cast<float>(h),
+    g = {static_cast<float>(penX_) * inv,
+         static_cast<float>(penY_) * inv,
+         static_cast<float>(penX_ + w) * inv,
+         static_cast<float>(penY_ + h) * inv,
+         static_cast<float>(x0),
+         static_cast<float>(-y0),
+         static_cast<float>(w),
+         static_cast<float>(h),
          true};
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);

@@ -25,9 +25,11 @@ FrameStats frameStats(std::vector<double> t) {
 
 std::string describe(const FrameStats& s) {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%zu frames: median %.2f ms (%.0f fps), 95th percentile %.2f ms, mean %.2f ms, worst %.2f ms",
-                  s.frames, s.median * 1e3, s.median > 0 ? 1.0 / s.median : 0.0, s.p95 * 1e3, s.mean * 1e3,
-                  s.worst * 1e3);
+    std::snprintf(
+        buf, sizeof buf,
+        "%zu frames: median %.2f ms (%.0f fps), 95th percentile %.2f ms, mean %.2f ms, worst %.2f ms",
+        s.frames, s.median * 1e3, s.median > 0 ? 1.0 / s.median : 0.0, s.p95 * 1e3, s.mean * 1e3,
+        s.worst * 1e3);
     return buf;
 }
 

@@ -12,38 +12,62 @@ Key keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     switch (k) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_PAGEUP: return Key::PageUp;
-        case SDLK_PAGEDOWN: return Key::PageDown;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;  // the back key
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_F11: return Key::F11;
-        default: return Key::None;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the back key
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::None;
     }
 }
 
 Key keyFromGamepadButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Return;
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        default:
+            return Key::None;
     }
 }
 
@@ -60,11 +84,20 @@ void GamepadAxes::feed(Input& input, const char* name, float v, int slot) {
 void GamepadAxes::motion(Input& input, Uint8 axis, Sint16 raw) {
     float v = std::fmax(-1.f, static_cast<float>(raw) / 32767.f);
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: feed(input, "Horizontal", v, 0); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: feed(input, "Vertical", -v, 1); break;  // the pad's y grows downwards
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: feed(input, "Throttle", v, 2); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: feed(input, "Brake", v, 3); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            feed(input, "Horizontal", v, 0);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            feed(input, "Vertical", -v, 1);
+            break;  // the pad's y grows downwards
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            feed(input, "Throttle", v, 2);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            feed(input, "Brake", v, 3);
+            break;
+        default:
+            break;
     }
 }
 

@@ -31,7 +31,9 @@ bool OffscreenTarget::create(int w, int h, std::string& error) {
     return ok;
 }
 
-void OffscreenTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void OffscreenTarget::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
 std::vector<std::uint8_t> OffscreenTarget::readRgba() const {
     auto row = static_cast<std::size_t>(width_) * 4;
@@ -41,9 +43,10 @@ std::vector<std::uint8_t> OffscreenTarget::readRgba() const {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL reads the bottom row first; files start at the top.
     for (int y = 0; y < height_ / 2; ++y)
-        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
-                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
+        std::swap_ranges(
+            pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+            pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+            pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen is opaque
     return pixels;
 }

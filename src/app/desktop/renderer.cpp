@@ -73,11 +73,13 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
         Mat4 mapView = viewProjection(mp, map->width / map->height);
         // Redrawn every few frames, and only when its view or something in the world changed.
         bool changed = mapView.m != mapViewProj_.m || world_.sceneFingerprint() != mapScene_;
-        redrawMap = !mapValid_ || w != mapWidth_ || h != mapHeight_ || (mapAge_ >= kMinimapRefresh && changed);
+        redrawMap =
+            !mapValid_ || w != mapWidth_ || h != mapHeight_ || (mapAge_ >= kMinimapRefresh && changed);
         if (redrawMap) {
             // What would cover less than two pixels of the map is left off it.
-            float span = mp.orthographicSize > 0 ? 2 * mp.orthographicSize
-                                                 : 2 * std::tan(mp.fieldOfView * 0.00872665f) * std::max(1.f, mp.eye.y);
+            float span = mp.orthographicSize > 0
+                             ? 2 * mp.orthographicSize
+                             : 2 * std::tan(mp.fieldOfView * 0.00872665f) * std::max(1.f, mp.eye.y);
             mapViewProj_ = mapView;
             mapScene_ = world_.sceneFingerprint();
             mapPass = world_.addPass(PassKind::Minimap, mapViewProj_, span / map->height);
@@ -92,7 +94,8 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
     if (redrawShadow) world_.drawShadowMap(shadowPass, light);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     if (redrawMap) {
-        refreshMinimap(scene, mapPass, static_cast<int>(std::lround(map->width)), static_cast<int>(std::lround(map->height)));
+        refreshMinimap(scene, mapPass, static_cast<int>(std::lround(map->width)),
+                       static_cast<int>(std::lround(map->height)));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
     world_.draw(mainPass, scene, pose, full, true, {0.76f, 0.85f, 0.92f, 1});
@@ -134,7 +137,8 @@ void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint ta
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, mapWidth_, mapHeight_, x, y, x + mapWidth_, y + mapHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, mapWidth_, mapHeight_, x, y, x + mapWidth_, y + mapHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const MinimapView& m = *scene.minimap;
     // Marker and route use the picture's view, so they sit on it even between redraws.
@@ -153,11 +157,14 @@ void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint ta
         Vec2 ahead = toScreen(*m.player + m.playerForward.normalized() * 4.f);
         float dx = ahead.x - at.x - 0, dy = ahead.y - at.y;
         float len = std::sqrt(dx * dx + dy * dy);
-        if (len > 1e-3f) ui_.line(at, {at.x + dx / len * 14 * unit, at.y + dy / len * 14 * unit}, 4 * unit, {1, 1, 1, 1}, r);
+        if (len > 1e-3f)
+            ui_.line(at, {at.x + dx / len * 14 * unit, at.y + dy / len * 14 * unit}, 4 * unit, {1, 1, 1, 1},
+                     r);
         ShapeStyle dot;
         dot.ellipse = true;
         ui_.shape({at.x - 8 * unit, at.y - 8 * unit, 16 * unit, 16 * unit}, {1, 1, 1, 1}, dot, r);
-        ui_.shape({at.x - 5.5f * unit, at.y - 5.5f * unit, 11 * unit, 11 * unit}, {0.9f, 0.2f, 0.15f, 1}, dot, r);
+        ui_.shape({at.x - 5.5f * unit, at.y - 5.5f * unit, 11 * unit, 11 * unit}, {0.9f, 0.2f, 0.15f, 1}, dot,
+                  r);
     }
     // A frame around the map.
     float b = 3 * unit;

@@ -41,9 +41,9 @@ private:
     std::size_t drawn_ = 0;
     GLuint mapFbo_ = 0, mapColour_ = 0, mapDepth_ = 0;
     int mapWidth_ = 0, mapHeight_ = 0;
-    int mapAge_ = 0;       // frames since the map was last drawn (counting stops at the refresh interval)
+    int mapAge_ = 0;  // frames since the map was last drawn (counting stops at the refresh interval)
     std::uint64_t mapScene_ = 0;  // the world's fingerprint when the map was drawn
-    Mat4 mapViewProj_;     // the view the map's picture was drawn with
+    Mat4 mapViewProj_;            // the view the map's picture was drawn with
     bool mapValid_ = false;
 };
 

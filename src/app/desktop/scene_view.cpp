@@ -21,10 +21,14 @@ public:
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
             Component* c = o.component(i);
             if (!c->activeAndEnabled()) continue;
-            if (auto* m = dynamic_cast<Mesh*>(c)) mesh(o, *m);
-            else if (auto* cam = dynamic_cast<Camera*>(c)) camera(o, *cam);
-            else if (auto* sun = dynamic_cast<DirectionalLight*>(c)) light(o, *sun);
-            else if (auto* route = dynamic_cast<MinimapRoute*>(c); route && !route_) route_ = route;
+            if (auto* m = dynamic_cast<Mesh*>(c))
+                mesh(o, *m);
+            else if (auto* cam = dynamic_cast<Camera*>(c))
+                camera(o, *cam);
+            else if (auto* sun = dynamic_cast<DirectionalLight*>(c))
+                light(o, *sun);
+            else if (auto* route = dynamic_cast<MinimapRoute*>(c); route && !route_)
+                route_ = route;
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
     }
@@ -53,7 +57,8 @@ private:
         ShapeFit fit = fitShape(m.shape, m.size);
         Vec3 s = o.lossyScale();
         Vec3 p = o.position();
-        out_.shapes[shape].push_back({p, o.rotation(), furrow::scale(s, fit.scale), fit.stretch, m.color, m.castsShadow});
+        out_.shapes[shape].push_back(
+            {p, o.rotation(), furrow::scale(s, fit.scale), fit.stretch, m.color, m.castsShadow});
         Vec3& lo = out_.boundsMin;
         Vec3& hi = out_.boundsMax;
         if (out_.drawn++ == 0) lo = hi = p;

@@ -70,8 +70,10 @@ void disc(Builder& b, float y, Vec3 n, int segments) {
     for (int i = 0; i <= segments; ++i) {
         float a = 2 * kPi * static_cast<float>(i % segments) / static_cast<float>(segments);
         std::uint16_t v = b.vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n);
-        if (i > 0) b.triangle(centre, static_cast<std::uint16_t>(v - 1), v);
-        else first = v;
+        if (i > 0)
+            b.triangle(centre, static_cast<std::uint16_t>(v - 1), v);
+        else
+            first = v;
     }
     (void)first;
 }
@@ -88,8 +90,10 @@ ShapeMesh cylinder(bool cone, int segments) {
         std::uint16_t hi = cone ? b.vertex({0, 0.5f, 0}, n) : b.vertex({0.5f * out.x, 0.5f, 0.5f * out.z}, n);
         if (i > 0) {
             auto pl = static_cast<std::uint16_t>(lo - 2), ph = static_cast<std::uint16_t>(hi - 2);
-            if (cone) b.triangle(pl, lo, hi);
-            else b.quad(pl, lo, hi, ph);
+            if (cone)
+                b.triangle(pl, lo, hi);
+            else
+                b.quad(pl, lo, hi, ph);
         }
     }
     disc(b, -0.5f, {0, -1, 0}, segments);
@@ -124,9 +128,12 @@ ShapeMesh sphere(bool capsule, int segments, int rings) {
             auto i = static_cast<std::size_t>(s);
             std::uint16_t a = grid[r][i], bb = grid[r][i + 1], c = grid[r + 1][i + 1], d = grid[r + 1][i];
             // Skip slivers at the poles.
-            if (r == 0) b.triangle(a, c, d);
-            else if (r + 2 == grid.size()) b.triangle(a, bb, c);
-            else b.quad(a, bb, c, d);
+            if (r == 0)
+                b.triangle(a, c, d);
+            else if (r + 2 == grid.size())
+                b.triangle(a, bb, c);
+            else
+                b.quad(a, bb, c, d);
         }
     return b.mesh;
 }
@@ -137,24 +144,32 @@ ShapeMesh buildShape(MeshShape shape, ShapeDetail detail) {
     constexpr int kSegments[kShapeDetails] = {18, 10, 6, 5}, kRings[kShapeDetails] = {10, 6, 4, 2};
     int round = kSegments[static_cast<int>(detail)], rings = kRings[static_cast<int>(detail)];
     switch (shape) {
-        case MeshShape::Box: return box();
-        case MeshShape::Plane: return plane();
-        case MeshShape::Cylinder: return cylinder(false, round);
-        case MeshShape::Cone: return cylinder(true, round);
-        case MeshShape::Sphere: return sphere(false, round, rings);
-        case MeshShape::Capsule: return sphere(true, round, rings);
+        case MeshShape::Box:
+            return box();
+        case MeshShape::Plane:
+            return plane();
+        case MeshShape::Cylinder:
+            return cylinder(false, round);
+        case MeshShape::Cone:
+            return cylinder(true, round);
+        case MeshShape::Sphere:
+            return sphere(false, round, rings);
+        case MeshShape::Capsule:
+            return sphere(true, round, rings);
     }
     return box();
 }
 
 ShapeFit fitShape(MeshShape shape, Vec3 size) {
     switch (shape) {
-        case MeshShape::Sphere: return {{size.x, size.x, size.x}, 0};
+        case MeshShape::Sphere:
+            return {{size.x, size.x, size.x}, 0};
         case MeshShape::Capsule: {
             float d = std::max(size.x, 1e-6f);
             return {{size.x, d, size.z}, std::max(0.f, (size.y - d) / (2 * d))};
         }
-        default: return {size, 0};
+        default:
+            return {size, 0};
     }
 }
 

@@ -15,7 +15,8 @@ std::u32string decodeUtf8(std::string_view s) {
             continue;
         }
         char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
-        for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k < len; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(c);
         i += static_cast<std::size_t>(len);
     }
@@ -40,7 +41,8 @@ std::vector<std::u32string> wrap(const std::u32string& text, float px, float max
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(U'\n', start);
-        std::u32string para = text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        std::u32string para =
+            text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
         std::u32string line;
         std::size_t i = 0;
         while (i <= para.size()) {

@@ -134,9 +134,26 @@ void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const Pixe
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
         float lx = sx[i] * (hw + m), ly = sy[i] * (hh + m);
-        v[i] = {cx + lx, cy + ly, lx, ly, hw, hh, 0, 0, c.r, c.g, c.b, c.a,
-                clip.x, clip.y, clip.x + clip.width, clip.y + clip.height,
-                kind, s.cornerRadius, s.ring, s.radialFill};
+        v[i] = {cx + lx,
+                cy + ly,
+                lx,
+                ly,
+                hw,
+                hh,
+                0,
+                0,
+                c.r,
+                c.g,
+                c.b,
+                c.a,
+                clip.x,
+                clip.y,
+                clip.x + clip.width,
+                clip.y + clip.height,
+                kind,
+                s.cornerRadius,
+                s.ring,
+                s.radialFill};
     }
     quad(v);
 }
@@ -149,12 +166,31 @@ void UiBatch::line(Vec2 a, Vec2 b, float width, Color c, const PixelRect& clip) 
     Vec2 p[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = {p[i].x, p[i].y, 0, 0, 1e6f, 1e6f, 0, 0, c.r, c.g, c.b, c.a,
-                clip.x, clip.y, clip.x + clip.width, clip.y + clip.height, 0, 0, 0, 1};
+        v[i] = {p[i].x,
+                p[i].y,
+                0,
+                0,
+                1e6f,
+                1e6f,
+                0,
+                0,
+                c.r,
+                c.g,
+                c.b,
+                c.a,
+                clip.x,
+                clip.y,
+                clip.x + clip.width,
+                clip.y + clip.height,
+                0,
+                0,
+                0,
+                1};
     quad(v);
 }
 
-void UiBatch::glyphs(float x, float baseline, const std::u32string& line, int px, Color c, const PixelRect& clip) {
+void UiBatch::glyphs(float x, float baseline, const std::u32string& line, int px, Color c,
+                     const PixelRect& clip) {
     float pen = std::round(x);
     baseline = std::round(baseline);
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -163,14 +199,86 @@ void UiBatch::glyphs(float x, float baseline, const std::u32string& line, int px
             float x0 = pen + g.left, y1 = baseline + g.top, x1 = x0 + g.width, y0 = y1 - g.height;
             x0 = std::round(x0), x1 = x0 + g.width;
             Vertex v[4] = {
-                {x0, y0, 0, 0, 0, 0, g.u0, g.v1, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
-                 clip.y + clip.height, 1, 0, 0, 1},
-                {x1, y0, 0, 0, 0, 0, g.u1, g.v1, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
-                 clip.y + clip.height, 1, 0, 0, 1},
-                {x1, y1, 0, 0, 0, 0, g.u1, g.v0, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
-                 clip.y + clip.height, 1, 0, 0, 1},
-                {x0, y1, 0, 0, 0, 0, g.u0, g.v0, c.r, c.g, c.b, c.a, clip.x, clip.y, clip.x + clip.width,
-                 clip.y + clip.height, 1, 0, 0, 1},
+                {x0,
+                 y0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 g.u0,
+                 g.v1,
+                 c.r,
+                 c.g,
+                 c.b,
+                 c.a,
+                 clip.x,
+                 clip.y,
+                 clip.x + clip.width,
+                 clip.y + clip.height,
+                 1,
+                 0,
+                 0,
+                 1},
+                {x1,
+                 y0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 g.u1,
+                 g.v1,
+                 c.r,
+                 c.g,
+                 c.b,
+                 c.a,
+                 clip.x,
+                 clip.y,
+                 clip.x + clip.width,
+                 clip.y + clip.height,
+                 1,
+                 0,
+                 0,
+                 1},
+                {x1,
+                 y1,
+                 0,
+                 0,
+                 0,
+                 0,
+                 g.u1,
+                 g.v0,
+                 c.r,
+                 c.g,
+                 c.b,
+                 c.a,
+                 clip.x,
+                 clip.y,
+                 clip.x + clip.width,
+                 clip.y + clip.height,
+                 1,
+                 0,
+                 0,
+                 1},
+                {x0,
+                 y1,
+                 0,
+                 0,
+                 0,
+                 0,
+                 g.u0,
+                 g.v0,
+                 c.r,
+                 c.g,
+                 c.b,
+                 c.a,
+                 clip.x,
+                 clip.y,
+                 clip.x + clip.width,
+                 clip.y + clip.height,
+                 1,
+                 0,
+                 0,
+                 1},
             };
             quad(v);
         }
@@ -225,8 +333,8 @@ void UiBatch::flush() {
     glUniform1i(program_.uniform("uAtlas"), 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
 }

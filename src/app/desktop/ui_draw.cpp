@@ -15,7 +15,9 @@ namespace furrow::desktop {
 
 namespace {
 
-Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // A control that takes no touch now looks washed out.
 Color disabledLook(Color c) {
@@ -23,7 +25,9 @@ Color disabledLook(Color c) {
     return {grey * 0.7f + 0.15f, grey * 0.7f + 0.15f, grey * 0.7f + 0.15f, c.a * 0.6f};
 }
 
-float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 template <class T>
 T* live(const Object& o) {
@@ -34,16 +38,19 @@ T* live(const Object& o) {
 // Bars and panels against an edge of the canvas keep square corners; floating ones are rounded.
 bool touchesCanvasEdge(const UiNode& n, const std::vector<UiNode>& nodes) {
     int root = n.parent;
-    while (root >= 0 && nodes[static_cast<std::size_t>(root)].parent >= 0) root = nodes[static_cast<std::size_t>(root)].parent;
+    while (root >= 0 && nodes[static_cast<std::size_t>(root)].parent >= 0)
+        root = nodes[static_cast<std::size_t>(root)].parent;
     if (root < 0) return true;
     const PixelRect& c = nodes[static_cast<std::size_t>(root)].rect;
     const PixelRect& r = n.rect;
-    return r.x <= c.x + 1 || r.y <= c.y + 1 || r.x + r.width >= c.x + c.width - 1 || r.y + r.height >= c.y + c.height - 1;
+    return r.x <= c.x + 1 || r.y <= c.y + 1 || r.x + r.width >= c.x + c.width - 1 ||
+           r.y + r.height >= c.y + c.height - 1;
 }
 
 class Looks {
 public:
-    Looks(const std::vector<UiNode>& nodes, UiPainter& p, double t, const InputField* editing, const PixelRect& screen)
+    Looks(const std::vector<UiNode>& nodes, UiPainter& p, double t, const InputField* editing,
+          const PixelRect& screen)
         : nodes_(nodes), p_(p), time_(t), editing_(editing), screen_(screen) {}
 
     void node(const UiNode& n) {
@@ -53,9 +60,12 @@ public:
         Slider* slider = live<Slider>(o);
         Toggle* toggle = live<Toggle>(o);
         InputField* field = live<InputField>(o);
-        if (slider) sliderLook(n, *slider, img);
-        else if (toggle) toggleLook(n, *toggle, img);
-        else if (img) image(n, *img, live<Selectable>(o));
+        if (slider)
+            sliderLook(n, *slider, img);
+        else if (toggle)
+            toggleLook(n, *toggle, img);
+        else if (img)
+            image(n, *img, live<Selectable>(o));
         if (field) fieldLook(n, *field, img);
         if (Text* t = live<Text>(o)) text(n, *t);
     }
@@ -78,18 +88,27 @@ private:
 
     void image(const UiNode& n, const Image& img, const Selectable* control) {
         Color c = img.color;
-        if (control && !control->interactable) c = disabledLook(c);
-        else if (control && control->pressed()) c = scaled(c, 0.72f);
+        if (control && !control->interactable)
+            c = disabledLook(c);
+        else if (control && control->pressed())
+            c = scaled(c, 0.72f);
         if (c.a <= 0) return;
         PixelRect r = n.rect;
         ShapeStyle s;
         s.ellipse = spriteIsRound(img.sprite);
         if (!s.ellipse && !touchesCanvasEdge(n, nodes_)) s.cornerRadius = corner(n);
         switch (img.fillMethod) {
-            case FillMethod::Horizontal: r.width *= img.fillAmount(); break;
-            case FillMethod::Vertical: r.height *= img.fillAmount(); break;
-            case FillMethod::Radial: s.radialFill = img.fillAmount(); break;
-            case FillMethod::None: break;
+            case FillMethod::Horizontal:
+                r.width *= img.fillAmount();
+                break;
+            case FillMethod::Vertical:
+                r.height *= img.fillAmount();
+                break;
+            case FillMethod::Radial:
+                s.radialFill = img.fillAmount();
+                break;
+            case FillMethod::None:
+                break;
         }
         if (r.width <= 0 || r.height <= 0 || s.radialFill <= 0) return;
         if (img.fillMethod == FillMethod::None && coversCanvas(n)) {
@@ -131,13 +150,16 @@ private:
     void toggleLook(const UiNode& n, const Toggle& t, const Image* img) {
         Color on = img ? img->color : Color{0.23f, 0.49f, 0.17f, 1};
         Color c = t.isOn() ? on : Color{0.33f, 0.33f, 0.33f, on.a};
-        if (!t.interactable) c = disabledLook(c);
-        else if (t.pressed()) c = scaled(c, 0.72f);
+        if (!t.interactable)
+            c = disabledLook(c);
+        else if (t.pressed())
+            c = scaled(c, 0.72f);
         ShapeStyle s;
         s.cornerRadius = corner(n);
         p_.shape(n.rect, c, s, n.clip);
         float inset = std::min(n.rect.width, n.rect.height) * 0.2f;
-        PixelRect inner{n.rect.x + inset, n.rect.y + inset, n.rect.width - 2 * inset, n.rect.height - 2 * inset};
+        PixelRect inner{n.rect.x + inset, n.rect.y + inset, n.rect.width - 2 * inset,
+                        n.rect.height - 2 * inset};
         if (t.isOn()) {
             p_.text(inner, "\u2713", {1, 1, 1, c.a}, inner.height * 1.1f, TextAlign::Centre, n.clip);
         } else {
@@ -160,7 +182,8 @@ private:
         if (!s.empty()) p_.text(area, s, shown, px, TextAlign::Left, n.clip);
         if (&f == editing_ && std::fmod(time_, 1.0) < 0.55) {
             float x = area.x + (empty ? 0.f : std::min(p_.textWidth(f.text, px), area.width));
-            PixelRect caret{x + 1, n.rect.y + n.rect.height * 0.5f - px * 0.6f, std::max(2.f, px * 0.08f), px * 1.2f};
+            PixelRect caret{x + 1, n.rect.y + n.rect.height * 0.5f - px * 0.6f, std::max(2.f, px * 0.08f),
+                            px * 1.2f};
             p_.shape(caret, ink, {}, n.clip);
         }
     }
@@ -170,7 +193,8 @@ private:
         Color c = t.color;
         // The label of a button that takes no touch fades with it.
         if (n.parent >= 0)
-            if (Button* b = live<Button>(*nodes_[static_cast<std::size_t>(n.parent)].object); b && !b->interactable)
+            if (Button* b = live<Button>(*nodes_[static_cast<std::size_t>(n.parent)].object);
+                b && !b->interactable)
                 c.a *= 0.55f;
         p_.text(n.rect, t.text, c, t.fontSize * n.scale.y, TextAlign::Centre, n.clip);
     }

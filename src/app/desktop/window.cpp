@@ -60,7 +60,8 @@ bool GameWindow::open(const WindowSettings& s, std::string& error, bool& noDispl
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    window_ =
+        SDL_CreateWindow("furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -79,9 +80,15 @@ void GameWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void GameWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-void GameWindow::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
-void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GameWindow::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+void GameWindow::windowSize(int& w, int& h) const {
+    SDL_GetWindowSize(window_, &w, &h);
+}
+void GameWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void GameWindow::setVsync(bool on) {
     int want = on ? 1 : 0;

@@ -118,7 +118,9 @@ void main() {
 constexpr Vec3 kZenith{0.30f, 0.52f, 0.82f};
 constexpr Vec3 kHorizon{0.76f, 0.85f, 0.92f};
 
-void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+void setVec3(GLint at, Vec3 v) {
+    glUniform3f(at, v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -164,8 +166,8 @@ bool WorldRenderer::init(std::string& error) {
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
     for (int i = 0; i < kShapeCount * kShapeDetails; ++i)
-        meshes_[static_cast<std::size_t>(i)] =
-            buildShape(static_cast<MeshShape>(i / kShapeDetails), static_cast<ShapeDetail>(i % kShapeDetails));
+        meshes_[static_cast<std::size_t>(i)] = buildShape(static_cast<MeshShape>(i / kShapeDetails),
+                                                          static_cast<ShapeDetail>(i % kShapeDetails));
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -174,11 +176,14 @@ bool WorldRenderer::init(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
     glEnableVertexAttribArray(kPos);
-    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, x)));
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, x)));
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, nx)));
+    glVertexAttribPointer(kNormal, 3, GL_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, nx)));
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, r)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(WorldVertex, r)));
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowTex_);
@@ -233,8 +238,12 @@ private:
     std::uint64_t value_ = 14695981039346656037ull;
 };
 
-std::int8_t packNormal(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); }
-std::uint8_t packColour(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+std::int8_t packNormal(float v) {
+    return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.f, 1.f) * 127.f));
+}
+std::uint8_t packColour(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 }  // namespace
 
 void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, const Viewport& vp) {
@@ -247,8 +256,9 @@ void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, con
     // (orthographic): an object's size on screen picks its mesh.
     float height = static_cast<float>(std::max(1, vp.height));
     bool ortho = pose.orthographicSize > 0;
-    float pixelsPerMetre = ortho ? 0.5f * height / pose.orthographicSize
-                                 : 0.5f * height / std::tan(std::clamp(pose.fieldOfView, 1.f, 179.f) * 0.00872665f);
+    float pixelsPerMetre =
+        ortho ? 0.5f * height / pose.orthographicSize
+              : 0.5f * height / std::tan(std::clamp(pose.fieldOfView, 1.f, 179.f) * 0.00872665f);
     Vec3 fwd = pose.rotation * Vec3::forward();
     Fingerprint all, casters;
     for (int shape = 0; shape < kShapeCount; ++shape) {
@@ -284,7 +294,8 @@ void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, con
 }
 
 bool WorldRenderer::shadowMapCurrent(const Mat4& lightViewProj) const {
-    return shadowDrawn_ && shadowReady_ && lightViewProj.m == lightViewProj_.m && castersFingerprint_ == shadowCasters_;
+    return shadowDrawn_ && shadowReady_ && lightViewProj.m == lightViewProj_.m &&
+           castersFingerprint_ == shadowCasters_;
 }
 
 std::uint32_t WorldRenderer::place(Placed& p, int detail) {
@@ -329,15 +340,19 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
             // Shadows are soft-edged and seen at an angle: one level coarser than the view
             // does. The minimap picks by its own scale (`minRadius` is one of its pixels).
             int detail = p.detail;
-            if (kind == PassKind::Shadow) detail = std::min(p.detail + 1, static_cast<int>(ShapeDetail::Coarse));
+            if (kind == PassKind::Shadow)
+                detail = std::min(p.detail + 1, static_cast<int>(ShapeDetail::Coarse));
             if (kind == PassKind::Minimap && p.round) detail = detailFor(p.half / std::max(minRadius, 1e-4f));
             std::uint32_t base = place(p, detail);
-            for (std::uint16_t i : meshes_[static_cast<std::size_t>(p.shape * kShapeDetails + detail)].indices)
+            for (std::uint16_t i :
+                 meshes_[static_cast<std::size_t>(p.shape * kShapeDetails + detail)].indices)
                 indices_.push_back(base + i);
         }
         auto count = static_cast<GLsizei>(indices_.size()) - first;
-        if (seeThrough) pass.seeThrough = {first, count};
-        else pass.opaque = {first, count};
+        if (seeThrough)
+            pass.seeThrough = {first, count};
+        else
+            pass.opaque = {first, count};
     }
     passes_.push_back(pass);
     return static_cast<int>(passes_.size() - 1);
@@ -346,8 +361,8 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
 void WorldRenderer::upload() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(WorldVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(WorldVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
                  indices_.data(), GL_STREAM_DRAW);
     glBindVertexArray(0);
@@ -426,8 +441,10 @@ void WorldRenderer::draw(int pass, const SceneView& scene, const ViewPose& pose,
     setVec3(lit_.uniform("uEye"), pose.eye);
     setVec3(lit_.uniform("uFogColor"), kHorizon);
     float range = std::min(std::max(pose.farClip, 10.f), 400.f);
-    if (skyAndFog) glUniform2f(lit_.uniform("uFogRange"), range * 0.3f, range);
-    else glUniform2f(lit_.uniform("uFogRange"), 1e9f, 2e9f);
+    if (skyAndFog)
+        glUniform2f(lit_.uniform("uFogRange"), range * 0.3f, range);
+    else
+        glUniform2f(lit_.uniform("uFogRange"), 1e9f, 2e9f);
     glUniform1f(lit_.uniform("uShadowOn"), shadowReady_ ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);

@@ -28,7 +28,8 @@ std::vector<std::string> checkContent(Engine& engine) {
     }
     std::set<std::string> sceneFiles, names;
     for (auto& entry : engine.scenes().buildList()) {
-        if (!names.insert(entry.name).second) errors.push_back("build.json: scene name \"" + entry.name + "\" used twice");
+        if (!names.insert(entry.name).second)
+            errors.push_back("build.json: scene name \"" + entry.name + "\" used twice");
         sceneFiles.insert(entry.file.generic_string());
         SceneBuild build(engine, entry.file);
         if (!build.parse() || !build.finish())

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/game_classes.h"
 #include "app/runner/content_check.h"
@@ -117,7 +117,8 @@ int gameMain(const std::vector<std::string>& args) {
     // Without a window (this build has none, or --headless was asked for) a run without
     // a script or a duration plays until the game quits, paced to the wall clock.
     bool paced = !options.headless;
-    if (paced) std::cerr << "furrow: this build has no game window; playing headless at real speed (see --help)\n";
+    if (paced)
+        std::cerr << "furrow: this build has no game window; playing headless at real speed (see --help)\n";
 
     if (!options.script.empty()) {
         ScriptRunner runner(engine, std::cout, options.frameStep);
@@ -126,7 +127,8 @@ int gameMain(const std::vector<std::string>& args) {
             std::cerr << "SCRIPT FAILED " << result.message << "\n";
             return 1;
         }
-        std::cout << "script passed: " << options.script.string() << " (" << result.commandsRun << " commands)\n";
+        std::cout << "script passed: " << options.script.string() << " (" << result.commandsRun
+                  << " commands)\n";
     }
     if (options.seconds) {
         engine.run(*options.seconds, options.frameStep);

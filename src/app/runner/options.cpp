@@ -56,23 +56,33 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             return d;
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--check-content") o.checkContent = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--temp-data") o.tempData = true;
-        else if (a == "--offline") o.offline = true;
-        else if (a == "--dev") o.development = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--notch") o.notch = true;
-        else if (a == "--report") o.report = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--check-content")
+            o.checkContent = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--temp-data")
+            o.tempData = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--dev")
+            o.development = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--notch")
+            o.notch = true;
+        else if (a == "--report")
+            o.report = true;
         else if (a == "--window") {
             auto v = value("a size WxH");
             if (!v) return std::nullopt;
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
                 error = "--window needs a size like 1280x720 (64 to 16384 pixels a side), got \"" + *v + "\"";
                 return std::nullopt;
             }
@@ -94,8 +104,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = static_cast<int>(*v);
-        }
-        else if (a == "--scene") {
+        } else if (a == "--scene") {
             auto v = value("a build index or scene name");
             if (!v) return std::nullopt;
             o.scene = *v;

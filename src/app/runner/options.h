@@ -16,7 +16,7 @@ struct Options {
     bool tempData = false;  // a fresh data folder, removed at exit (for tests)
     bool offline = false;
     bool development = false;  // scene test switches take effect
-    std::string scene;      // build index or name; empty: index 0
+    std::string scene;         // build index or name; empty: index 0
     std::optional<double> seconds;
     std::filesystem::path script;
     std::filesystem::path contentDir;

@@ -132,7 +132,9 @@ bool toInt(const std::string& s, int& out) {
     return true;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string number(double v) {
     std::ostringstream o;
@@ -243,7 +245,9 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
     };
     auto findObject = [&](const std::string& path) -> Object* {
         Object* o = engine_.find(path);
-        if (!o) why = "no object at path " + inQuotes(path) + " in scene " + inQuotes(engine_.scenes().activeName());
+        if (!o)
+            why = "no object at path " + inQuotes(path) + " in scene " +
+                  inQuotes(engine_.scenes().activeName());
         return o;
     };
     auto waitFrames = [&](const std::function<bool()>& done, const std::string& what) {
@@ -288,15 +292,16 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
         double s;
         if (!needDouble(1, s)) return false;
         double until = engine_.time().gameTime() + s;
-        return waitFrames([&] { return engine_.time().gameTime() + 1e-9 >= until; },
-                          "waiting " + w[1] + " s of game time (time scale " +
-                              number(engine_.time().timeScale()) + ")");
+        return waitFrames(
+            [&] { return engine_.time().gameTime() + 1e-9 >= until; },
+            "waiting " + w[1] + " s of game time (time scale " + number(engine_.time().timeScale()) + ")");
     }
     if (cmd == "wait-real") {
         double s;
         if (!needDouble(1, s)) return false;
         double until = engine_.time().realTime() + s;
-        return waitFrames([&] { return engine_.time().realTime() + 1e-9 >= until; }, "waiting " + w[1] + " real s");
+        return waitFrames([&] { return engine_.time().realTime() + 1e-9 >= until; },
+                          "waiting " + w[1] + " real s");
     }
     if (cmd == "wait-frames") {
         int n;
@@ -356,8 +361,10 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
             why = "unknown key " + inQuotes(w[1]);
             return false;
         }
-        if (cmd == "key-down") engine_.input().pressKey(k);
-        else engine_.input().releaseKey(k);
+        if (cmd == "key-down")
+            engine_.input().pressKey(k);
+        else
+            engine_.input().releaseKey(k);
         return true;
     }
     if (cmd == "axis") {
@@ -396,12 +403,23 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
             ArgValue arg;
             Json v = w.size() > 3 ? scriptValue(w[3]) : Json();
             switch (m->arg) {
-                case ArgKind::None: break;
-                case ArgKind::Bool: arg = v.is_boolean() && v.get<bool>(); break;
-                case ArgKind::Int: arg = v.is_number_integer() ? v.get<int>() : 0; break;
-                case ArgKind::Float: arg = v.is_number() ? v.get<float>() : 0.f; break;
-                case ArgKind::Text: arg = v.is_string() ? v.get<std::string>() : v.dump(); break;
-                case ArgKind::ObjectRef: arg = Ref<Object>(w.size() > 3 ? engine_.find(w[3]) : nullptr); break;
+                case ArgKind::None:
+                    break;
+                case ArgKind::Bool:
+                    arg = v.is_boolean() && v.get<bool>();
+                    break;
+                case ArgKind::Int:
+                    arg = v.is_number_integer() ? v.get<int>() : 0;
+                    break;
+                case ArgKind::Float:
+                    arg = v.is_number() ? v.get<float>() : 0.f;
+                    break;
+                case ArgKind::Text:
+                    arg = v.is_string() ? v.get<std::string>() : v.dump();
+                    break;
+                case ArgKind::ObjectRef:
+                    arg = Ref<Object>(w.size() > 3 ? engine_.find(w[3]) : nullptr);
+                    break;
             }
             m->call(*c, arg);
             return true;
@@ -466,7 +484,8 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
         if (!needDouble(2, v) || (w.size() > 3 && !needDouble(3, tol))) return false;
         float actual = engine_.store().getFloat(w[1], 0);
         if (std::fabs(actual - v) <= tol) return true;
-        why = "expected " + w[2] + ", got " + number(actual) + (engine_.store().hasKey(w[1]) ? "" : " (key absent)");
+        why = "expected " + w[2] + ", got " + number(actual) +
+              (engine_.store().hasKey(w[1]) ? "" : " (key absent)");
         return false;
     }
     if (cmd == "expect-stored-text") {
@@ -487,15 +506,18 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
         bool wanted = cmd == "expect-active";
         if (o->activeInHierarchy() == wanted) return true;
         why = std::string("expected ") + (wanted ? "active" : "inactive") + ", got " +
-              (o->activeInHierarchy() ? "active" : (o->activeSelf() ? "inactive (a parent is inactive)" : "inactive"));
+              (o->activeInHierarchy() ? "active"
+                                      : (o->activeSelf() ? "inactive (a parent is inactive)" : "inactive"));
         return false;
     }
     if (cmd == "expect-text") {
         Object* o = findObject(w[1]);
         if (!o) return false;
         const std::string* shown = nullptr;
-        if (Text* t = o->getComponent<Text>()) shown = &t->text;
-        else if (InputField* f = o->getComponent<InputField>()) shown = &f->text;
+        if (Text* t = o->getComponent<Text>())
+            shown = &t->text;
+        else if (InputField* f = o->getComponent<InputField>())
+            shown = &f->text;
         if (!shown) {
             why = "object " + inQuotes(w[1]) + " has no Text or InputField";
             return false;
@@ -547,7 +569,8 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
         Toggle* t = nullptr;
         if (!control(t, "Toggle")) return false;
         if (t->isOn() == (cmd == "expect-on")) return true;
-        why = std::string("expected ") + (cmd == "expect-on" ? "on" : "off") + ", got " + (t->isOn() ? "on" : "off");
+        why = std::string("expected ") + (cmd == "expect-on" ? "on" : "off") + ", got " +
+              (t->isOn() ? "on" : "off");
         return false;
     }
     if (cmd == "expect-interactable" || cmd == "expect-not-interactable") {
@@ -562,7 +585,8 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
     if (cmd == "expect-fill") {
         Image* img = nullptr;
         double v, tol = 1e-4;
-        if (!control(img, "Image") || !needDouble(2, v) || (w.size() > 3 && !needDouble(3, tol))) return false;
+        if (!control(img, "Image") || !needDouble(2, v) || (w.size() > 3 && !needDouble(3, tol)))
+            return false;
         if (std::fabs(img->fillAmount() - v) <= tol) return true;
         why = "expected " + w[2] + ", got " + number(img->fillAmount());
         return false;
@@ -574,9 +598,10 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
             (w.size() > 5 && !needDouble(5, tol)))
             return false;
         Vec3 sc = o->localScale();
-        if (std::fabs(sc.x - x) <= tol && std::fabs(sc.y - y) <= tol && std::fabs(sc.z - z) <= tol) return true;
-        why = "expected (" + w[2] + ", " + w[3] + ", " + w[4] + "), got (" + number(sc.x) + ", " + number(sc.y) +
-              ", " + number(sc.z) + ")";
+        if (std::fabs(sc.x - x) <= tol && std::fabs(sc.y - y) <= tol && std::fabs(sc.z - z) <= tol)
+            return true;
+        why = "expected (" + w[2] + ", " + w[3] + ", " + w[4] + "), got (" + number(sc.x) + ", " +
+              number(sc.y) + ", " + number(sc.z) + ")";
         return false;
     }
     if (cmd == "expect-timescale") {
@@ -590,8 +615,8 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
     if (cmd == "expect-scene") {
         const SceneEntry* e = engine_.scenes().lookup(w[1]);
         if (e && e->index == engine_.scenes().activeIndex()) return true;
-        why = "expected " + inQuotes(w[1]) + ", got " + inQuotes(engine_.scenes().activeName()) + " (build index " +
-              std::to_string(engine_.scenes().activeIndex()) + ")";
+        why = "expected " + inQuotes(w[1]) + ", got " + inQuotes(engine_.scenes().activeName()) +
+              " (build index " + std::to_string(engine_.scenes().activeIndex()) + ")";
         return false;
     }
     if (cmd == "expect-position") {
@@ -602,8 +627,8 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
             return false;
         Vec3 p = o->position();
         if (std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol && std::fabs(p.z - z) <= tol) return true;
-        why = "expected (" + w[2] + ", " + w[3] + ", " + w[4] + "), got (" + number(p.x) + ", " + number(p.y) +
-              ", " + number(p.z) + ")";
+        why = "expected (" + w[2] + ", " + w[3] + ", " + w[4] + "), got (" + number(p.x) + ", " +
+              number(p.y) + ", " + number(p.z) + ")";
         return false;
     }
     if (cmd == "expect-log" || cmd == "expect-no-log") {

@@ -45,7 +45,8 @@ void App::setScreen(int width, int height) {
 }
 
 std::filesystem::path App::defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "furrow";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "furrow";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "furrow";
     return std::filesystem::current_path() / "furrow-data";

@@ -15,7 +15,9 @@ void Audio::add(AudioSource& s) {
     if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
 
-void Audio::remove(AudioSource& s) { std::erase(sources_, &s); }
+void Audio::remove(AudioSource& s) {
+    std::erase(sources_, &s);
+}
 
 void Audio::frameStart() {
     double dt = engine_.time().unscaledDelta();
@@ -45,7 +47,9 @@ void AudioSource::pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::unPause() { paused_ = false; }
+void AudioSource::unPause() {
+    paused_ = false;
+}
 
 void AudioSource::advance(double seconds) {
     if (!playing_ || paused_ || !clip) return;

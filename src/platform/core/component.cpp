@@ -7,9 +7,15 @@ namespace furrow {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->engine(); }
-Time& Component::time() const { return engine().time(); }
-Log& Component::log() const { return engine().log(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
+Time& Component::time() const {
+    return engine().time();
+}
+Log& Component::log() const {
+    return engine().log();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -28,11 +34,19 @@ TaskHandle Component::startSequence(Task task) {
     return engine().scheduler().start(std::move(task), this);
 }
 
-void Component::stopSequence(TaskHandle handle) { engine().scheduler().stop(handle); }
-void Component::stopAllSequences() { engine().scheduler().stopAll(this); }
-bool Component::sequenceRunning(TaskHandle handle) const { return engine().scheduler().running(handle); }
+void Component::stopSequence(TaskHandle handle) {
+    engine().scheduler().stop(handle);
+}
+void Component::stopAllSequences() {
+    engine().scheduler().stopAll(this);
+}
+bool Component::sequenceRunning(TaskHandle handle) const {
+    return engine().scheduler().running(handle);
+}
 
-void Component::invoke(std::string_view operation, float delay) { invokeRepeating(operation, delay, 0); }
+void Component::invoke(std::string_view operation, float delay) {
+    invokeRepeating(operation, delay, 0);
+}
 
 void Component::invokeRepeating(std::string_view operation, float delay, float interval) {
     const MethodInfo* method = class_ ? class_->method(operation) : nullptr;
@@ -47,7 +61,9 @@ void Component::invokeRepeating(std::string_view operation, float delay, float i
     });
 }
 
-void Component::cancelInvoke(std::string_view operation) { engine().scheduler().cancelCalls(this, operation); }
+void Component::cancelInvoke(std::string_view operation) {
+    engine().scheduler().cancelCalls(this, operation);
+}
 
 bool Component::isInvoking(std::string_view operation) const {
     return engine().scheduler().hasCall(this, operation);

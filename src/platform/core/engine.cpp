@@ -36,7 +36,9 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 Store& Engine::store() {
     if (!store_ && !storeTried_) {
@@ -117,7 +119,8 @@ std::unique_ptr<Object> copyTree(Engine& engine, const Object& original, RefRema
         Component* c = original.component(i);
         const ComponentClass* cls = c->componentClass();
         if (!cls || !cls->makeComponent) {
-            log.error("Copy of " + original.path() + ": " + c->className() + " is not a registered class; left out");
+            log.error("Copy of " + original.path() + ": " + c->className() +
+                      " is not a registered class; left out");
             continue;
         }
         std::unique_ptr<Component> nc = cls->makeComponent();
@@ -353,8 +356,8 @@ void Engine::mergePendingLive() {
         std::sort(pendingLive_.begin(), pendingLive_.end(), key);
         std::vector<Component*> merged;
         merged.reserve(live_.size() + pendingLive_.size());
-        std::merge(live_.begin(), live_.end(), pendingLive_.begin(), pendingLive_.end(), std::back_inserter(merged),
-                   key);
+        std::merge(live_.begin(), live_.end(), pendingLive_.begin(), pendingLive_.end(),
+                   std::back_inserter(merged), key);
         live_ = std::move(merged);
         pendingLive_.clear();
         changed = true;

@@ -4,8 +4,12 @@
 
 namespace furrow {
 
-void Log::info(std::string_view text) { add(LogLevel::Info, text); }
-void Log::error(std::string_view text) { add(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    add(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    add(LogLevel::Error, text);
+}
 
 bool Log::contains(std::string_view fragment) const {
     for (const auto& line : lines_)

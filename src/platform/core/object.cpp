@@ -48,8 +48,10 @@ Object* Object::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
-        if (part == "..") at = at->parent_;
-        else at = at->findChild(part);
+        if (part == "..")
+            at = at->parent_;
+        else
+            at = at->findChild(part);
     }
     return const_cast<Object*>(at);
 }
@@ -114,21 +116,29 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     engine_->endActivationBatch();
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Object::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Object::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quat Object::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quat Object::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
 
 void Object::setRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
-Vec3 Object::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 Object::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
-Vec3 Object::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+Vec3 Object::transformPoint(Vec3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
     Vec3 v = rotation().inverse() * (world - position());

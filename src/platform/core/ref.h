@@ -58,8 +58,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The target if it still lives, otherwise nullptr.
     T* get() const { return ptr_ && life_->alive ? ptr_ : nullptr; }

@@ -64,8 +64,10 @@ std::uint32_t Scheduler::allocate(Kind kind, Component* owner) {
     s.kind = kind;
     s.owner = owner;
     s.runningNow = s.cancelled = false;
-    if (kind == Kind::Task) ++liveTasks_;
-    else ++liveCalls_;
+    if (kind == Kind::Task)
+        ++liveTasks_;
+    else
+        ++liveCalls_;
     linkOwner(index);
     return index;
 }
@@ -73,8 +75,10 @@ std::uint32_t Scheduler::allocate(Kind kind, Component* owner) {
 void Scheduler::release(std::uint32_t index) {
     Slot& s = slots_[index];
     unlinkOwner(index);
-    if (s.kind == Kind::Task) --liveTasks_;
-    else if (s.kind == Kind::Call) --liveCalls_;
+    if (s.kind == Kind::Task)
+        --liveTasks_;
+    else if (s.kind == Kind::Call)
+        --liveCalls_;
     std::uint32_t generation = s.generation + 1;
     s = Slot{};
     s.generation = generation;
@@ -85,7 +89,9 @@ bool Scheduler::current(std::uint32_t slot, std::uint32_t generation) const {
     return slot < slots_.size() && slots_[slot].generation == generation && slots_[slot].kind != Kind::Free;
 }
 
-std::uint32_t& Scheduler::headOf(Component* owner) { return owner->scheduleHead_; }
+std::uint32_t& Scheduler::headOf(Component* owner) {
+    return owner->scheduleHead_;
+}
 
 void Scheduler::linkOwner(std::uint32_t index) {
     Slot& s = slots_[index];
@@ -100,8 +106,10 @@ void Scheduler::linkOwner(std::uint32_t index) {
 void Scheduler::unlinkOwner(std::uint32_t index) {
     Slot& s = slots_[index];
     if (!s.owner) return;
-    if (s.prevOfOwner != UINT32_MAX) slots_[s.prevOfOwner].nextOfOwner = s.nextOfOwner;
-    else headOf(s.owner) = s.nextOfOwner;
+    if (s.prevOfOwner != UINT32_MAX)
+        slots_[s.prevOfOwner].nextOfOwner = s.nextOfOwner;
+    else
+        headOf(s.owner) = s.nextOfOwner;
     if (s.nextOfOwner != UINT32_MAX) slots_[s.nextOfOwner].prevOfOwner = s.prevOfOwner;
     s.prevOfOwner = s.nextOfOwner = UINT32_MAX;
 }
@@ -164,8 +172,10 @@ void Scheduler::resume(std::uint32_t index) {
     slots_[index].runningNow = false;
     current_ = previous;
     running_ = previousRunning;
-    if (slots_[index].cancelled) destroyTask(index);
-    else finishIfDone(index);
+    if (slots_[index].cancelled)
+        destroyTask(index);
+    else
+        finishIfDone(index);
 }
 
 void Scheduler::finishIfDone(std::uint32_t index) {
@@ -199,8 +209,10 @@ void Scheduler::suspendFrame(std::coroutine_handle<> leaf, bool endOfFrame) {
     Slot& s = slots_[running_];
     s.leaf = leaf;
     if (s.cancelled) return;
-    if (endOfFrame) endOfFrame_.push_back(entryFor(running_, 0));
-    else stage(running_, 0, 2);
+    if (endOfFrame)
+        endOfFrame_.push_back(entryFor(running_, 0));
+    else
+        stage(running_, 0, 2);
 }
 
 void Scheduler::suspendUntil(std::coroutine_handle<> leaf, std::function<bool()> condition) {
@@ -270,8 +282,10 @@ void Scheduler::popDue(Heap& heap, double now) {
         Entry e = heap.top();
         heap.pop();
         if (!current(e.slot, e.generation)) continue;
-        if (slots_[e.slot].kind == Kind::Task) resume(e.slot);
-        else fire(e.slot, e.wake);
+        if (slots_[e.slot].kind == Kind::Task)
+            resume(e.slot);
+        else
+            fire(e.slot, e.wake);
     }
 }
 
@@ -283,10 +297,18 @@ void Scheduler::resumeDue() {
     for (std::size_t i = 0; i < ready; ++i) {
         const Staged& st = staged_[i];
         switch (st.where) {
-            case 0: scaled_.push(st.entry); break;
-            case 1: real_.push(st.entry); break;
-            case 2: nextFrame_.push_back(st.entry); break;
-            default: conditions_.push_back(st.entry); break;
+            case 0:
+                scaled_.push(st.entry);
+                break;
+            case 1:
+                real_.push(st.entry);
+                break;
+            case 2:
+                nextFrame_.push_back(st.entry);
+                break;
+            default:
+                conditions_.push_back(st.entry);
+                break;
         }
     }
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(ready));

@@ -48,7 +48,7 @@ public:
     bool hasCall(const Component* owner, std::string_view name) const;
 
     // Frame phases, driven by the engine.
-    void resumeDue();        // next-frame, condition, timed waits and delayed calls
+    void resumeDue();  // next-frame, condition, timed waits and delayed calls
     void resumeEndOfFrame();
 
     std::size_t liveSequences() const { return liveTasks_; }

@@ -122,6 +122,8 @@ struct SubtaskAwaiter {
     }
 };
 
-inline SubtaskAwaiter Task::promise_type::await_transform(Task&& t) { return SubtaskAwaiter{std::move(t)}; }
+inline SubtaskAwaiter Task::promise_type::await_transform(Task&& t) {
+    return SubtaskAwaiter{std::move(t)};
+}
 
 }  // namespace furrow

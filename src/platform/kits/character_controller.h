@@ -19,16 +19,16 @@ class RigidBody;
 
 class CharacterController : public Component {
 public:
-    float walkSpeed = 2.5f;     // metres per second at full stick
-    float turnSpeed = 540;      // degrees per second
+    float walkSpeed = 2.5f;  // metres per second at full stick
+    float turnSpeed = 540;   // degrees per second
     float radius = 0.3f;
     float height = 1.8f;
-    Vec3 center{0, 0.9f, 0};    // the capsule's centre above the feet
-    float stepOffset = 0.3f;    // ledges up to this high are walked onto
-    float slopeLimit = 45;      // degrees; steeper ground is a wall
-    float skinWidth = 0.02f;    // gap kept to what the capsule touches
+    Vec3 center{0, 0.9f, 0};  // the capsule's centre above the feet
+    float stepOffset = 0.3f;  // ledges up to this high are walked onto
+    float slopeLimit = 45;    // degrees; steeper ground is a wall
+    float skinWidth = 0.02f;  // gap kept to what the capsule touches
     bool readsInput = true;
-    Ref<Object> view;           // empty: the world axes (Vertical walks along +z)
+    Ref<Object> view;  // empty: the world axes (Vertical walks along +z)
 
     bool grounded() const { return grounded_; }
     // Metres per second over the last step.

@@ -11,11 +11,19 @@ namespace furrow {
 namespace {
 constexpr float kDeg = 180.f / std::numbers::pi_v<float>;
 
-float yawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kDeg; }
-Vec3 flatDirection(float yawDeg) { return {std::sin(yawDeg / kDeg), 0, std::cos(yawDeg / kDeg)}; }
-float angleDelta(float from, float to) { return std::remainder(to - from, 360.f); }
+float yawOf(Vec3 forward) {
+    return std::atan2(forward.x, forward.z) * kDeg;
+}
+Vec3 flatDirection(float yawDeg) {
+    return {std::sin(yawDeg / kDeg), 0, std::cos(yawDeg / kDeg)};
+}
+float angleDelta(float from, float to) {
+    return std::remainder(to - from, 360.f);
+}
 // The share of the remaining way covered in dt at `rate` per second, the same at any frame rate.
-float ease(float rate, float dt) { return rate > 0 ? 1.f - std::exp(-rate * dt) : 1.f; }
+float ease(float rate, float dt) {
+    return rate > 0 ? 1.f - std::exp(-rate * dt) : 1.f;
+}
 }  // namespace
 
 Object* ChaseCamera::followed() const {
@@ -25,7 +33,9 @@ Object* ChaseCamera::followed() const {
     return v ? &v->object() : nullptr;
 }
 
-void ChaseCamera::snap() { place(0, true); }
+void ChaseCamera::snap() {
+    place(0, true);
+}
 
 void ChaseCamera::lateUpdate() {
     Object* t = followed();

@@ -18,9 +18,12 @@ void Joystick::setDrag(Vec2 offset) {
     if (!acceptsPointer()) return;
     held_ = true;
     float len = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-    if (len <= deadZone) value_ = {};
-    else if (len > 1) value_ = offset * (1 / len);
-    else value_ = offset;
+    if (len <= deadZone)
+        value_ = {};
+    else if (len > 1)
+        value_ = offset * (1 / len);
+    else
+        value_ = offset;
     feed();
 }
 

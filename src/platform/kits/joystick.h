@@ -32,7 +32,9 @@ public:
     void onDisable() override { release(); }
 
     static void describe(ClassBuilder<Joystick>& c) {
-        c.field("deadZone", &Joystick::deadZone).field("knob", &Joystick::knob).field("knobRange", &Joystick::knobRange);
+        c.field("deadZone", &Joystick::deadZone)
+            .field("knob", &Joystick::knob)
+            .field("knobRange", &Joystick::knobRange);
     }
 
 private:

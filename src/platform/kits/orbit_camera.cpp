@@ -11,14 +11,22 @@ namespace furrow {
 
 namespace {
 constexpr float kDeg = 180.f / std::numbers::pi_v<float>;
-float ease(float rate, float dt) { return rate > 0 ? 1.f - std::exp(-rate * dt) : 1.f; }
+float ease(float rate, float dt) {
+    return rate > 0 ? 1.f - std::exp(-rate * dt) : 1.f;
+}
 }  // namespace
 
-Vec3 OrbitCamera::heading() const { return {std::sin(yaw / kDeg), 0, std::cos(yaw / kDeg)}; }
+Vec3 OrbitCamera::heading() const {
+    return {std::sin(yaw / kDeg), 0, std::cos(yaw / kDeg)};
+}
 
-void OrbitCamera::snap() { place(0, true); }
+void OrbitCamera::snap() {
+    place(0, true);
+}
 
-void OrbitCamera::lateUpdate() { place(time().delta(), target.get() != last_); }
+void OrbitCamera::lateUpdate() {
+    place(time().delta(), target.get() != last_);
+}
 
 void OrbitCamera::place(float dt, bool immediate) {
     Object* t = target.get();

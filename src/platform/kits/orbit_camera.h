@@ -16,10 +16,10 @@ public:
     float distance = 5;
     float height = 2.5f;
     float lookHeight = 1.2f;
-    float yaw = 0;               // degrees; 0 looks along +z
+    float yaw = 0;  // degrees; 0 looks along +z
     bool followHeading = true;
-    float headingRate = 1.5f;    // how quickly the heading swings behind a moving target, per second
-    float followRate = 10;       // how quickly the camera reaches its spot, per second (0: at once)
+    float headingRate = 1.5f;  // how quickly the heading swings behind a moving target, per second
+    float followRate = 10;     // how quickly the camera reaches its spot, per second (0: at once)
 
     // The flat direction the camera looks along.
     Vec3 heading() const;

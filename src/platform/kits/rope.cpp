@@ -43,7 +43,9 @@ void Rope::onEnable() {
     if (started_) lay();
 }
 
-void Rope::onDisable() { clear(); }
+void Rope::onDisable() {
+    clear();
+}
 
 void Rope::attachEnd(RigidBody* body, Vec3 anchor) {
     endBody = body;
@@ -108,8 +110,10 @@ void Rope::lay() {
         mesh.size = {2 * linkRadius, linkLength_, 2 * linkRadius};
         mesh.color = color;
         Vec3 bottom{0, -linkLength_ * 0.5f, 0}, top{0, linkLength_ * 0.5f, 0};
-        if (previous) joints_.push_back(join(body, bottom, previous, top));
-        else joints_.push_back(join(body, bottom, startOf(), startAnchor));
+        if (previous)
+            joints_.push_back(join(body, bottom, previous, top));
+        else
+            joints_.push_back(join(body, bottom, startOf(), startAnchor));
         links_.emplace_back(&l);
         previous = &body;
     }

@@ -28,8 +28,8 @@ public:
     int linkCount = 8;
     float linkRadius = 0.05f;
     float linkMass = 0.2f;
-    float slack = 1.05f;       // the rope is this much longer than the gap between its anchors when laid
-    float freeLength = 3;      // the length when the end hangs free
+    float slack = 1.05f;   // the rope is this much longer than the gap between its anchors when laid
+    float freeLength = 3;  // the length when the end hangs free
     Color color{0.55f, 0.45f, 0.3f, 1};
 
     // Ties the end to another body (nullptr: lets it hang free) and lays the links afresh

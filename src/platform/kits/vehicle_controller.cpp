@@ -22,7 +22,9 @@ VehicleController* VehicleKit::activeVehicle() const {
     return v && v->activeAndEnabled() ? v : nullptr;
 }
 
-void VehicleKit::setActiveVehicle(VehicleController* vehicle) { active_ = vehicle; }
+void VehicleKit::setActiveVehicle(VehicleController* vehicle) {
+    active_ = vehicle;
+}
 
 void VehicleKit::vehicleLeft(VehicleController& vehicle) {
     if (active_.get() == &vehicle) active_.reset();
@@ -56,7 +58,9 @@ void VehicleKit::addControl(PedalControl& c) {
     if (std::find(controls_.begin(), controls_.end(), &c) == controls_.end()) controls_.push_back(&c);
 }
 
-void VehicleKit::removeControl(PedalControl& c) { std::erase(controls_, &c); }
+void VehicleKit::removeControl(PedalControl& c) {
+    std::erase(controls_, &c);
+}
 
 // ---- VehicleController ----
 
@@ -65,7 +69,8 @@ constexpr float kRadPerDeg = std::numbers::pi_v<float> / 180.f;
 
 physics_detail::VehicleLayout layoutOf(const VehicleController& v) {
     physics_detail::VehicleLayout s;
-    for (const VehicleWheel& w : v.wheels) s.wheels.push_back({w.object, w.steers, std::max(w.radius, 0.01f)});
+    for (const VehicleWheel& w : v.wheels)
+        s.wheels.push_back({w.object, w.steers, std::max(w.radius, 0.01f)});
     s.restLength = v.suspensionRestLength;
     s.stiffness = v.suspensionStiffness;
     s.damping = v.suspensionDamping;
@@ -76,16 +81,22 @@ physics_detail::VehicleLayout layoutOf(const VehicleController& v) {
 }
 }  // namespace
 
-RigidBody* VehicleController::body() const { return object().getComponent<RigidBody>(); }
+RigidBody* VehicleController::body() const {
+    return object().getComponent<RigidBody>();
+}
 
 float VehicleController::speed() const {
     RigidBody* b = body();
     return b ? b->forwardSpeed() : 0.f;
 }
 
-bool VehicleController::isActiveVehicle() const { return vehicleKitOf(engine()).activeVehicle() == this; }
+bool VehicleController::isActiveVehicle() const {
+    return vehicleKitOf(engine()).activeVehicle() == this;
+}
 
-void VehicleController::makeActive() { vehicleKitOf(engine()).setActiveVehicle(this); }
+void VehicleController::makeActive() {
+    vehicleKitOf(engine()).setActiveVehicle(this);
+}
 
 void VehicleController::rebuild() {
     if (!rec_) return;
@@ -144,10 +155,15 @@ DriveInput VehicleController::readInput() const {
         in.handbrake = kit.held(DriveControl::Handbrake);
         switch (settings.mobileInput) {
             case MobileInputKind::TouchButtons:
-                in.steer = (kit.held(DriveControl::Right) ? 1.f : 0.f) - (kit.held(DriveControl::Left) ? 1.f : 0.f);
+                in.steer =
+                    (kit.held(DriveControl::Right) ? 1.f : 0.f) - (kit.held(DriveControl::Left) ? 1.f : 0.f);
                 break;
-            case MobileInputKind::Joystick: in.steer = keys.axis("Horizontal"); break;
-            case MobileInputKind::Tilt: in.steer = keys.axis("Tilt"); break;
+            case MobileInputKind::Joystick:
+                in.steer = keys.axis("Horizontal");
+                break;
+            case MobileInputKind::Tilt:
+                in.steer = keys.axis("Tilt");
+                break;
         }
     }
     in.throttle = std::clamp(in.throttle, 0.f, 1.f);
@@ -172,8 +188,10 @@ void VehicleController::applyInput(const DriveInput& in) {
     float torque = 0, brake = 0;
     if (in.throttle > 0) torque += in.throttle * engineTorque;
     if (in.brake > 0) {
-        if (fwd > 0.5f) brake = in.brake;
-        else torque -= in.brake * reverseFactor * engineTorque;
+        if (fwd > 0.5f)
+            brake = in.brake;
+        else
+            torque -= in.brake * reverseFactor * engineTorque;
     }
     if (torque > 0 && maxSpeed > 0 && fwd >= maxSpeed) torque = 0;
     if (torque < 0 && maxReverseSpeed > 0 && -fwd >= maxReverseSpeed) torque = 0;

@@ -69,7 +69,7 @@ public:
     float steerSpeed = 5;          // how quickly the wheels follow the steering input, per second
     float maxSpeed = 15;           // m/s forwards; the engine stops pushing beyond it (0: no limit)
     float maxReverseSpeed = 4;
-    float reverseFactor = 0.5f;    // reverse pushes with this share of the engine torque
+    float reverseFactor = 0.5f;  // reverse pushes with this share of the engine torque
     bool permanentThrottle = false;
     bool becomesActiveOnEnable = true;
     // A child placed at the chassis' centre of mass; sets the body's centerOfMass at awake.

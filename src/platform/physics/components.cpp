@@ -60,16 +60,26 @@ void RigidBody::setAngularVelocity(Vec3 w) {
     }
 }
 
-float RigidBody::forwardSpeed() const { return dot(velocity(), object().forward()); }
+float RigidBody::forwardSpeed() const {
+    return dot(velocity(), object().forward());
+}
 
 void RigidBody::addForce(Vec3 f, ForceMode mode) {
     btRigidBody* b = builtBody(*this);
     if (!b || isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(bt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(bt(f * std::max(mass, 1e-4f))); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + bt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(bt(f * std::max(mass, 1e-4f)));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + bt(f));
+            break;
     }
     b->activate(true);
 }
@@ -88,9 +98,13 @@ void RigidBody::addTorque(Vec3 t) {
     b->activate(true);
 }
 
-Vec3 RigidBody::worldCenterOfMass() const { return object().position() + object().rotation() * centerOfMass; }
+Vec3 RigidBody::worldCenterOfMass() const {
+    return object().position() + object().rotation() * centerOfMass;
+}
 
-bool RigidBody::inWorld() const { return builtBody(*this) != nullptr; }
+bool RigidBody::inWorld() const {
+    return builtBody(*this) != nullptr;
+}
 
 bool RigidBody::sleeping() const {
     const btRigidBody* b = builtBody(*this);
@@ -138,6 +152,8 @@ void FixedJoint::onDisable() {
     rec_ = nullptr;
 }
 
-bool FixedJoint::broken() const { return rec_ && rec_->broken; }
+bool FixedJoint::broken() const {
+    return rec_ && rec_->broken;
+}
 
 }  // namespace furrow

@@ -12,7 +12,9 @@ Physics& physicsOf(Engine& engine) {
     return engine.addService(std::make_unique<Physics>(engine));
 }
 
-Vec3 Physics::gravity() const { return physics_detail::fromBt(world_->dynamics().getGravity()); }
+Vec3 Physics::gravity() const {
+    return physics_detail::fromBt(world_->dynamics().getGravity());
+}
 
 void Physics::setGravity(Vec3 g) {
     world_->dynamics().setGravity(physics_detail::bt(g));
@@ -26,11 +28,13 @@ void Physics::setGravity(Vec3 g) {
             }
 }
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const QueryFilter& filter) {
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
+                      const QueryFilter& filter) {
     return world_->raycast(origin, direction, maxDistance, hit, filter);
 }
 
-bool Physics::sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit, const QueryFilter& filter) {
+bool Physics::sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit,
+                           const QueryFilter& filter) {
     return world_->sweepCapsule(from, to, radius, height, hit, filter);
 }
 
@@ -38,12 +42,22 @@ Vec3 Physics::separateCapsule(Vec3 center, float radius, float height, const Que
     return world_->separateCapsule(center, radius, height, filter);
 }
 
-PhysicsCounts Physics::counts() { return world_->counts(); }
-std::uint64_t Physics::stepCount() const { return world_->steps(); }
+PhysicsCounts Physics::counts() {
+    return world_->counts();
+}
+std::uint64_t Physics::stepCount() const {
+    return world_->steps();
+}
 
-void Physics::frameStart() { world_->setUnloading(false); }
-void Physics::fixedStep() { world_->step(); }
+void Physics::frameStart() {
+    world_->setUnloading(false);
+}
+void Physics::fixedStep() {
+    world_->step();
+}
 // The old scene's objects go without telling each other they left.
-void Physics::sceneUnloading() { world_->setUnloading(true); }
+void Physics::sceneUnloading() {
+    world_->setUnloading(true);
+}
 
 }  // namespace furrow

@@ -27,14 +27,14 @@ struct RayHit {
     Vec3 point;
     Vec3 normal;
     float distance = 0;
-    Object* object = nullptr;      // the object of the collider hit
+    Object* object = nullptr;  // the object of the collider hit
     Collider* collider = nullptr;
-    RigidBody* body = nullptr;     // the body that collider belongs to, if any
+    RigidBody* body = nullptr;  // the body that collider belongs to, if any
 };
 
 struct SweepHit {
     Vec3 point;
-    Vec3 normal;     // facing back towards the swept shape
+    Vec3 normal;         // facing back towards the swept shape
     float fraction = 1;  // of the way from start to end
     Object* object = nullptr;
 };
@@ -61,7 +61,8 @@ public:
     // The nearest collider along the ray within maxDistance.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const QueryFilter& filter = {});
     // The first thing a y-axis capsule (centre positions) meets between from and to.
-    bool sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit, const QueryFilter& filter = {});
+    bool sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit,
+                      const QueryFilter& filter = {});
     // The offset that moves a y-axis capsule at `center` out of what it overlaps.
     Vec3 separateCapsule(Vec3 center, float radius, float height, const QueryFilter& filter = {});
 

@@ -29,7 +29,7 @@ template <>
 struct EnumNames<BodyLayer> {
     static const std::vector<std::pair<BodyLayer, const char*>>& list() {
         static const std::vector<std::pair<BodyLayer, const char*>> n{{BodyLayer::Default, "Default"},
-                                                                       {BodyLayer::Debris, "Debris"}};
+                                                                      {BodyLayer::Debris, "Debris"}};
         return n;
     }
 };

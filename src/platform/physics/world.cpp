@@ -21,7 +21,9 @@ Vec3 absScale(const Object& o) {
 }
 
 // Bullet's damping keeps (1 - d)^dt of the speed per step; drag is a decay rate per second.
-float dampingFor(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f); }
+float dampingFor(float drag) {
+    return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f);
+}
 
 RigidBody* registeredBodyAbove(const Collider& c) {
     for (const Object* o = &c.object(); o; o = o->parent())
@@ -142,10 +144,11 @@ void World::reassign() {
         Collider& c = *rec.collider;
         RigidBody* owner = registeredBodyAbove(c);
         BodyRec* body = owner ? owner->rec_ : nullptr;
-        ColliderRec::Kind kind =
-            c.isTrigger ? ColliderRec::Kind::Trigger : (body ? ColliderRec::Kind::Child : ColliderRec::Kind::Static);
+        ColliderRec::Kind kind = c.isTrigger ? ColliderRec::Kind::Trigger
+                                             : (body ? ColliderRec::Kind::Child : ColliderRec::Kind::Static);
         if (rec.kind == kind && rec.body == body && !rec.refreshWanted) continue;
-        if (rec.kind == ColliderRec::Kind::Unplaced && rec.faultLogged && !rec.refreshWanted && rec.body == body)
+        if (rec.kind == ColliderRec::Kind::Unplaced && rec.faultLogged && !rec.refreshWanted &&
+            rec.body == body)
             continue;  // a broken shape stays out until refreshed
         unplace(rec);
         rec.refreshWanted = false;
@@ -183,14 +186,20 @@ bool World::makeShape(ColliderRec& rec) {
         case ShapeKind::Capsule: {
             int axis = std::clamp(info.axis, 0, 2);
             float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            float across = axis == 0   ? std::max(s.y, s.z)
+                           : axis == 1 ? std::max(s.x, s.z)
+                                       : std::max(s.x, s.y);
             float r = info.radius * across;
             float h = info.height * along;
-            if (!(r > 0)) return fault("the capsule has no volume (radius 0); it touches and reports nothing");
+            if (!(r > 0))
+                return fault("the capsule has no volume (radius 0); it touches and reports nothing");
             float cylinder = std::max(0.f, h - 2 * r);
-            if (axis == 0) rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 1) rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            if (axis == 0)
+                rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             return true;
         }
         case ShapeKind::Plane:
@@ -205,8 +214,9 @@ void World::place(ColliderRec& rec, ColliderRec::Kind kind, BodyRec* body) {
     rec.body = body;
     if (c.shape().kind == ShapeKind::Plane && kind != ColliderRec::Kind::Static) {
         if (!rec.faultLogged)
-            engine_.log().error(c.describeForLog() +
-                                ": a ground plane belongs to the static world, not to a body or a trigger; left out");
+            engine_.log().error(
+                c.describeForLog() +
+                ": a ground plane belongs to the static world, not to a body or a trigger; left out");
         rec.faultLogged = true;
         return;
     }
@@ -234,12 +244,14 @@ void World::place(ColliderRec& rec, ColliderRec::Kind kind, BodyRec* body) {
         obj->setUserIndex(kOwnerTrigger);
         dynamics_->addCollisionObject(obj.get(), kTrigger, 0);
         rec.object = std::move(obj);
-        auto at = std::lower_bound(triggers_.begin(), triggers_.end(), &rec,
-                                   [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+        auto at = std::lower_bound(
+            triggers_.begin(), triggers_.end(), &rec,
+            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
         triggers_.insert(at, &rec);
     } else {
-        auto at = std::lower_bound(body->children.begin(), body->children.end(), &rec,
-                                   [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+        auto at = std::lower_bound(
+            body->children.begin(), body->children.end(), &rec,
+            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
         body->children.insert(at, &rec);
         body->shapeDirty = true;
     }
@@ -311,7 +323,8 @@ void World::buildBody(BodyRec& b) {
     }
     if (!b.children.empty()) b.noColliderLogged = false;
     if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
-    btCollisionShape* shape = b.children.empty() ? b.empty.get() : static_cast<btCollisionShape*>(compound.get());
+    btCollisionShape* shape =
+        b.children.empty() ? b.empty.get() : static_cast<btCollisionShape*>(compound.get());
 
     if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>();
     if (!b.body) {
@@ -354,14 +367,17 @@ void World::addToWorld(BodyRec& b) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     } else {
         btVector3 inertia(1, 1, 1);
-        if (b.children.empty()) inertia *= 0.1f * b.mass;
-        else body.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+        if (b.children.empty())
+            inertia *= 0.1f * b.mass;
+        else
+            body.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
         body.setMassProps(b.mass, inertia);
     }
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
     bool gravityOn = b.gravity && !b.kinematic;
-    body.setFlags(gravityOn ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    body.setFlags(gravityOn ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                            : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
 
     btTransform t = bodyTransformOf(b);
     body.setWorldTransform(t);

@@ -2,8 +2,8 @@
 // Private to the physics layer and the kits built on it: the Bullet world and
 // the records that tie components to Bullet objects. Never included by game code.
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <map>
@@ -24,11 +24,21 @@ class FixedJoint;
 
 namespace physics_detail {
 
-inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}.normalized(); }
-inline btTransform bt(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+inline btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return Quat{q.x(), q.y(), q.z(), q.w()}.normalized();
+}
+inline btTransform bt(Vec3 p, Quat q) {
+    return btTransform(bt(q), bt(p));
+}
 
 // Broadphase groups. Triggers pair with nothing in Bullet; the world tests them itself.
 enum Group : int { kStatic = 1, kBody = 2, kTrigger = 4, kDebris = 8 };
@@ -84,7 +94,7 @@ enum class JointKind { Fixed, Point };
 struct JointRec {
     JointKind kind = JointKind::Fixed;
     FixedJoint* fixed = nullptr;  // re-read every step when set
-    Ref<RigidBody> a, b;  // b empty: the world
+    Ref<RigidBody> a, b;          // b empty: the world
     // Point: pivots in each object's frame. Fixed: b's pose in a's frame, captured once.
     Vec3 pivotA, pivotB;
     Vec3 relPos;
@@ -160,12 +170,14 @@ public:
 
     // Queries.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, const QueryFilter& filter);
-    bool sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit, const QueryFilter& filter);
+    bool sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit,
+                      const QueryFilter& filter);
     Vec3 separateCapsule(Vec3 center, float radius, float height, const QueryFilter& filter);
     // Which collider and body a Bullet object (and compound child) stands for.
     ColliderRec* colliderFor(const btCollisionObject* o, int childIndex) const;
     BodyRec* bodyFor(const btCollisionObject* o) const;
-    static bool passes(const btBroadphaseProxy* proxy, const QueryFilter& filter, const btCollisionObject* ignore);
+    static bool passes(const btBroadphaseProxy* proxy, const QueryFilter& filter,
+                       const btCollisionObject* ignore);
 
     PhysicsCounts counts();
     std::uint64_t steps() const { return steps_; }

@@ -42,7 +42,8 @@ void World::syncJoints() {
             }
             j.breakForce = j.fixed->breakForce;
             if (!a && !j.faultLogged) {
-                engine_.log().error(j.fixed->describeForLog() + ": no RigidBody on its object; the joint holds nothing");
+                engine_.log().error(j.fixed->describeForLog() +
+                                    ": no RigidBody on its object; the joint holds nothing");
                 j.faultLogged = true;
             }
         }
@@ -75,11 +76,13 @@ void World::buildJoint(JointRec& j) {
         std::unique_ptr<btFixedConstraint> c;
         if (b) {
             // Frame in A: where B's centre of mass sits, seen from A's centre of mass.
-            btTransform frameA = btTransform(btQuaternion::getIdentity(), bt(-comA)) * bt(j.relPos, j.relRot) *
+            btTransform frameA = btTransform(btQuaternion::getIdentity(), bt(-comA)) *
+                                 bt(j.relPos, j.relRot) *
                                  btTransform(btQuaternion::getIdentity(), bt(b->com));
             c = std::make_unique<btFixedConstraint>(*a->body, *b->body, frameA, btTransform::getIdentity());
         } else {
-            btTransform frameWorld = bt(j.relPos, j.relRot) * btTransform(btQuaternion::getIdentity(), bt(comA));
+            btTransform frameWorld =
+                bt(j.relPos, j.relRot) * btTransform(btQuaternion::getIdentity(), bt(comA));
             c = std::make_unique<btFixedConstraint>(*a->body, btTypedConstraint::getFixedBody(),
                                                     btTransform::getIdentity(), frameWorld);
         }
@@ -92,8 +95,10 @@ void World::buildJoint(JointRec& j) {
     } else {
         btVector3 pivotA = bt(j.pivotA - comA);
         std::unique_ptr<btPoint2PointConstraint> p;
-        if (b) p = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA, bt(j.pivotB - b->com));
-        else p = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
+        if (b)
+            p = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA, bt(j.pivotB - b->com));
+        else
+            p = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
         // Chains of light links between heavy bodies stretch with the default softness.
         p->m_setting.m_tau = 0.8f;
         p->setOverrideNumSolverIterations(40);

@@ -16,7 +16,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f, const btCollisionObject* ig)
         : ClosestRayResultCallback(from, to), filter(&f), ignore(ig) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return World::passes(proxy, *filter, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return World::passes(proxy, *filter, ignore);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // Compound children report their index as the "triangle".
@@ -32,10 +34,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* ignore;
     int childIndex = -1;
 
-    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f, const btCollisionObject* ig)
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f,
+                  const btCollisionObject* ig)
         : ClosestConvexResultCallback(from, to), filter(&f), ignore(ig) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return World::passes(proxy, *filter, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return World::passes(proxy, *filter, ignore);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -77,7 +82,8 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool World::passes(const btBroadphaseProxy* proxy, const QueryFilter& filter, const btCollisionObject* ignore) {
+bool World::passes(const btBroadphaseProxy* proxy, const QueryFilter& filter,
+                   const btCollisionObject* ignore) {
     if (ignore && proxy->m_clientObject == ignore) return false;
     int group = proxy->m_collisionFilterGroup;
     if (group & kTrigger) return filter.hitTriggers;
@@ -115,7 +121,8 @@ bool World::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit,
     return true;
 }
 
-bool World::sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit, const QueryFilter& filter) {
+bool World::sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit,
+                         const QueryFilter& filter) {
     ensureBuilt();
     if (distance(from, to) < 1e-6f || !(radius > 0)) return false;
     btCapsuleShape shape(radius, std::max(0.f, height - 2 * radius));
@@ -129,8 +136,10 @@ bool World::sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHi
     Vec3 n = fromBt(cb.m_hitNormalWorld).normalized();
     if (dot(n, to - from) > 0) n = -n;
     hit.normal = n;
-    if (ColliderRec* c = colliderFor(cb.m_hitCollisionObject, cb.childIndex)) hit.object = &c->collider->object();
-    else if (BodyRec* body = bodyFor(cb.m_hitCollisionObject)) hit.object = &body->component->object();
+    if (ColliderRec* c = colliderFor(cb.m_hitCollisionObject, cb.childIndex))
+        hit.object = &c->collider->object();
+    else if (BodyRec* body = bodyFor(cb.m_hitCollisionObject))
+        hit.object = &body->component->object();
     return true;
 }
 

@@ -33,7 +33,9 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool bodied(const ColliderRec& c) { return c.kind == ColliderRec::Kind::Child || c.body != nullptr; }
+bool bodied(const ColliderRec& c) {
+    return c.kind == ColliderRec::Kind::Child || c.body != nullptr;
+}
 
 struct Report {
     Ref<Object> receiver;      // the collider's object
@@ -46,7 +48,8 @@ Report reportFor(const ColliderRec& receiver, const ColliderRec& other, bool ent
     Report r;
     Object& own = receiver.collider->object();
     r.receiver = &own;
-    if (receiver.body && &receiver.body->component->object() != &own) r.receiverBody = &receiver.body->component->object();
+    if (receiver.body && &receiver.body->component->object() != &own)
+        r.receiverBody = &receiver.body->component->object();
     r.other = &other.collider->object();
     r.enter = enter;
     return r;
@@ -63,8 +66,10 @@ void send(Engine& engine, const Report& r) {
             Component* c = ref.get();
             other = r.other.get();
             if (!c || !other || !c->activeAndEnabled()) continue;
-            if (r.enter) engine.guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
-            else engine.guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
+            if (r.enter)
+                engine.guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*other); });
+            else
+                engine.guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(*other); });
         }
     }
 }
@@ -125,8 +130,9 @@ void World::updateTriggers() {
         }
     }
     std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    now.erase(std::unique(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
-              now.end());
+    now.erase(
+        std::unique(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+        now.end());
 
     std::vector<Report> reports;
     // Exits first: something leaving one zone for another hears it in that order.

@@ -70,14 +70,17 @@ void World::syncVehicles() {
         RigidBody* rb = owner ? owner->object().getComponent<RigidBody>() : nullptr;
         BodyRec* chassis = rb ? rb->record() : nullptr;
         if (v.vehicle && (v.chassis != chassis || v.rebuild || chassis->com != v.builtCom)) dropVehicle(v);
-        bool want = owner && owner->object().activeInHierarchy() && chassis && chassis->inWorld && !chassis->kinematic;
+        bool want = owner && owner->object().activeInHierarchy() && chassis && chassis->inWorld &&
+                    !chassis->kinematic;
         if (want && !v.vehicle) {
             v.chassis = chassis;
             buildVehicle(v);
         }
         if (v.vehicle && want != v.inWorld) {
-            if (want) dynamics_->addAction(v.vehicle.get());
-            else dynamics_->removeAction(v.vehicle.get());
+            if (want)
+                dynamics_->addAction(v.vehicle.get());
+            else
+                dynamics_->removeAction(v.vehicle.get());
             v.inWorld = want;
         }
         if (v.vehicle && v.inWorld) {
@@ -118,8 +121,8 @@ void World::buildVehicle(VehicleRec& v) {
         rec.restPos = inv * (wo->position() - chassisObject.position());
         rec.radius = w.radius;
         btVector3 connection = bt(rec.restPos - c.com + Vec3::up() * s.restLength);
-        btWheelInfo& info = v.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0), s.restLength,
-                                                w.radius, tuning, w.steers);
+        btWheelInfo& info = v.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                s.restLength, w.radius, tuning, w.steers);
         info.m_rollInfluence = s.rollInfluence;
         v.wheels.push_back(rec);
     }

@@ -62,8 +62,10 @@ std::unique_ptr<Asset> Assets::read(const std::filesystem::path& file, const std
             for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
                 const FieldInfo* f = cls->field(it.key());
                 ctx.fieldPath = {it.key()};
-                if (!f) ctx.error("no such field in " + type);
-                else f->read(*asset, it.value(), ctx);
+                if (!f)
+                    ctx.error("no such field in " + type);
+                else
+                    f->read(*asset, it.value(), ctx);
                 ctx.fieldPath.clear();
             }
         }

@@ -7,12 +7,18 @@ namespace furrow {
 
 std::string_view argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "a true/false argument";
-        case ArgKind::Int: return "a whole-number argument";
-        case ArgKind::Float: return "a number argument";
-        case ArgKind::Text: return "a text argument";
-        case ArgKind::ObjectRef: return "an object-path argument";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "a true/false argument";
+        case ArgKind::Int:
+            return "a whole-number argument";
+        case ArgKind::Float:
+            return "a number argument";
+        case ArgKind::Text:
+            return "a text argument";
+        case ArgKind::ObjectRef:
+            return "an object-path argument";
     }
     return "?";
 }
@@ -145,12 +151,28 @@ void FieldType<Event>::read(const Json& j, Event& v, BindContext& ctx) {
         const Json arg = entry.value("arg", Json());
         bool argOk = true;
         switch (method->arg) {
-            case ArgKind::None: argOk = arg.is_null(); break;
-            case ArgKind::Bool: argOk = arg.is_boolean(); if (argOk) bound.arg = arg.get<bool>(); break;
-            case ArgKind::Int: argOk = arg.is_number_integer(); if (argOk) bound.arg = arg.get<int>(); break;
-            case ArgKind::Float: argOk = arg.is_number(); if (argOk) bound.arg = arg.get<float>(); break;
-            case ArgKind::Text: argOk = arg.is_string(); if (argOk) bound.arg = arg.get<std::string>(); break;
-            case ArgKind::ObjectRef: argOk = arg.is_string(); break;
+            case ArgKind::None:
+                argOk = arg.is_null();
+                break;
+            case ArgKind::Bool:
+                argOk = arg.is_boolean();
+                if (argOk) bound.arg = arg.get<bool>();
+                break;
+            case ArgKind::Int:
+                argOk = arg.is_number_integer();
+                if (argOk) bound.arg = arg.get<int>();
+                break;
+            case ArgKind::Float:
+                argOk = arg.is_number();
+                if (argOk) bound.arg = arg.get<float>();
+                break;
+            case ArgKind::Text:
+                argOk = arg.is_string();
+                if (argOk) bound.arg = arg.get<std::string>();
+                break;
+            case ArgKind::ObjectRef:
+                argOk = arg.is_string();
+                break;
         }
         if (!argOk) {
             ctx.rawError(prefix + call + " takes " + std::string(argKindName(method->arg)) + ", given " +

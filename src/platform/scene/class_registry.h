@@ -9,7 +9,8 @@
 //       Ref<Image> img;
 //       void FadeOut();
 //       static void describe(ClassBuilder<Fader>& c) {
-//           c.field("duration", &Fader::duration).field("img", &Fader::img).method("FadeOut", &Fader::FadeOut);
+//           c.field("duration", &Fader::duration).field("img", &Fader::img).method("FadeOut",
+//           &Fader::FadeOut);
 //       }
 //   };
 //   ClassRegistry::global().add<Fader>("Fader");
@@ -77,8 +78,7 @@ public:
 
     // Fields may be declared by a base class of T.
     template <class V, class B>
-        requires std::is_base_of_v<B, T>
-    ClassBuilder& field(std::string name, V B::*member) {
+    requires std::is_base_of_v<B, T> ClassBuilder& field(std::string name, V B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldType<V>::name();
@@ -89,41 +89,52 @@ public:
         f.copy = [member](const Living& src, Living& dst) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
-        if constexpr (requires(V& v, const RefRemap& m) { FieldType<V>::remap(v, m); })
-            f.remap = [member](Living& o, const RefRemap& m) { FieldType<V>::remap(static_cast<T&>(o).*member, m); };
+        if constexpr (requires(V & v, const RefRemap& m) { FieldType<V>::remap(v, m); })
+            f.remap = [member](Living& o, const RefRemap& m) {
+                FieldType<V>::remap(static_cast<T&>(o).*member, m);
+            };
         c_.fields.push_back(std::move(f));
         return *this;
     }
 
     template <class B>
-        requires std::is_base_of_v<B, T>
-    ClassBuilder& method(std::string name, void (B::*fn)()) {
+    requires std::is_base_of_v<B, T> ClassBuilder& method(std::string name, void (B::*fn)()) {
         c_.methods.push_back({std::move(name), ArgKind::None,
                               [fn](Living& o, const ArgValue&) { (static_cast<T&>(o).*fn)(); }});
         return *this;
     }
     template <class A, class B>
-        requires std::is_base_of_v<B, T>
-    ClassBuilder& method(std::string name, void (B::*fn)(A)) {
+    requires std::is_base_of_v<B, T> ClassBuilder& method(std::string name, void (B::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
         MethodInfo m;
         m.name = std::move(name);
-        if constexpr (std::is_same_v<Plain, bool>) m.arg = ArgKind::Bool;
-        else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>) m.arg = ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<Plain>) m.arg = ArgKind::Float;
-        else if constexpr (std::is_same_v<Plain, std::string>) m.arg = ArgKind::Text;
-        else if constexpr (std::is_same_v<Plain, Object*>) m.arg = ArgKind::ObjectRef;
-        else if constexpr (std::is_pointer_v<Plain> && std::is_base_of_v<Component, std::remove_pointer_t<Plain>>)
+        if constexpr (std::is_same_v<Plain, bool>)
+            m.arg = ArgKind::Bool;
+        else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>)
+            m.arg = ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<Plain>)
+            m.arg = ArgKind::Float;
+        else if constexpr (std::is_same_v<Plain, std::string>)
+            m.arg = ArgKind::Text;
+        else if constexpr (std::is_same_v<Plain, Object*>)
+            m.arg = ArgKind::ObjectRef;
+        else if constexpr (std::is_pointer_v<Plain> &&
+                           std::is_base_of_v<Component, std::remove_pointer_t<Plain>>)
             m.arg = ArgKind::ObjectRef;  // the component of that type on the named object
-        else static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");
+        else
+            static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");
         m.call = [fn](Living& o, const ArgValue& v) {
             T& self = static_cast<T&>(o);
-            if constexpr (std::is_same_v<Plain, bool>) (self.*fn)(std::get<bool>(v));
+            if constexpr (std::is_same_v<Plain, bool>)
+                (self.*fn)(std::get<bool>(v));
             else if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>)
                 (self.*fn)(static_cast<Plain>(std::get<int>(v)));
-            else if constexpr (std::is_floating_point_v<Plain>) (self.*fn)(std::get<float>(v));
-            else if constexpr (std::is_same_v<Plain, std::string>) (self.*fn)(std::get<std::string>(v));
-            else if constexpr (std::is_same_v<Plain, Object*>) (self.*fn)(std::get<Ref<Object>>(v).get());
+            else if constexpr (std::is_floating_point_v<Plain>)
+                (self.*fn)(std::get<float>(v));
+            else if constexpr (std::is_same_v<Plain, std::string>)
+                (self.*fn)(std::get<std::string>(v));
+            else if constexpr (std::is_same_v<Plain, Object*>)
+                (self.*fn)(std::get<Ref<Object>>(v).get());
             else {
                 Object* o = std::get<Ref<Object>>(v).get();
                 (self.*fn)(o ? o->template getComponent<std::remove_pointer_t<Plain>>() : nullptr);
@@ -147,8 +158,10 @@ public:
         auto c = std::make_unique<ComponentClass>();
         c->name = std::move(name);
         c->type = typeid(T);
-        if constexpr (std::is_base_of_v<Component, T>) c->makeComponent = [] { return std::make_unique<T>(); };
-        else c->makeAsset = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_base_of_v<Component, T>)
+            c->makeComponent = [] { return std::make_unique<T>(); };
+        else
+            c->makeAsset = [] { return std::make_unique<T>(); };
         ClassBuilder<T> builder(*c);
         if constexpr (requires { T::describe(builder); }) T::describe(builder);
         return insert(std::move(c));

@@ -6,7 +6,9 @@
 
 namespace furrow {
 
-void BindContext::error(const std::string& message) { errors_.push_back(prefix() + message); }
+void BindContext::error(const std::string& message) {
+    errors_.push_back(prefix() + message);
+}
 
 std::string BindContext::prefix() const {
     std::string p = where;
@@ -31,13 +33,20 @@ void BindContext::runDeferred() {
 
 std::string jsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a true/false value";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "a record";
-        case Json::value_t::number_float: return "a number";
-        default: return "a whole number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a true/false value";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "a record";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "a whole number";
     }
 }
 
@@ -59,15 +68,20 @@ bool readFloats(const Json& j, float* out, std::size_t n) {
 
 void FieldType<Vec3>::read(const Json& j, Vec3& v, BindContext& ctx) {
     float f[3];
-    if (readFloats(j, f, 3)) v = {f[0], f[1], f[2]};
-    else ctx.error("expected [x, y, z], found " + j.dump());
+    if (readFloats(j, f, 3))
+        v = {f[0], f[1], f[2]};
+    else
+        ctx.error("expected [x, y, z], found " + j.dump());
 }
 
 void FieldType<Quat>::read(const Json& j, Quat& v, BindContext& ctx) {
     float f[4];
-    if (readFloats(j, f, 3)) v = Quat::euler(f[0], f[1], f[2]);
-    else if (readFloats(j, f, 4)) v = Quat{f[0], f[1], f[2], f[3]}.normalized();
-    else ctx.error("expected [x, y, z] in degrees or a quaternion [x, y, z, w], found " + j.dump());
+    if (readFloats(j, f, 3))
+        v = Quat::euler(f[0], f[1], f[2]);
+    else if (readFloats(j, f, 4))
+        v = Quat{f[0], f[1], f[2], f[3]}.normalized();
+    else
+        ctx.error("expected [x, y, z] in degrees or a quaternion [x, y, z, w], found " + j.dump());
 }
 
 void FieldType<Color>::read(const Json& j, Color& v, BindContext& ctx) {
@@ -85,7 +99,9 @@ void FieldType<Color>::read(const Json& j, Color& v, BindContext& ctx) {
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (hex) {
-            auto byte = [&](std::size_t at) { return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.f; };
+            auto byte = [&](std::size_t at) {
+                return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.f;
+            };
             v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
             return;
         }

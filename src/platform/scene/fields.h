@@ -70,10 +70,14 @@ template <class S>
 class StructFields;
 
 template <class T>
-concept DescribedStruct = requires(StructFields<T>& f) { T::describe(f); };
+concept DescribedStruct = requires(StructFields<T>& f) {
+    T::describe(f);
+};
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::list(); };
+concept NamedEnum = std::is_enum_v<T> && requires {
+    EnumNames<T>::list();
+};
 
 std::string jsonTypeName(const Json& j);
 
@@ -81,16 +85,18 @@ template <>
 struct FieldType<bool> {
     static std::string name() { return "bool"; }
     static void read(const Json& j, bool& v, BindContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j == 0 || j == 1)) v = j.get<int>() != 0;
-        else ctx.error("expected true or false, found " + jsonTypeName(j));
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j == 0 || j == 1))
+            v = j.get<int>() != 0;
+        else
+            ctx.error("expected true or false, found " + jsonTypeName(j));
     }
     static Json write(const bool& v) { return v; }
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldType<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldType<T> {
     static std::string name() { return "int"; }
     static void read(const Json& j, T& v, BindContext& ctx) {
         // Out-of-range values are refused, never wrapped.
@@ -98,11 +104,11 @@ struct FieldType<T> {
         if (j.is_number_unsigned() && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()))
             v = static_cast<T>(j.get<std::uint64_t>());
         else if (j.is_number_integer() && !j.is_number_unsigned() &&
-                 (std::is_signed_v<T> ? j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
-                                            j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max())
-                                      : j.get<std::int64_t>() >= 0 &&
-                                            static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
-                                                static_cast<std::uint64_t>(Limits::max())))
+                 (std::is_signed_v<T>
+                      ? j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                            j.get<std::int64_t>() <= static_cast<std::int64_t>(Limits::max())
+                      : j.get<std::int64_t>() >= 0 && static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
+                                                          static_cast<std::uint64_t>(Limits::max())))
             v = static_cast<T>(j.get<std::int64_t>());
         else if (j.is_number_float() && j.get<double>() >= static_cast<double>(Limits::min()) &&
                  j.get<double>() < static_cast<double>(Limits::max()) + 1.0 &&
@@ -111,18 +117,21 @@ struct FieldType<T> {
         else if (j.is_number())
             ctx.error("expected a whole number from " + std::to_string(Limits::min()) + " to " +
                       std::to_string(Limits::max()) + ", found " + j.dump());
-        else ctx.error("expected a whole number, found " + jsonTypeName(j));
+        else
+            ctx.error("expected a whole number, found " + jsonTypeName(j));
     }
     static Json write(const T& v) { return v; }
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldType<T> {
     static std::string name() { return "float"; }
     static void read(const Json& j, T& v, BindContext& ctx) {
-        if (j.is_number()) v = j.get<T>();
-        else ctx.error("expected a number, found " + jsonTypeName(j));
+        if (j.is_number())
+            v = j.get<T>();
+        else
+            ctx.error("expected a number, found " + jsonTypeName(j));
     }
     static Json write(const T& v) { return v; }
 };
@@ -131,8 +140,10 @@ template <>
 struct FieldType<std::string> {
     static std::string name() { return "text"; }
     static void read(const Json& j, std::string& v, BindContext& ctx) {
-        if (j.is_string()) v = j.get<std::string>();
-        else ctx.error("expected a text, found " + jsonTypeName(j));
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            ctx.error("expected a text, found " + jsonTypeName(j));
     }
     static Json write(const std::string& v) { return v; }
 };
@@ -202,8 +213,10 @@ void readObjectPath(const Json& j, BindContext& ctx, Found found, Clear clear) {
     std::string prefix = ctx.prefix();
     ctx.defer([found, path, owner, prefix, &ctx] {
         Object* target = ctx.resolve ? ctx.resolve(path, owner) : nullptr;
-        if (!target) ctx.rawError(prefix + "no object at path \"" + path + "\"");
-        else found(target, path, prefix, ctx);
+        if (!target)
+            ctx.rawError(prefix + "no object at path \"" + path + "\"");
+        else
+            found(target, path, prefix, ctx);
     });
 }
 
@@ -212,9 +225,10 @@ template <>
 struct FieldType<Ref<Object>> {
     static std::string name() { return "object path"; }
     static void read(const Json& j, Ref<Object>& v, BindContext& ctx) {
-        readObjectPath(j, ctx, [&v](Object* target, const std::string&, const std::string&, BindContext&) {
-            v = target;
-        }, [&v] { v.reset(); });
+        readObjectPath(
+            j, ctx,
+            [&v](Object* target, const std::string&, const std::string&, BindContext&) { v = target; },
+            [&v] { v.reset(); });
     }
     static Json write(const Ref<Object>& v) { return v ? Json(v->path()) : Json(nullptr); }
     static void remap(Ref<Object>& v, const RefRemap& map) {
@@ -226,17 +240,19 @@ std::string registeredClassName(const std::type_info& type);
 
 // A reference to a component, written as the path of the object that carries it.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldType<Ref<T>> {
     static std::string name() { return "path of an object with " + registeredClassName(typeid(T)); }
     static void read(const Json& j, Ref<T>& v, BindContext& ctx) {
-        readObjectPath(j, ctx, [&v](Object* target, const std::string& path, const std::string& prefix,
-                                    BindContext& c) {
-            T* component = target->getComponent<T>();
-            if (!component)
-                c.rawError(prefix + "object \"" + path + "\" has no " + registeredClassName(typeid(T)));
-            v = component;
-        }, [&v] { v.reset(); });
+        readObjectPath(
+            j, ctx,
+            [&v](Object* target, const std::string& path, const std::string& prefix, BindContext& c) {
+                T* component = target->getComponent<T>();
+                if (!component)
+                    c.rawError(prefix + "object \"" + path + "\" has no " + registeredClassName(typeid(T)));
+                v = component;
+            },
+            [&v] { v.reset(); });
     }
     static Json write(const Ref<T>& v) {
         return v ? Json(static_cast<Component*>(v.get())->object().path()) : Json(nullptr);
@@ -277,7 +293,7 @@ struct FieldType<std::vector<T>> {
         return out;
     }
     static void remap(std::vector<T>& v, const RefRemap& map) {
-        if constexpr (requires(T& t) { FieldType<T>::remap(t, map); })
+        if constexpr (requires(T & t) { FieldType<T>::remap(t, map); })
             for (auto& e : v) FieldType<T>::remap(e, map);
     }
 };
@@ -298,7 +314,7 @@ public:
         e.name = std::move(name);
         e.read = [member](const Json& j, S& s, BindContext& ctx) { FieldType<V>::read(j, s.*member, ctx); };
         e.write = [member](const S& s) { return FieldType<V>::write(s.*member); };
-        if constexpr (requires(V& v, const RefRemap& m) { FieldType<V>::remap(v, m); })
+        if constexpr (requires(V & v, const RefRemap& m) { FieldType<V>::remap(v, m); })
             e.remap = [member](S& s, const RefRemap& m) { FieldType<V>::remap(s.*member, m); };
         entries.push_back(std::move(e));
         return *this;
@@ -327,8 +343,10 @@ struct FieldType<S> {
             for (auto& e : table().entries)
                 if (e.name == it.key()) entry = &e;
             ctx.fieldPath.push_back(it.key());
-            if (!entry) ctx.error("unknown field");
-            else entry->read(it.value(), s, ctx);
+            if (!entry)
+                ctx.error("unknown field");
+            else
+                entry->read(it.value(), s, ctx);
             ctx.fieldPath.pop_back();
         }
     }

@@ -14,8 +14,8 @@ constexpr int kMaxNesting = 16;
 const char* const kFileKey = "__file";
 
 bool knownObjectKey(const std::string& k) {
-    static const char* keys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                 "components", "children", "template", "include", kFileKey};
+    static const char* keys[] = {"name",       "tag",      "active",   "position", "rotation", "scale",
+                                 "components", "children", "template", "include",  kFileKey};
     for (const char* key : keys)
         if (k == key) return true;
     return false;
@@ -27,7 +27,8 @@ Json mergeTemplate(const Json& base, const Json& instance) {
     for (auto it = instance.begin(); it != instance.end(); ++it) {
         const std::string& k = it.key();
         if (k == "template") continue;
-        if (k == "components" && out.contains("components") && it->is_array() && out["components"].is_array()) {
+        if (k == "components" && out.contains("components") && it->is_array() &&
+            out["components"].is_array()) {
             for (const Json& c : *it) {
                 bool merged = false;
                 if (c.is_object() && c.contains("type"))
@@ -35,15 +36,18 @@ Json mergeTemplate(const Json& base, const Json& instance) {
                         if (existing.is_object() && existing.value("type", Json()) == c["type"]) {
                             for (auto f = c.begin(); f != c.end(); ++f) {
                                 if (f.key() == "fields" && existing.contains("fields") && f->is_object())
-                                    for (auto g = f->begin(); g != f->end(); ++g) existing["fields"][g.key()] = *g;
-                                else existing[f.key()] = *f;
+                                    for (auto g = f->begin(); g != f->end(); ++g)
+                                        existing["fields"][g.key()] = *g;
+                                else
+                                    existing[f.key()] = *f;
                             }
                             merged = true;
                             break;
                         }
                 if (!merged) out["components"].push_back(c);
             }
-        } else if (k == "children" && out.contains("children") && it->is_array() && out["children"].is_array()) {
+        } else if (k == "children" && out.contains("children") && it->is_array() &&
+                   out["children"].is_array()) {
             for (const Json& c : *it) out["children"].push_back(c);
         } else {
             out[k] = *it;
@@ -96,7 +100,8 @@ bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
             errors_.push_back(relative.generic_string() + ": unknown key \"" + it.key() + "\"");
     if (out.contains("templates")) {
         if (!out["templates"].is_object()) {
-            errors_.push_back(relative.generic_string() + ": \"templates\" must be a record of name to object");
+            errors_.push_back(relative.generic_string() +
+                              ": \"templates\" must be a record of name to object");
         } else {
             for (auto it = out["templates"].begin(); it != out["templates"].end(); ++it) {
                 Json t = *it;
@@ -114,7 +119,8 @@ bool SceneBuild::parse() {
     includeStack_.push_back(file_.generic_string());
     expanded_ = Json::array();
     static const Json kNoObjects = Json::array();
-    bool ok = expand(root.contains("objects") ? root["objects"] : kNoObjects, file_.generic_string(), 0, expanded_);
+    bool ok =
+        expand(root.contains("objects") ? root["objects"] : kNoObjects, file_.generic_string(), 0, expanded_);
     includeStack_.pop_back();
     if (!ok || !errors_.empty()) return false;
     // Creation order: parents before children, depth first, as written.
@@ -168,7 +174,8 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         if (!readFile(inc, included)) return false;
         includeStack_.push_back(inc);
         static const Json kNoObjects = Json::array();
-        bool ok = expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1, out);
+        bool ok =
+            expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1, out);
         includeStack_.pop_back();
         return ok;
     }
@@ -190,8 +197,8 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         }
         std::string name = desc["template"].get<std::string>();
         if (!templates_.contains(name)) {
-            errors_.push_back(file + ": object \"" + desc.value("name", std::string("?")) + "\": unknown template \"" +
-                              name + "\"");
+            errors_.push_back(file + ": object \"" + desc.value("name", std::string("?")) +
+                              "\": unknown template \"" + name + "\"");
             return false;
         }
         // A template met again inside its own chain or its own children never ends.
@@ -256,13 +263,18 @@ bool SceneBuild::step(std::size_t budget) {
 void SceneBuild::buildOne(const Json& desc, Object* parent) {
     std::string file = desc.value(kFileKey, file_.generic_string());
     std::string name = "?";
-    if (desc.contains("name") && desc["name"].is_string()) name = desc["name"].get<std::string>();
-    else errors_.push_back(file + ": an object without a \"name\"" + (parent ? " under \"" + parent->path() + "\"" : ""));
+    if (desc.contains("name") && desc["name"].is_string())
+        name = desc["name"].get<std::string>();
+    else
+        errors_.push_back(file + ": an object without a \"name\"" +
+                          (parent ? " under \"" + parent->path() + "\"" : ""));
 
     std::unique_ptr<Object> owned = engine_.createDetached(name);
     Object* o = owned.get();
-    if (parent) engine_.adoptChild(*parent, std::move(owned));
-    else roots_.push_back(std::move(owned));
+    if (parent)
+        engine_.adoptChild(*parent, std::move(owned));
+    else
+        roots_.push_back(std::move(owned));
     built_objects_.push_back(o);
 
     std::string where = file + ": object \"" + o->path() + "\"";
@@ -313,8 +325,10 @@ void SceneBuild::buildOne(const Json& desc, Object* parent) {
         std::unique_ptr<Component> c = ClassRegistry::global().create(type);
         Component& added = o->attach(std::move(c));
         if (cd.contains("enabled")) {
-            if (cd["enabled"].is_boolean()) added.setEnabled(cd["enabled"].get<bool>());
-            else errors_.push_back(cwhere + ": \"enabled\" must be true or false");
+            if (cd["enabled"].is_boolean())
+                added.setEnabled(cd["enabled"].get<bool>());
+            else
+                errors_.push_back(cwhere + ": \"enabled\" must be true or false");
         }
         if (!cd.contains("fields")) continue;
         if (!cd["fields"].is_object()) {
@@ -325,8 +339,10 @@ void SceneBuild::buildOne(const Json& desc, Object* parent) {
         for (auto it = cd["fields"].begin(); it != cd["fields"].end(); ++it) {
             const FieldInfo* f = cls->field(it.key());
             ctx_.fieldPath = {it.key()};
-            if (!f) ctx_.error("no such field in " + type);
-            else f->read(added, it.value(), ctx_);
+            if (!f)
+                ctx_.error("no such field in " + type);
+            else
+                f->read(added, it.value(), ctx_);
             ctx_.fieldPath.clear();
         }
         ctx_.where = where;

@@ -11,7 +11,8 @@
 //       { "name": "Canvas", "active": true, "position": [0, 0, 0], "rotation": [0, 90, 0],
 //         "scale": [1, 1, 1], "tag": "Untagged",
 //         "components": [ { "type": "Text", "enabled": true, "fields": { "text": "Hello" } } ],
-//         "children": [ { "template": "Crate", "name": "Crate 2" }, { "include": "levels/mode1.json" } ] } ] }
+//         "children": [ { "template": "Crate", "name": "Crate 2" }, { "include": "levels/mode1.json" } ] } ]
+//         }
 // References are object paths: "Canvas/Panel" from the scene's roots, or "./Child" and
 // "../Sibling" from the object that carries the component.
 

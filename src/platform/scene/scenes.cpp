@@ -22,14 +22,16 @@ bool Scenes::readBuildList() {
     }
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
     if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        engine_.log().error("Scene list " + file.string() + " must be {\"scenes\": [{\"name\", \"file\"}, ...]}");
+        engine_.log().error("Scene list " + file.string() +
+                            " must be {\"scenes\": [{\"name\", \"file\"}, ...]}");
         return false;
     }
     int index = 0;
     for (auto& s : j["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
             !s["file"].is_string()) {
-            engine_.log().error("Scene list entry " + std::to_string(index) + " needs a \"name\" and a \"file\"");
+            engine_.log().error("Scene list entry " + std::to_string(index) +
+                                " needs a \"name\" and a \"file\"");
             list_.clear();
             return false;
         }
@@ -110,7 +112,9 @@ std::shared_ptr<AsyncLoad> Scenes::startAsync(const SceneEntry* entry, const std
     return op;
 }
 
-std::shared_ptr<AsyncLoad> Scenes::loadAsync(int index) { return startAsync(byIndex(index), std::to_string(index)); }
+std::shared_ptr<AsyncLoad> Scenes::loadAsync(int index) {
+    return startAsync(byIndex(index), std::to_string(index));
+}
 
 std::shared_ptr<AsyncLoad> Scenes::loadAsync(const std::string& name) {
     return startAsync(byName(name), "'" + name + "'");

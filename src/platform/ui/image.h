@@ -16,10 +16,11 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 template <>
 struct EnumNames<FillMethod> {
     static const std::vector<std::pair<FillMethod, const char*>>& list() {
-        static const std::vector<std::pair<FillMethod, const char*>> names{{FillMethod::None, "None"},
-                                                                           {FillMethod::Horizontal, "Horizontal"},
-                                                                           {FillMethod::Vertical, "Vertical"},
-                                                                           {FillMethod::Radial, "Radial"}};
+        static const std::vector<std::pair<FillMethod, const char*>> names{
+            {FillMethod::None, "None"},
+            {FillMethod::Horizontal, "Horizontal"},
+            {FillMethod::Vertical, "Vertical"},
+            {FillMethod::Radial, "Radial"}};
         return names;
     }
 };

@@ -17,7 +17,11 @@ void InputField::typeText(const std::string& typed) {
     std::string before = text;
     for (std::size_t i = 0; i < typed.size();) {
         unsigned char lead = static_cast<unsigned char>(typed[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        std::size_t len = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
         if (typed[i] == '\n' || typed[i] == '\r') {
             endEdit();
             break;

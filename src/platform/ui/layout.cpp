@@ -80,7 +80,8 @@ private:
             Vec2 at{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
             Placement cp;
             cp.scale = {p.scale.x * s.x, p.scale.y * s.y};
-            cp.offset = {at.x * (1 - s.x) * p.scale.x + p.offset.x, at.y * (1 - s.y) * p.scale.y + p.offset.y};
+            cp.offset = {at.x * (1 - s.x) * p.scale.x + p.offset.x,
+                         at.y * (1 - s.y) * p.scale.y + p.offset.y};
             UiNode n;
             n.object = ch;
             n.rect = cp.toScreen(r);
@@ -122,7 +123,8 @@ std::vector<UiNode> layoutInterface(Engine& engine) {
     std::vector<UiNode> nodes;
     LayoutWalk walk(nodes);
     ScreenRect safe = engine.app().safeArea();
-    for (auto& [o, c] : canvases) walk.canvas(*o, *c, canvasFrame(c->referenceWidth, c->referenceHeight, safe));
+    for (auto& [o, c] : canvases)
+        walk.canvas(*o, *c, canvasFrame(c->referenceWidth, c->referenceHeight, safe));
     return nodes;
 }
 
@@ -238,7 +240,9 @@ void PointerRouter::backspace() {
     if (InputField* f = editing()) f->backspace();
 }
 
-void PointerRouter::submit() { endEditing(); }
+void PointerRouter::submit() {
+    endEditing();
+}
 
 void PointerRouter::endEditing() {
     if (auto* f = dynamic_cast<InputField*>(editing_.get())) f->endEdit();

@@ -37,10 +37,10 @@ CanvasFrame canvasFrame(float referenceWidth, float referenceHeight, ScreenRect 
 // One laid-out interface element. `object` stays valid until the next engine frame.
 struct UiNode {
     Object* object = nullptr;
-    PixelRect rect;          // screen pixels
-    PixelRect clip;          // drawing and touches are limited to this (scroll views)
-    Vec2 scale{1, 1};        // screen pixels per canvas unit here (canvas scale times object scales)
-    int parent = -1;         // index of the parent element, -1 for a canvas
+    PixelRect rect;    // screen pixels
+    PixelRect clip;    // drawing and touches are limited to this (scroll views)
+    Vec2 scale{1, 1};  // screen pixels per canvas unit here (canvas scale times object scales)
+    int parent = -1;   // index of the parent element, -1 for a canvas
     int canvasSortOrder = 0;
 };
 

@@ -33,8 +33,8 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 offset;             // pixels from the anchor point to the pivot
-    Vec2 size{100, 100};     // pixels beyond the anchored span
+    Vec2 offset;          // pixels from the anchor point to the pivot
+    Vec2 size{100, 100};  // pixels beyond the anchored span
 
     // This rectangle inside `parent` (both in canvas pixels).
     PixelRect resolve(const PixelRect& parent) const;

@@ -76,8 +76,10 @@ TEST(AppTest, DefaultDataFolderFollowsXdgDataHome) {
     std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", "/tmp/furrow-xdg", 1);
     EXPECT_EQ(App::defaultDataFolder(), std::filesystem::path("/tmp/furrow-xdg/furrow"));
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -34,9 +34,13 @@ private:
     void maybeThrow(const char* now) {
         if (hook != now) return;
         switch (failure) {
-            case Failure::Runtime: throw std::runtime_error("tractor fell over");
-            case Failure::DeadReference: (void)dead->name(); break;  // throws MissingReference
-            case Failure::NotAnException: throw 42;
+            case Failure::Runtime:
+                throw std::runtime_error("tractor fell over");
+            case Failure::DeadReference:
+                (void)dead->name();
+                break;  // throws MissingReference
+            case Failure::NotAnException:
+                throw 42;
         }
     }
 };
@@ -52,7 +56,9 @@ struct ThrowCase {
     const char* message;
 };
 
-void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.hook << "/" << static_cast<int>(c.failure); }
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.hook << "/" << static_cast<int>(c.failure);
+}
 
 class CoreHookThrows : public EngineTest, public ::testing::WithParamInterface<ThrowCase> {};
 

@@ -31,7 +31,8 @@ public:
 };
 
 void registerInvokeTarget() {
-    static const ComponentClass& cls = ClassRegistry::global().add<CoreTestInvokeTarget>("CoreTestInvokeTarget");
+    static const ComponentClass& cls =
+        ClassRegistry::global().add<CoreTestInvokeTarget>("CoreTestInvokeTarget");
     (void)cls;
 }
 
@@ -188,12 +189,13 @@ TEST_P(CoreInvokeRepeat, RepeatsAtItsInterval) {
     EXPECT_EQ(target->ops, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, CoreInvokeRepeat,
-                         ::testing::Values(RepeatCase{"frames_divide_interval", 1.0 / 60, 0.5f, 0.25f, 1.6, 5},
-                                           RepeatCase{"interval_not_a_frame_multiple", 0.1, 0.25f, 0.25f, 3.1, 12},
-                                           RepeatCase{"sixty_fps_odd_interval", 1.0 / 60, 0.f, 0.07f, 7.03, 101},
-                                           RepeatCase{"long_run", 1.0 / 30, 1.f, 1.f, 60.5, 60}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreInvokeRepeat,
+    ::testing::Values(RepeatCase{"frames_divide_interval", 1.0 / 60, 0.5f, 0.25f, 1.6, 5},
+                      RepeatCase{"interval_not_a_frame_multiple", 0.1, 0.25f, 0.25f, 3.1, 12},
+                      RepeatCase{"sixty_fps_odd_interval", 1.0 / 60, 0.f, 0.07f, 7.03, 101},
+                      RepeatCase{"long_run", 1.0 / 30, 1.f, 1.f, 60.5, 60}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CoreInvokeTest, OperationCanCancelItsOwnRepeatOrInvokeItselfAgain) {
     target->onOp = [](CoreTestInvokeTarget& t) {
@@ -239,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DropCase{"component", [](Engine& e, Object&, Object&, Component& c) { e.destroy(c); }},
                       DropCase{"object", [](Engine& e, Object&, Object& o, Component&) { e.destroy(o); }},
                       DropCase{"parent", [](Engine& e, Object& p, Object&, Component&) { e.destroy(p); }},
-                      DropCase{"scene_unload", [](Engine& e, Object&, Object&, Component&) { e.destroySceneObjects(); }}),
+                      DropCase{"scene_unload",
+                               [](Engine& e, Object&, Object&, Component&) { e.destroySceneObjects(); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct InactiveCase {
@@ -260,9 +263,10 @@ TEST_P(CoreInvokeWhileInactive, StillFires) {
 
 INSTANTIATE_TEST_SUITE_P(
     Core, CoreInvokeWhileInactive,
-    ::testing::Values(InactiveCase{"object_inactive", [](Object&, Object& o, Component&) { o.setActive(false); }},
-                      InactiveCase{"parent_inactive", [](Object& p, Object&, Component&) { p.setActive(false); }},
-                      InactiveCase{"component_disabled", [](Object&, Object&, Component& c) { c.setEnabled(false); }}),
+    ::testing::Values(
+        InactiveCase{"object_inactive", [](Object&, Object& o, Component&) { o.setActive(false); }},
+        InactiveCase{"parent_inactive", [](Object& p, Object&, Component&) { p.setActive(false); }},
+        InactiveCase{"component_disabled", [](Object&, Object&, Component& c) { c.setEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CoreInvokeTest, CallLaterInRealTimeIgnoresTheTimeScale) {

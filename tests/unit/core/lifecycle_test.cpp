@@ -15,8 +15,8 @@ class LifecycleTest : public EngineTest {};
 
 struct OrderCase {
     const char* label;
-    std::vector<int> orders;        // executionOrder() of components c0, c1, ... in creation order
-    Strings expected;               // expected awake (and onEnable, start) order
+    std::vector<int> orders;  // executionOrder() of components c0, c1, ... in creation order
+    Strings expected;         // expected awake (and onEnable, start) order
 };
 
 class LifecycleSubtreeOrder : public EngineTest, public ::testing::WithParamInterface<OrderCase> {};
@@ -68,14 +68,12 @@ TEST_F(LifecycleTest, EveryFrameRunsFixedUpdatesThenUpdateThenLateUpdate) {
     rec(o, "b").recordFixed = true;
     step(0.05);  // 2 fixed steps
     step(0.05);  // 3 fixed steps (0.06, 0.08, 0.10)
-    Strings expected = {"a:awake", "a:onEnable", "b:awake", "b:onEnable",
-                        "frame:1", "a:start", "b:start",
-                        "a:fixedUpdate", "b:fixedUpdate", "a:fixedUpdate", "b:fixedUpdate",
-                        "a:update", "b:update", "a:lateUpdate", "b:lateUpdate",
-                        "frame:2",
-                        "a:fixedUpdate", "b:fixedUpdate", "a:fixedUpdate", "b:fixedUpdate",
-                        "a:fixedUpdate", "b:fixedUpdate",
-                        "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"};
+    Strings expected = {"a:awake",       "a:onEnable",    "b:awake",       "b:onEnable",    "frame:1",
+                        "a:start",       "b:start",       "a:fixedUpdate", "b:fixedUpdate", "a:fixedUpdate",
+                        "b:fixedUpdate", "a:update",      "b:update",      "a:lateUpdate",  "b:lateUpdate",
+                        "frame:2",       "a:fixedUpdate", "b:fixedUpdate", "a:fixedUpdate", "b:fixedUpdate",
+                        "a:fixedUpdate", "b:fixedUpdate", "a:update",      "b:update",      "a:lateUpdate",
+                        "b:lateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -94,7 +92,8 @@ public:
 
 class LevelScript : public Recorder {
 public:
-    LevelScript(Journal* j, std::string name, Registrar** registrar) : Recorder(j, std::move(name)), r_(registrar) {}
+    LevelScript(Journal* j, std::string name, Registrar** registrar)
+        : Recorder(j, std::move(name)), r_(registrar) {}
     bool sawRegistration = false;
     void start() override {
         Recorder::start();
@@ -115,7 +114,8 @@ TEST_F(LifecycleTest, LowerExecutionOrderClassStartsFirstEvenIfCreatedLater) {
     EXPECT_EQ(linesWithHook(journal, "start"), (Strings{"registrar:start", "level1:start", "level2:start"}));
     EXPECT_TRUE(s1.sawRegistration);
     EXPECT_TRUE(s2.sawRegistration);
-    EXPECT_EQ(linesWithHook(journal, "update"), (Strings{"registrar:update", "level1:update", "level2:update"}));
+    EXPECT_EQ(linesWithHook(journal, "update"),
+              (Strings{"registrar:update", "level1:update", "level2:update"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderAlsoSortsAwakeInsideOneActivation) {
@@ -160,8 +160,10 @@ TEST_P(LifecycleSpawnedMidFrame, StartsBeforeItsFirstFixedUpdateUpdateOrLateUpda
 }
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleSpawnedMidFrame,
-                         ::testing::Values(SpawnCase{"in_fixedUpdate", "fixedUpdate"}, SpawnCase{"in_update", "update"},
-                                           SpawnCase{"in_lateUpdate", "lateUpdate"}, SpawnCase{"in_start", "start"}),
+                         ::testing::Values(SpawnCase{"in_fixedUpdate", "fixedUpdate"},
+                                           SpawnCase{"in_update", "update"},
+                                           SpawnCase{"in_lateUpdate", "lateUpdate"},
+                                           SpawnCase{"in_start", "start"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LifecycleTest, SpawnedFromATimedSequenceStartsBeforeItsFirstLateUpdate) {
@@ -218,21 +220,21 @@ TEST_P(LifecycleDisable, OnDisableThenOnEnableAgainWithoutSecondAwakeOrStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, LifecycleDisable,
-    ::testing::Values(DisableCase{"object", [](Object&, Object& self, Recorder&, bool on) { self.setActive(on); }},
-                      DisableCase{"parent", [](Object& p, Object&, Recorder&, bool on) { p.setActive(on); }},
-                      DisableCase{"grandparent",
-                                  [](Object& p, Object&, Recorder&, bool on) { p.parent()->setActive(on); }},
-                      DisableCase{"component", [](Object&, Object&, Recorder& r, bool on) { r.setEnabled(on); }},
-                      DisableCase{"reparent_under_inactive",
-                                  [](Object& p, Object& self, Recorder&, bool on) {
-                                      if (!on) {
-                                          Object& holder = p.engine().createObject("Holder");
-                                          holder.setActive(false);
-                                          self.setParent(&holder);
-                                      } else {
-                                          self.setParent(&p);
-                                      }
-                                  }}),
+    ::testing::Values(
+        DisableCase{"object", [](Object&, Object& self, Recorder&, bool on) { self.setActive(on); }},
+        DisableCase{"parent", [](Object& p, Object&, Recorder&, bool on) { p.setActive(on); }},
+        DisableCase{"grandparent", [](Object& p, Object&, Recorder&, bool on) { p.parent()->setActive(on); }},
+        DisableCase{"component", [](Object&, Object&, Recorder& r, bool on) { r.setEnabled(on); }},
+        DisableCase{"reparent_under_inactive",
+                    [](Object& p, Object& self, Recorder&, bool on) {
+                        if (!on) {
+                            Object& holder = p.engine().createObject("Holder");
+                            holder.setActive(false);
+                            self.setParent(&holder);
+                        } else {
+                            self.setParent(&p);
+                        }
+                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LifecycleTest, DisablingAnInactiveObjectsParentCallsNothing) {
@@ -337,9 +339,8 @@ TEST_F(LifecycleTest, DestroyBetweenFramesTakesEffectAtTheEndOfTheNextFrame) {
     EXPECT_EQ(countOf(hooksOf(journal, "r"), "onDestroy"), 0);
     step();
     EXPECT_FALSE(ref.alive());
-    EXPECT_EQ(hooksOf(journal, "r"),
-              (Strings{"awake", "onEnable", "start", "update", "lateUpdate", "update", "lateUpdate", "onDisable",
-                       "onDestroy"}));
+    EXPECT_EQ(hooksOf(journal, "r"), (Strings{"awake", "onEnable", "start", "update", "lateUpdate", "update",
+                                              "lateUpdate", "onDisable", "onDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {
@@ -410,7 +411,8 @@ struct TeardownAddCase {
     bool destroy;  // destroy the object rather than deactivate it
 };
 
-class LifecycleHookAddsComponent : public EngineTest, public ::testing::WithParamInterface<TeardownAddCase> {};
+class LifecycleHookAddsComponent : public EngineTest,
+                                   public ::testing::WithParamInterface<TeardownAddCase> {};
 
 TEST_P(LifecycleHookAddsComponent, WhileItsObjectGoesAway) {
     const TeardownAddCase& tc = GetParam();
@@ -421,11 +423,14 @@ TEST_P(LifecycleHookAddsComponent, WhileItsObjectGoesAway) {
     a.on(tc.hook, [&](Recorder& self) {
         if (added) return;
         added = true;
-        for (int i = 0; i < 8; ++i) self.object().addComponent<Recorder>(&journal, "late" + std::to_string(i));
+        for (int i = 0; i < 8; ++i)
+            self.object().addComponent<Recorder>(&journal, "late" + std::to_string(i));
     });
     step();
-    if (tc.destroy) engine.destroy(o);
-    else o.setActive(false);
+    if (tc.destroy)
+        engine.destroy(o);
+    else
+        o.setActive(false);
     step();
     EXPECT_TRUE(added);
     EXPECT_EQ(countOf(hooksOf(journal, "b"), "onDisable"), 1);

@@ -91,10 +91,12 @@ TEST_P(ObjectFind, FindsByPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Object, ObjectFind,
-    ::testing::Values(FindCase{"root", "", "Canvas", "Canvas"}, FindCase{"nested", "", "Canvas/Panel/Button", "Canvas/Panel/Button"},
+    ::testing::Values(FindCase{"root", "", "Canvas", "Canvas"},
+                      FindCase{"nested", "", "Canvas/Panel/Button", "Canvas/Panel/Button"},
                       FindCase{"leading_slash", "", "/Canvas/Title", "Canvas/Title"},
                       FindCase{"inactive_child", "", "Farm/Tractor", "Farm/Tractor"},
-                      FindCase{"missing_root", "", "Nope", nullptr}, FindCase{"missing_child", "", "Canvas/Nope", nullptr},
+                      FindCase{"missing_root", "", "Nope", nullptr},
+                      FindCase{"missing_child", "", "Canvas/Nope", nullptr},
                       FindCase{"child_not_root", "", "Panel", nullptr},
                       FindCase{"relative_child", "Canvas", "Panel/Button", "Canvas/Panel/Button"},
                       FindCase{"dot", "Canvas/Panel", "./Button", "Canvas/Panel/Button"},
@@ -163,7 +165,8 @@ TEST_P(ObjectActiveInHierarchy, NeedsEveryParentActive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Object, ObjectActiveInHierarchy,
-                         ::testing::Values(ActiveCase{"all", true, true, true}, ActiveCase{"root_off", false, true, true},
+                         ::testing::Values(ActiveCase{"all", true, true, true},
+                                           ActiveCase{"root_off", false, true, true},
                                            ActiveCase{"middle_off", true, false, true},
                                            ActiveCase{"leaf_off", true, true, false},
                                            ActiveCase{"root_and_leaf_off", false, true, false},
@@ -182,7 +185,9 @@ TEST_F(ObjectTest, ChildCreatedUnderInactiveParentIsInactiveInHierarchy) {
 
 // ---- transforms ----
 
-Quat yaw90() { return Quat::euler(0, 90, 0); }
+Quat yaw90() {
+    return Quat::euler(0, 90, 0);
+}
 
 TEST_F(ObjectTest, RotationConventionOfTheTests) {
     // Yaw 90 turns forward (+z) onto right (+x) and right onto -z.
@@ -305,7 +310,8 @@ protected:
     CoreTestMarker* outsideMarker = nullptr;
     void SetUp() override {
         ObjectTest::SetUp();
-        // Template/            Linker(target=Child, marker=Child's, list=[Template, Outside, Child/Grand]), Marker 1
+        // Template/            Linker(target=Child, marker=Child's, list=[Template, Outside, Child/Grand]),
+        // Marker 1
         //   Child/             Marker 2, Linker(target=Outside, marker=Outside's)
         //     Grand/           Marker 3 (disabled)
         // Outside              Marker 9

@@ -29,7 +29,9 @@ public:
     int executionOrder() const override { return order_; }
     const std::string& name() const { return name_; }
 
-    void on(const std::string& hook, std::function<void(Recorder&)> action) { actions_[hook] = std::move(action); }
+    void on(const std::string& hook, std::function<void(Recorder&)> action) {
+        actions_[hook] = std::move(action);
+    }
     // fixedUpdate is written only when asked (it is always counted).
     bool recordFixed = false;
     int fixedUpdates = 0;
@@ -111,13 +113,17 @@ inline int firstIndexWithHook(const Journal& j, std::string_view hook) {
 // Parameter cases print as their label in test output.
 namespace {
 template <class T>
-    requires requires(const T& t) { t.label; }
+requires requires(const T& t) {
+    t.label;
+}
 void PrintTo(const T& t, std::ostream* os) {
     *os << t.label;
 }
 }  // namespace
 
-inline bool logHas(const Log& log, std::string_view fragment) { return log.contains(fragment); }
+inline bool logHas(const Log& log, std::string_view fragment) {
+    return log.contains(fragment);
+}
 
 inline std::size_t errorCount(const Log& log) {
     std::size_t n = 0;

@@ -10,17 +10,29 @@ namespace {
 
 Task sleeper(double seconds, bool real, int* guards) {
     Guard g(guards);
-    if (real) co_await RealSeconds{seconds};
-    else co_await Seconds{seconds};
+    if (real)
+        co_await RealSeconds{seconds};
+    else
+        co_await Seconds{seconds};
 }
 
 Task due(Journal* j, std::string tag, int kind, bool* flag, Engine* e) {
     switch (kind) {
-        case 0: co_await Seconds{0.5}; break;
-        case 1: co_await RealSeconds{0.25}; break;
-        case 2: co_await NextFrame{}; break;
-        case 3: co_await Until{[flag] { return *flag; }}; break;
-        default: co_await EndOfFrame{}; break;
+        case 0:
+            co_await Seconds{0.5};
+            break;
+        case 1:
+            co_await RealSeconds{0.25};
+            break;
+        case 2:
+            co_await NextFrame{};
+            break;
+        case 3:
+            co_await Until{[flag] { return *flag; }};
+            break;
+        default:
+            co_await EndOfFrame{};
+            break;
     }
     j->push_back(tag + "@" + std::to_string(e->time().frameCount()));
 }
@@ -44,10 +56,10 @@ TEST_F(SequenceSchedulerScale, HundredThousandSleepersAndAFewDueOnes) {
             sleeper(1e6 + (i * 7919) % 100000, i % 10 == 0, &guards));
     EXPECT_EQ(guards, kSleepers);
     bool flag = false;
-    dueHost.startSequence(due(&journal, "seconds", 0, &flag, &engine));      // frame 1 + 30
-    dueHost.startSequence(due(&journal, "real", 1, &flag, &engine));         // frame 1 + 15
-    dueHost.startSequence(due(&journal, "next", 2, &flag, &engine));         // frame 2
-    dueHost.startSequence(due(&journal, "until", 3, &flag, &engine));        // when flag is set
+    dueHost.startSequence(due(&journal, "seconds", 0, &flag, &engine));       // frame 1 + 30
+    dueHost.startSequence(due(&journal, "real", 1, &flag, &engine));          // frame 1 + 15
+    dueHost.startSequence(due(&journal, "next", 2, &flag, &engine));          // frame 2
+    dueHost.startSequence(due(&journal, "until", 3, &flag, &engine));         // when flag is set
     dueHost.startSequence(due(&journal, "end_of_frame", 4, &flag, &engine));  // end of frame 2
     EXPECT_EQ(engine.scheduler().liveSequences(), static_cast<std::size_t>(kSleepers + 5));
 

@@ -12,7 +12,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string at(Engine* e) { return "@" + std::to_string(e->time().frameCount()); }
+std::string at(Engine* e) {
+    return "@" + std::to_string(e->time().frameCount());
+}
 
 // Writes "tag:begin@F" and "tag:end@F" around one wait; keeps a Guard alive meanwhile.
 template <class W>
@@ -39,7 +41,7 @@ protected:
 
 struct TimedCase {
     const char* label;
-    bool real;          // RealSeconds instead of Seconds
+    bool real;  // RealSeconds instead of Seconds
     float scale;
     double wait;
     double expectReal;  // real seconds until it ends; < 0: never within runFor
@@ -53,8 +55,10 @@ TEST_P(SequenceTimedWait, EndsAfterTheWaitInItsClock) {
     engine.time().setTimeScale(tc.scale);
     double endedAt = -1;
     auto body = [](bool real, double wait, Engine* e, double* out) -> Task {
-        if (real) co_await RealSeconds{wait};
-        else co_await Seconds{wait};
+        if (real)
+            co_await RealSeconds{wait};
+        else
+            co_await Seconds{wait};
         *out = e->time().realTime();
     };
     TaskHandle h = host->startSequence(body(tc.real, tc.wait, &engine, &endedAt));
@@ -133,13 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FrameCase{"next_frame", [](Journal* j, Engine* e) { return awaitOnce(NextFrame{}, j, "w", e); }, 1},
         FrameCase{"seconds_zero", [](Journal* j, Engine* e) { return awaitOnce(Seconds{0}, j, "w", e); }, 1},
-        FrameCase{"seconds_negative", [](Journal* j, Engine* e) { return awaitOnce(Seconds{-1}, j, "w", e); }, 1},
-        FrameCase{"real_seconds_zero", [](Journal* j, Engine* e) { return awaitOnce(RealSeconds{0}, j, "w", e); }, 1},
-        FrameCase{"seconds_one_frame", [](Journal* j, Engine* e) { return awaitOnce(Seconds{1.0 / 60}, j, "w", e); },
+        FrameCase{"seconds_negative", [](Journal* j, Engine* e) { return awaitOnce(Seconds{-1}, j, "w", e); },
                   1},
+        FrameCase{"real_seconds_zero",
+                  [](Journal* j, Engine* e) { return awaitOnce(RealSeconds{0}, j, "w", e); }, 1},
+        FrameCase{"seconds_one_frame",
+                  [](Journal* j, Engine* e) { return awaitOnce(Seconds{1.0 / 60}, j, "w", e); }, 1},
         FrameCase{"seconds_three_frames",
                   [](Journal* j, Engine* e) { return awaitOnce(Seconds{3.0 / 60}, j, "w", e); }, 3},
-        FrameCase{"end_of_frame", [](Journal* j, Engine* e) { return awaitOnce(EndOfFrame{}, j, "w", e); }, 0},
+        FrameCase{"end_of_frame", [](Journal* j, Engine* e) { return awaitOnce(EndOfFrame{}, j, "w", e); },
+                  0},
         FrameCase{"until_already_true",
                   [](Journal* j, Engine* e) { return awaitOnce(Until{[] { return true; }}, j, "w", e); }, 0}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -215,7 +222,8 @@ TEST_P(SequenceUntil, ResumesTheFirstFrameTheConditionHolds) {
     EXPECT_GE(checks, 3) << "checked every frame";
     for (auto& l : journal) EXPECT_FALSE(l.starts_with("w:end")) << l;
     std::string setIn = GetParam().setIn;
-    if (setIn == "between") flag = true;
+    if (setIn == "between")
+        flag = true;
     else
         host->on(setIn, [&](Recorder&) { flag = true; });
     steps(2);
@@ -409,8 +417,10 @@ TEST_P(SequenceStops, WithTheObjectOrAParent) {
 INSTANTIATE_TEST_SUITE_P(
     Sequence, SequenceStops,
     ::testing::Values(
-        StopCase{"deactivate_object", [](Engine&, Object&, Object& s, Recorder&) { s.setActive(false); }, true, true},
-        StopCase{"deactivate_parent", [](Engine&, Object& p, Object&, Recorder&) { p.setActive(false); }, true, true},
+        StopCase{"deactivate_object", [](Engine&, Object&, Object& s, Recorder&) { s.setActive(false); },
+                 true, true},
+        StopCase{"deactivate_parent", [](Engine&, Object& p, Object&, Recorder&) { p.setActive(false); },
+                 true, true},
         StopCase{"reparent_under_inactive",
                  [](Engine& e, Object&, Object& s, Recorder&) {
                      Object& holder = e.createObject("Holder");
@@ -418,12 +428,16 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setParent(&holder);
                  },
                  true, true},
-        StopCase{"destroy_object", [](Engine& e, Object&, Object& s, Recorder&) { e.destroy(s); }, true, false},
-        StopCase{"destroy_parent", [](Engine& e, Object& p, Object&, Recorder&) { e.destroy(p); }, true, false},
-        StopCase{"destroy_component", [](Engine& e, Object&, Object&, Recorder& r) { e.destroy(r); }, true, false},
-        StopCase{"stop_all", [](Engine&, Object&, Object&, Recorder& r) { r.stopAllSequences(); }, true, true},
-        StopCase{"scene_objects_destroyed", [](Engine& e, Object&, Object&, Recorder&) { e.destroySceneObjects(); },
-                 true, true},
+        StopCase{"destroy_object", [](Engine& e, Object&, Object& s, Recorder&) { e.destroy(s); }, true,
+                 false},
+        StopCase{"destroy_parent", [](Engine& e, Object& p, Object&, Recorder&) { e.destroy(p); }, true,
+                 false},
+        StopCase{"destroy_component", [](Engine& e, Object&, Object&, Recorder& r) { e.destroy(r); }, true,
+                 false},
+        StopCase{"stop_all", [](Engine&, Object&, Object&, Recorder& r) { r.stopAllSequences(); }, true,
+                 true},
+        StopCase{"scene_objects_destroyed",
+                 [](Engine& e, Object&, Object&, Recorder&) { e.destroySceneObjects(); }, true, true},
         StopCase{"disable_component_keeps_running",
                  [](Engine&, Object&, Object&, Recorder& r) { r.setEnabled(false); }, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -468,101 +482,100 @@ TEST_P(SequenceSelfStop, DoesNotCrashAndTheFrameEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequence, SequenceSelfStop,
-    ::testing::Values(
-        SelfStopCase{"stop_own_handle_then_wait",
-                     [](Recorder* r, TaskHandle* h, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->stopSequence(*h);
-                         EXPECT_FALSE(r->sequenceRunning(*h));
-                         co_await Seconds{1};
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"stop_all_then_wait",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->stopAllSequences();
-                         co_await NextFrame{};
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"deactivate_own_object_then_wait",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await Seconds{0.05};
-                         j->push_back("stopping");
-                         r->object().setActive(false);
-                         co_await EndOfFrame{};
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"deactivate_parent_then_wait_until",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->object().parent()->setActive(false);
-                         co_await Until{[] { return false; }};
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"deactivate_then_return",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->object().setActive(false);
-                     }},
-        SelfStopCase{"deactivate_then_await_sub_sequence",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->object().setActive(false);
-                         co_await thenAwaitLong(j, e, g);
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"deactivate_inside_sub_sequence",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
-                         Guard guard(g);
-                         auto inner = [](Recorder* r2, Journal* j2, int* g2) -> Task {
-                             Guard guard2(g2);
-                             co_await NextFrame{};
-                             j2->push_back("stopping");
-                             r2->object().setActive(false);
-                             co_await NextFrame{};
-                             j2->push_back("after");
-                         };
-                         co_await inner(r, j, g);
-                         j->push_back("after");
-                         (void)e;
-                     }},
-        SelfStopCase{"deactivate_then_throw",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         r->object().setActive(false);
-                         throw std::runtime_error("after deactivation");
-                     }},
-        SelfStopCase{"destroy_own_object_then_wait",
-                     [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
-                         Guard guard(g);
-                         co_await NextFrame{};
-                         j->push_back("stopping");
-                         e->destroy(r->object());
-                         co_await Seconds{1};
-                         j->push_back("after");
-                     }},
-        SelfStopCase{"stop_from_end_of_frame",
-                     [](Recorder* r, TaskHandle* h, Journal* j, Engine*, int* g) -> Task {
-                         Guard guard(g);
-                         co_await EndOfFrame{};
-                         j->push_back("stopping");
-                         r->stopSequence(*h);
-                         co_await EndOfFrame{};
-                         j->push_back("after");
-                     }}),
+    ::testing::Values(SelfStopCase{"stop_own_handle_then_wait",
+                                   [](Recorder* r, TaskHandle* h, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->stopSequence(*h);
+                                       EXPECT_FALSE(r->sequenceRunning(*h));
+                                       co_await Seconds{1};
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"stop_all_then_wait",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->stopAllSequences();
+                                       co_await NextFrame{};
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"deactivate_own_object_then_wait",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await Seconds{0.05};
+                                       j->push_back("stopping");
+                                       r->object().setActive(false);
+                                       co_await EndOfFrame{};
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"deactivate_parent_then_wait_until",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->object().parent()->setActive(false);
+                                       co_await Until{[] { return false; }};
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"deactivate_then_return",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->object().setActive(false);
+                                   }},
+                      SelfStopCase{"deactivate_then_await_sub_sequence",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->object().setActive(false);
+                                       co_await thenAwaitLong(j, e, g);
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"deactivate_inside_sub_sequence",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
+                                       Guard guard(g);
+                                       auto inner = [](Recorder* r2, Journal* j2, int* g2) -> Task {
+                                           Guard guard2(g2);
+                                           co_await NextFrame{};
+                                           j2->push_back("stopping");
+                                           r2->object().setActive(false);
+                                           co_await NextFrame{};
+                                           j2->push_back("after");
+                                       };
+                                       co_await inner(r, j, g);
+                                       j->push_back("after");
+                                       (void)e;
+                                   }},
+                      SelfStopCase{"deactivate_then_throw",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       r->object().setActive(false);
+                                       throw std::runtime_error("after deactivation");
+                                   }},
+                      SelfStopCase{"destroy_own_object_then_wait",
+                                   [](Recorder* r, TaskHandle*, Journal* j, Engine* e, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await NextFrame{};
+                                       j->push_back("stopping");
+                                       e->destroy(r->object());
+                                       co_await Seconds{1};
+                                       j->push_back("after");
+                                   }},
+                      SelfStopCase{"stop_from_end_of_frame",
+                                   [](Recorder* r, TaskHandle* h, Journal* j, Engine*, int* g) -> Task {
+                                       Guard guard(g);
+                                       co_await EndOfFrame{};
+                                       j->push_back("stopping");
+                                       r->stopSequence(*h);
+                                       co_await EndOfFrame{};
+                                       j->push_back("after");
+                                   }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SequenceTest, DeactivatingAndReactivatingItselfLetsANewSequenceRun) {
@@ -623,10 +636,10 @@ TEST_F(SequenceTest, SequenceWhoseCleanupStopsASiblingWhileAllAreStopped) {
         StopOnExit cleanup{owner, other};
         co_await Seconds{100};
     };
-    host->startSequence(plain(&guards));                            // a
-    b = host->startSequence(plain(&guards));                        // b
-    host->startSequence(withCleanup(host, &b, &guards));            // c: stops b as it ends
-    host->startSequence(plain(&guards));                            // d
+    host->startSequence(plain(&guards));                  // a
+    b = host->startSequence(plain(&guards));              // b
+    host->startSequence(withCleanup(host, &b, &guards));  // c: stops b as it ends
+    host->startSequence(plain(&guards));                  // d
     ASSERT_EQ(guards, 4);
     hostObject->setActive(false);
     EXPECT_EQ(guards, 0) << "every sequence of the object stopped";
@@ -692,7 +705,8 @@ TEST_P(SequenceThrowingUntil, IsLoggedAndStopsOnlyThatSequence) {
     int guards = 0;
     bool armed = false;
     host->startSequence(awaitOnce(Until{[&]() -> bool {
-                                      if (armed && standardException) throw std::runtime_error("condition broke");
+                                      if (armed && standardException)
+                                          throw std::runtime_error("condition broke");
                                       if (armed) throw 3;
                                       return false;
                                   }},
@@ -750,7 +764,8 @@ INSTANTIATE_TEST_SUITE_P(Sequence, SequenceOnInactive,
 TEST_F(SequenceTest, SequenceStartedInAwakeOfAnActivatingObjectRuns) {
     Object& o = inactive("O");
     Recorder& r = rec(o, "r");
-    r.on("awake", [&](Recorder& self) { self.startSequence(awaitOnce(NextFrame{}, &journal, "w", &engine)); });
+    r.on("awake",
+         [&](Recorder& self) { self.startSequence(awaitOnce(NextFrame{}, &journal, "w", &engine)); });
     o.setActive(true);
     EXPECT_EQ(countOf(journal, "w:begin@0"), 1);
     step();

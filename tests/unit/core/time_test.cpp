@@ -36,20 +36,18 @@ TEST_P(TimeFixedSteps, HappenEveryFixedStepOfGameTime) {
         EXPECT_NEAR(stepTimes[i], 0.02 * static_cast<double>(i + 1), 1e-9) << "step " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Time, TimeFixedSteps,
-                         ::testing::Values(FixedCase{"fps60", 1.0 / 60, 1.f, 1.0, 50},
-                                           FixedCase{"fps30", 1.0 / 30, 1.f, 1.0, 50},
-                                           FixedCase{"fps50", 0.02, 1.f, 1.0, 50},
-                                           FixedCase{"fps144", 1.0 / 144, 1.f, 1.0, 50},
-                                           FixedCase{"frame_0_1", 0.1, 1.f, 1.0, 50},
-                                           FixedCase{"frame_0_25", 0.25, 1.f, 1.0, 50},
-                                           FixedCase{"fps60_ten_seconds", 1.0 / 60, 1.f, 10.0, 500},
-                                           FixedCase{"scale_half", 1.0 / 60, 0.5f, 2.0, 50},
-                                           FixedCase{"scale_0_01_one_second", 1.0 / 60, 0.01f, 1.0, 0},
-                                           FixedCase{"scale_0_01_hundred_seconds", 1.0 / 60, 0.01f, 100.02, 50},
-                                           FixedCase{"scale_zero", 1.0 / 60, 0.f, 5.0, 0},
-                                           FixedCase{"stall_capped", 0.5, 1.f, 2.0, 66}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Time, TimeFixedSteps,
+    ::testing::Values(FixedCase{"fps60", 1.0 / 60, 1.f, 1.0, 50}, FixedCase{"fps30", 1.0 / 30, 1.f, 1.0, 50},
+                      FixedCase{"fps50", 0.02, 1.f, 1.0, 50}, FixedCase{"fps144", 1.0 / 144, 1.f, 1.0, 50},
+                      FixedCase{"frame_0_1", 0.1, 1.f, 1.0, 50}, FixedCase{"frame_0_25", 0.25, 1.f, 1.0, 50},
+                      FixedCase{"fps60_ten_seconds", 1.0 / 60, 1.f, 10.0, 500},
+                      FixedCase{"scale_half", 1.0 / 60, 0.5f, 2.0, 50},
+                      FixedCase{"scale_0_01_one_second", 1.0 / 60, 0.01f, 1.0, 0},
+                      FixedCase{"scale_0_01_hundred_seconds", 1.0 / 60, 0.01f, 100.02, 50},
+                      FixedCase{"scale_zero", 1.0 / 60, 0.f, 5.0, 0},
+                      FixedCase{"stall_capped", 0.5, 1.f, 2.0, 66}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimeTest, FrameOfATenthRunsFiveFixedStepsInThatFrame) {
     Recorder& r = rec(engine.createObject("O"), "r");

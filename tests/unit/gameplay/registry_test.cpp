@@ -48,9 +48,14 @@ TEST_F(RegistryTest, AbsentOrOfAnotherTypeIsABrokenBuild) {
 
 TEST_F(RegistryTest, ToolIndexFollowsTheToolKindAndNoneKeepsThePreviousOne) {
     Game_Controller& gc = *Game_Controller::Instance();
-    for (auto [tool, index] : {std::pair{ToolType::Hull, 0}, {ToolType::Seeder, 1}, {ToolType::SprayMachine, 2},
-                               {ToolType::cutter, 3}, {ToolType::Trolly, 4}, {ToolType::waterTank, 5},
-                               {ToolType::cart, 6}, {ToolType::DamagedVehicle, 7}}) {
+    for (auto [tool, index] : {std::pair{ToolType::Hull, 0},
+                               {ToolType::Seeder, 1},
+                               {ToolType::SprayMachine, 2},
+                               {ToolType::cutter, 3},
+                               {ToolType::Trolly, 4},
+                               {ToolType::waterTank, 5},
+                               {ToolType::cart, 6},
+                               {ToolType::DamagedVehicle, 7}}) {
         gc.setToolFrom(tool);
         EXPECT_EQ(gc.toolNum, index);
     }

@@ -8,7 +8,8 @@ namespace {
 
 class WalletTest : public testing::GameFixture {
 protected:
-    StoreScriptHandler& makeWallet(std::vector<int> rewards = {100, 150, 200}, std::vector<int> prices = {0, 500, 900}) {
+    StoreScriptHandler& makeWallet(std::vector<int> rewards = {100, 150, 200},
+                                   std::vector<int> prices = {0, 500, 900}) {
         Object& o = engine().createObject("Wallet");
         auto c = ClassRegistry::global().create("StoreScriptHandler");
         auto* w = static_cast<StoreScriptHandler*>(c.get());
@@ -37,7 +38,8 @@ TEST_F(WalletTest, BuyingAsksWhetherTheBalanceCoversThePriceAndTakesNothing) {
         int balance, tractor;
         bool affordable;
     };
-    for (Case c : {Case{500, 1, true}, Case{499, 1, false}, Case{900, 2, true}, Case{0, 0, true}, Case{-5, 0, false}}) {
+    for (Case c : {Case{500, 1, true}, Case{499, 1, false}, Case{900, 2, true}, Case{0, 0, true},
+                   Case{-5, 0, false}}) {
         store().setInt("TotalCoinsEarned", c.balance);
         EXPECT_EQ(w.buyCurrentProduct(c.tractor), c.affordable) << c.balance << " for tractor " << c.tractor;
         EXPECT_EQ(store().getInt("TotalCoinsEarned"), c.balance);

@@ -40,9 +40,10 @@ TEST(InputTest, MovementAxesComeFromArrowsAndWasd) {
         const char* axis;
         float value;
     };
-    for (Case c : {Case{Key::Left, "Horizontal", -1}, Case{Key::A, "Horizontal", -1}, Case{Key::Right, "Horizontal", 1},
-                   Case{Key::D, "Horizontal", 1}, Case{Key::Up, "Vertical", 1}, Case{Key::W, "Vertical", 1},
-                   Case{Key::Down, "Vertical", -1}, Case{Key::S, "Vertical", -1}}) {
+    for (Case c :
+         {Case{Key::Left, "Horizontal", -1}, Case{Key::A, "Horizontal", -1},
+          Case{Key::Right, "Horizontal", 1}, Case{Key::D, "Horizontal", 1}, Case{Key::Up, "Vertical", 1},
+          Case{Key::W, "Vertical", 1}, Case{Key::Down, "Vertical", -1}, Case{Key::S, "Vertical", -1}}) {
         Input in;
         in.pressKey(c.key);
         in.beginFrame();
@@ -67,7 +68,8 @@ TEST(InputTest, ASetAxisOverridesTheKeysAndIsClamped) {
 }
 
 TEST(InputTest, KeyNamesRoundTrip) {
-    for (Key k : {Key::A, Key::Num7, Key::PageDown, Key::Escape, Key::F11}) EXPECT_EQ(keyFromName(keyName(k)), k);
+    for (Key k : {Key::A, Key::Num7, Key::PageDown, Key::Escape, Key::F11})
+        EXPECT_EQ(keyFromName(keyName(k)), k);
     EXPECT_EQ(keyFromName("Banana"), Key::None);
 }
 

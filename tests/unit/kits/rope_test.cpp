@@ -53,7 +53,8 @@ TEST_F(RopeTest, TheLinksHangBetweenTheAnchorsAsDrawableChildren) {
         Vec3 bottom = rope->link(i + 1)->transformPoint({0, -rope->linkLength() / 2, 0});
         EXPECT_LT(distance(top, bottom), 0.02f) << i;
     }
-    EXPECT_LT(distance(rope->link(0)->transformPoint({0, -rope->linkLength() / 2, 0}), rope->startPoint()), 0.02f);
+    EXPECT_LT(distance(rope->link(0)->transformPoint({0, -rope->linkLength() / 2, 0}), rope->startPoint()),
+              0.02f);
     EXPECT_LT(gapTo(*calfBody, {0, 0.3f, 0}), 0.02f);
     EXPECT_EQ(rope->linkPositions().size(), 10u);
     // It sags: the middle hangs below the line between the ends.

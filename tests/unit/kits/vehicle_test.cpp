@@ -104,7 +104,7 @@ TEST_P(SteerTest, SteeringTurnsTheWayAsked) {
     EXPECT_GT(t.object->position().x * GetParam().sign, 0.5f);
     EXPECT_GT(t.object->forward().x * GetParam().sign, 0.2f);
     EXPECT_GT(t.object->forward().z, 0.f);  // less than a quarter turn so far
-    EXPECT_GT(t.object->up().y, 0.95f);  // and stays on its wheels
+    EXPECT_GT(t.object->up().y, 0.95f);     // and stays on its wheels
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SteerTest,

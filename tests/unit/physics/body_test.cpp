@@ -38,7 +38,8 @@ TEST_P(DragTest, ACoastingBodyCoversTheDistanceBulletsDampingPredicts) {
     double dt = 0.02;
     // Over n steps: v0 * dt * (r + r^2 + ... + r^n).
     double r = std::exp(-GetParam().drag * dt);
-    double predicted = r < 1 ? v0 * dt * r * (1 - std::pow(r, GetParam().steps)) / (1 - r) : v0 * dt * GetParam().steps;
+    double predicted =
+        r < 1 ? v0 * dt * r * (1 - std::pow(r, GetParam().steps)) / (1 - r) : v0 * dt * GetParam().steps;
     double moved = box.position().z - start;
     EXPECT_NEAR(moved, predicted, predicted * 0.005) << "drag " << GetParam().drag;
     double speedNow = v0 * std::pow(r, GetParam().steps);
@@ -171,8 +172,10 @@ TEST_P(FreezeTest, FrozenAxesDoNotTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, FreezeTest,
-                         ::testing::Values(FreezeCase{"none", false, false, false}, FreezeCase{"upright", true, false, true},
-                                           FreezeCase{"all", true, true, true}, FreezeCase{"y", false, true, false}),
+                         ::testing::Values(FreezeCase{"none", false, false, false},
+                                           FreezeCase{"upright", true, false, true},
+                                           FreezeCase{"all", true, true, true},
+                                           FreezeCase{"y", false, true, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PhysicsTest, ABodyTurnsAboutItsCentreOfMass) {
@@ -263,7 +266,8 @@ std::vector<Vec3> runYard(int seedSteps) {
     std::vector<Object*> boxes;
     for (int i = 0; i < 12; ++i) {
         Object& o = e.createObject("Box");
-        o.setPose({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)},
+        o.setPose({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                   0.2f * static_cast<float>(i % 2)},
                   Quat::euler(0, 13.f * static_cast<float>(i), 5));
         o.addComponent<RigidBody>().mass = 1 + static_cast<float>(i);
         o.addComponent<BoxCollider>();

@@ -30,7 +30,9 @@ public:
 // Parameter cases print as their label (in the unnamed namespace the test files use).
 namespace {
 template <class T>
-    requires requires(const T& t) { t.label; }
+requires requires(const T& t) {
+    t.label;
+}
 void PrintTo(const T& t, std::ostream* os) {
     *os << t.label;
 }

@@ -71,7 +71,9 @@ protected:
         c.contentDir = dir();
         return c;
     }
-    static fs::path dir() { return fs::temp_directory_path() / ("furrow-physics-scene-" + std::to_string(::getpid())); }
+    static fs::path dir() {
+        return fs::temp_directory_path() / ("furrow-physics-scene-" + std::to_string(::getpid()));
+    }
 
     SceneComponentsTest() {
         fs::create_directories(dir());
@@ -138,7 +140,8 @@ TEST_F(SceneComponentsTest, TheKitsComeFromTheFileAndWorkTogether) {
     EXPECT_EQ(vehicle->wheels[0].object.get(), sceneEngine.find("Tractor/FL"));
     EXPECT_TRUE(vehicle->wheels[3].handbrake);
     EXPECT_EQ(vehicle->engineTorque, 2000);
-    EXPECT_EQ(sceneEngine.find("Canvas/Gas")->getComponent<PedalControl>()->resolvedControl(), DriveControl::Gas);
+    EXPECT_EQ(sceneEngine.find("Canvas/Gas")->getComponent<PedalControl>()->resolvedControl(),
+              DriveControl::Gas);
     EXPECT_FLOAT_EQ(sceneEngine.find("Canvas/Joystick")->getComponent<Joystick>()->deadZone, 0.2f);
     auto* farmer = sceneEngine.find("Farmer")->getComponent<CharacterController>();
     EXPECT_EQ(farmer->walkSpeed, 3);

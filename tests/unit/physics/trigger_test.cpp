@@ -33,8 +33,10 @@ TEST_P(TriggerPassTest, ABodyCrossingAZoneIsReportedInAndOutToBothSides) {
     std::vector<float> enterX, exitX;
     // 5 m/s along +x, driven by velocity or by moving the object.
     for (int i = 0; i < 150; ++i) {
-        if (GetParam().kinematic) tractor.translate({0.1f, 0, 0});
-        else body->setVelocity({5, 0, 0});
+        if (GetParam().kinematic)
+            tractor.translate({0.1f, 0, 0});
+        else
+            body->setVelocity({5, 0, 0});
         std::size_t before = zoneLog->lines.size();
         steps(1);
         if (zoneLog->lines.size() > before) {
@@ -139,8 +141,10 @@ TEST_P(TriggerLeaveTest, AnObjectLeavingTheGameInsideAZoneIsReportedAsExited) {
     body->useGravity = false;
     steps(1);
     ASSERT_THAT(zoneLog->lines, ElementsAre("enter:Enemy"));
-    if (GetParam().destroy) engine.destroy(cow);
-    else cow.setActive(false);
+    if (GetParam().destroy)
+        engine.destroy(cow);
+    else
+        cow.setActive(false);
     steps(3);
     EXPECT_THAT(zoneLog->lines, ElementsAre("enter:Enemy", "exit:Enemy"));
     EXPECT_EQ(physics().counts().dynamicBodies, 0u);

@@ -27,8 +27,9 @@ protected:
                 ("furrow-script-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "content/scenes");
-        write("content/build.json",
-              R"({"scenes": [{"name": "Start", "file": "scenes/start.json"}, {"name": "Next", "file": "scenes/next.json"}]})");
+        write(
+            "content/build.json",
+            R"({"scenes": [{"name": "Start", "file": "scenes/start.json"}, {"name": "Next", "file": "scenes/next.json"}]})");
         write("content/scenes/start.json", R"({"objects": [{"name": "Canvas", "children": [
             {"name": "Label", "components": [{"type": "Text", "fields": {"text": "ready"}}]},
             {"name": "Open", "components": [{"type": "Button", "fields": {
@@ -117,8 +118,10 @@ TEST_P(ScriptFailureTest, NamesTheLineTheExpectedAndTheActualValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptFailureTest,
     ::testing::Values(
-        FailCase{"expect-text Canvas/Label \"done\"", "test.fws:1: expect-text Canvas/Label \"done\"\n    expected \"done\", got \"ready\""},
-        FailCase{"\n\nexpect-active Canvas/Panel", "test.fws:3: expect-active Canvas/Panel\n    expected active, got inactive"},
+        FailCase{"expect-text Canvas/Label \"done\"",
+                 "test.fws:1: expect-text Canvas/Label \"done\"\n    expected \"done\", got \"ready\""},
+        FailCase{"\n\nexpect-active Canvas/Panel",
+                 "test.fws:3: expect-active Canvas/Panel\n    expected active, got inactive"},
         FailCase{"expect-int Coins 3", "expected 3, got 0 (key absent)"},
         FailCase{"timescale 0.01\nexpect-timescale 1", "expected 1, got 0.01"},
         FailCase{"expect-scene Next", "expected \"Next\", got \"Start\" (build index 0)"},

@@ -25,7 +25,10 @@ public:
     void pointerDown() override { ++downs; }
     void pointerUp() override { ++ups; }
     void pointerClick() override { ++clicks; }
-    void pointerMove(Vec2 offset) override { lastOffset = offset; ++moves; }
+    void pointerMove(Vec2 offset) override {
+        lastOffset = offset;
+        ++moves;
+    }
     int downs = 0, ups = 0, clicks = 0, moves = 0;
     Vec2 lastOffset{9, 9};
 };
@@ -158,7 +161,8 @@ TEST_F(LayoutTest, HeldControlsReportPressMovementAndReleasePerFinger) {
     EXPECT_TRUE(router_.holding(1));
 
     // The stick follows its finger in fractions of its half size, even off its edge.
-    for (auto [p, want] : {std::pair{Vec2{300, 200}, Vec2{1, 0}}, {Vec2{150, 250}, Vec2{-0.5f, 0.5f}},
+    for (auto [p, want] : {std::pair{Vec2{300, 200}, Vec2{1, 0}},
+                           {Vec2{150, 250}, Vec2{-0.5f, 0.5f}},
                            {Vec2{200, 500}, Vec2{0, 3}}}) {
         router_.pointerMove(engine_, 2, p);
         EXPECT_FLOAT_EQ(stick.lastOffset.x, want.x);
