@@ -123,37 +123,41 @@ void UiBatch::quad(const Vertex c[4]) {
     vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
 }
 
+UiBatch::Vertex UiBatch::vertex(float x, float y, Color c, const PixelRect& clip) {
+    Vertex v{};
+    v.x = x;
+    v.y = y;
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
+    v.cx0 = clip.x;
+    v.cy0 = clip.y;
+    v.cx1 = clip.x + clip.width;
+    v.cy1 = clip.y + clip.height;
+    v.radial = 1;
+    return v;
+}
+
 void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const PixelRect& clip) {
     if (r.width <= 0 || r.height <= 0) return;
     // One pixel of margin so the smoothed edge is not cut off.
     float m = 1;
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     float cx = r.x + hw, cy = r.y + hh;
-    float kind = s.ellipse ? 2.f : 0.f;
     Vertex v[4];
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
         float lx = sx[i] * (hw + m), ly = sy[i] * (hh + m);
-        v[i] = {cx + lx,
-                cy + ly,
-                lx,
-                ly,
-                hw,
-                hh,
-                0,
-                0,
-                c.r,
-                c.g,
-                c.b,
-                c.a,
-                clip.x,
-                clip.y,
-                clip.x + clip.width,
-                clip.y + clip.height,
-                kind,
-                s.cornerRadius,
-                s.ring,
-                s.radialFill};
+        v[i] = vertex(cx + lx, cy + ly, c, clip);
+        v[i].lx = lx;
+        v[i].ly = ly;
+        v[i].hw = hw;
+        v[i].hh = hh;
+        v[i].kind = s.ellipse ? 2.f : 0.f;
+        v[i].radius = s.cornerRadius;
+        v[i].ring = s.ring;
+        v[i].radial = s.radialFill;
     }
     quad(v);
 }
@@ -165,27 +169,10 @@ void UiBatch::line(Vec2 a, Vec2 b, float width, Color c, const PixelRect& clip) 
     float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
     Vec2 p[4] = {{a.x + nx, a.y + ny}, {a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}};
     Vertex v[4];
-    for (int i = 0; i < 4; ++i)
-        v[i] = {p[i].x,
-                p[i].y,
-                0,
-                0,
-                1e6f,
-                1e6f,
-                0,
-                0,
-                c.r,
-                c.g,
-                c.b,
-                c.a,
-                clip.x,
-                clip.y,
-                clip.x + clip.width,
-                clip.y + clip.height,
-                0,
-                0,
-                0,
-                1};
+    for (int i = 0; i < 4; ++i) {
+        v[i] = vertex(p[i].x, p[i].y, c, clip);
+        v[i].hw = v[i].hh = 1e6f;  // a plain band: no edge falls inside it
+    }
     quad(v);
 }
 
@@ -196,90 +183,17 @@ void UiBatch::glyphs(float x, float baseline, const std::u32string& line, int px
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Glyph& g = font_.glyph(line[i], px);
         if (g.visible) {
-            float x0 = pen + g.left, y1 = baseline + g.top, x1 = x0 + g.width, y0 = y1 - g.height;
-            x0 = std::round(x0), x1 = x0 + g.width;
-            Vertex v[4] = {
-                {x0,
-                 y0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 g.u0,
-                 g.v1,
-                 c.r,
-                 c.g,
-                 c.b,
-                 c.a,
-                 clip.x,
-                 clip.y,
-                 clip.x + clip.width,
-                 clip.y + clip.height,
-                 1,
-                 0,
-                 0,
-                 1},
-                {x1,
-                 y0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 g.u1,
-                 g.v1,
-                 c.r,
-                 c.g,
-                 c.b,
-                 c.a,
-                 clip.x,
-                 clip.y,
-                 clip.x + clip.width,
-                 clip.y + clip.height,
-                 1,
-                 0,
-                 0,
-                 1},
-                {x1,
-                 y1,
-                 0,
-                 0,
-                 0,
-                 0,
-                 g.u1,
-                 g.v0,
-                 c.r,
-                 c.g,
-                 c.b,
-                 c.a,
-                 clip.x,
-                 clip.y,
-                 clip.x + clip.width,
-                 clip.y + clip.height,
-                 1,
-                 0,
-                 0,
-                 1},
-                {x0,
-                 y1,
-                 0,
-                 0,
-                 0,
-                 0,
-                 g.u0,
-                 g.v0,
-                 c.r,
-                 c.g,
-                 c.b,
-                 c.a,
-                 clip.x,
-                 clip.y,
-                 clip.x + clip.width,
-                 clip.y + clip.height,
-                 1,
-                 0,
-                 0,
-                 1},
-            };
+            float x0 = std::round(pen + g.left), y1 = baseline + g.top;
+            float x1 = x0 + g.width, y0 = y1 - g.height;
+            const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+            const float us[4] = {g.u0, g.u1, g.u1, g.u0}, vs[4] = {g.v1, g.v1, g.v0, g.v0};
+            Vertex v[4];
+            for (int k = 0; k < 4; ++k) {
+                v[k] = vertex(xs[k], ys[k], c, clip);
+                v[k].u = us[k];
+                v[k].v = vs[k];
+                v[k].kind = 1;  // sampled from the glyph atlas
+            }
             quad(v);
         }
         pen += font_.advance(line[i], static_cast<float>(px));

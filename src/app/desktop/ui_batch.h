@@ -38,6 +38,8 @@ private:
         float cx0, cy0, cx1, cy1;
         float kind, radius, ring, radial;
     };
+    // A corner at (x, y) in colour `c`, clipped to `clip`; the other attributes neutral.
+    static Vertex vertex(float x, float y, Color c, const PixelRect& clip);
     void quad(const Vertex corners[4]);
     void glyphs(float x, float baseline, const std::u32string& line, int px, Color c, const PixelRect& clip);
 

@@ -70,8 +70,8 @@ bool Component::isInvoking(std::string_view operation) const {
 }
 
 void Component::callLater(Clock clock, float delay, std::function<void()> fn) {
-    // Named with a character no operation name has, so cancelInvoke(name) never matches it.
-    engine().scheduler().call(this, "\x01later", clock, delay, 0, std::move(fn));
+    // Anonymous: cancelInvoke never reaches it; it ends with this component.
+    engine().scheduler().call(this, "", clock, delay, 0, std::move(fn));
 }
 
 std::string Component::className() const {

@@ -190,9 +190,7 @@ void Engine::flushDestroys() {
 
 void Engine::destroyComponentNow(Component& c) {
     // Tear down without removing from the owner's list (used for whole objects too).
-    scheduler_.stopAll(&c);
-    scheduler_.cancelCalls(&c, {});
-    scheduler_.cancelCalls(&c, "\x01later");
+    scheduler_.forget(&c);
     if (c.live_) {
         c.live_ = false;
         removeLive(c);

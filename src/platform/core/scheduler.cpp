@@ -26,10 +26,10 @@ std::string describe(std::exception_ptr error) {
 thread_local Scheduler* Scheduler::current_ = nullptr;
 
 namespace {
-// An empty name stands for every call made by name; calls whose name starts with
-// \x01 are anonymous and match only their own name.
+// An empty name stands for every call made by name; anonymous calls (an empty name)
+// are never cancelled by name, only with their owner.
 bool matches(const std::string& callName, std::string_view wanted) {
-    if (wanted.empty()) return callName.empty() || callName[0] != '\x01';
+    if (wanted.empty()) return !callName.empty();
     return callName == wanted;
 }
 }  // namespace
@@ -151,6 +151,17 @@ void Scheduler::stopAll(Component* owner) {
     for (std::uint32_t i = headOf(owner); i != UINT32_MAX; i = slots_[i].nextOfOwner)
         if (slots_[i].kind == Kind::Task) tasks.push_back({i, slots_[i].generation});
     for (TaskHandle h : tasks) stop(h);
+}
+
+void Scheduler::forget(Component* owner) {
+    stopAll(owner);
+    std::uint32_t i = headOf(owner);
+    while (i != UINT32_MAX) {
+        std::uint32_t next = slots_[i].nextOfOwner;
+        if (slots_[i].kind == Kind::Call) release(i);
+        i = next;
+    }
+    compactIfStale();
 }
 
 void Scheduler::destroyTask(std::uint32_t index) {

@@ -44,7 +44,10 @@ public:
     // Delayed calls: `fn` runs after `delay` seconds, then every `repeat` seconds if repeat > 0.
     void call(Component* owner, std::string name, Clock clock, double delay, double repeat,
               std::function<void()> fn);
-    void cancelCalls(Component* owner, std::string_view name);  // empty name: every call
+    // Cancels the calls made by that name; an empty name cancels every named call.
+    void cancelCalls(Component* owner, std::string_view name);
+    // Ends everything `owner` started: its sequences and all its calls, named or not.
+    void forget(Component* owner);
     bool hasCall(const Component* owner, std::string_view name) const;
 
     // Frame phases, driven by the engine.

@@ -230,9 +230,8 @@ void Tweens::delayedCall(Component& owner, float seconds, std::function<void()> 
 }
 
 void Tweens::delayedCall(Engine& engine, float seconds, std::function<void()> fn, Clock clock) {
-    // No owner: only the engine's end drops it. The \x01 name keeps it out of every
-    // cancel-by-name.
-    engine.scheduler().call(nullptr, "\x01tweens", clock, seconds, 0, std::move(fn));
+    // No owner: only the engine's end drops it.
+    engine.scheduler().call(nullptr, "", clock, seconds, 0, std::move(fn));
 }
 
 }  // namespace furrow

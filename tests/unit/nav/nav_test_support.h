@@ -3,13 +3,8 @@
 // and data folders, and helpers that lay out fields, fences and pens.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
+#include "../support/temp_engine.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_surface.h"
@@ -19,36 +14,12 @@
 
 namespace furrow::navtest {
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testing::TempEngineTest {
 protected:
     void SetUp() override {
         registerPlatformClasses();
-        root_ = std::filesystem::temp_directory_path() /
-                ("furrow-nav-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "content");
-        makeEngine();
+        startEngine("furrow-nav-");
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
-    }
-    // A new engine over the same folders (a restart of the game).
-    void makeEngine() {
-        engine_.reset();
-        EngineConfig config;
-        config.contentDir = root_ / "content";
-        config.dataDir = root_ / "data";
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
-    }
-    void writeContent(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((root_ / "content" / rel).parent_path());
-        std::ofstream(root_ / "content" / rel) << text;
-    }
-    Engine& engine() { return *engine_; }
     Navigation& nav() { return navigationOf(*engine_); }
 
     // A walkable box whose top face is at `top`.
@@ -82,9 +53,6 @@ protected:
         wall(kPenCenter + Vec3{-h, 0, 0}, {0.2f, 1.5f, 2 * h + 0.2f});
         wall(kPenCenter + Vec3{h, 0, 0}, {0.2f, 1.5f, 2 * h + 0.2f});
     }
-
-    std::filesystem::path root_;
-    std::unique_ptr<Engine> engine_;
 };
 
 inline float horizontalDistance(Vec3 a, Vec3 b) {
