@@ -1,5 +1,6 @@
 #include "frontend/sound_manager.h"
 
+#include "gameplay/saved_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
@@ -176,22 +177,22 @@ void SoundManager::sfxVolumeChange(float value) {
     sfxSource->setVolume(value);
     coinParticlsSoundSource->setVolume(value);
     typingSfxSource->setVolume(value);
-    engine().store().setFloat("SFXVol", value);
+    engine().store().setFloat(saved_keys::SFXVol, value);
 }
 
 void SoundManager::BgMusicVolumeChange(float value) {
     musicSource->setVolume(value);
     gamePlaySongsSource->setVolume(value);
     levelFail_CompleteSource->setVolume(value);
-    engine().store().setFloat("MusicVol", value);
+    engine().store().setFloat(saved_keys::MusicVol, value);
 }
 
 void SoundManager::sfxVolume() {
-    sfxSource->setVolume(engine().store().getFloat("SFXVol", 1));
+    sfxSource->setVolume(engine().store().getFloat(saved_keys::SFXVol, 1));
 }
 
 void SoundManager::changeVolume() {
-    audioOf(engine()).setListenerVolume(engine().store().getFloat("ListnerVol", 1));
+    audioOf(engine()).setListenerVolume(engine().store().getFloat(saved_keys::ListnerVol, 1));
 }
 
 }  // namespace furrow

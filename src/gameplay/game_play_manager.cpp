@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
@@ -96,28 +97,28 @@ void GamePlayManager::start() {
     // Test switch of development runs: play a chosen mode and level straight from the scene.
     if (engine().app().developmentRun && TestGamePlay) {
         show(coinStoreManager, true);
-        store.setInt("CurrentMode", selectedMode);
+        store.setInt(saved_keys::CurrentMode, selectedMode);
         if (selectedMode == 3)
             gc.Mode = ModeType::Mode_3;
         else if (selectedMode == 2)
             gc.Mode = ModeType::Mode_2;
         else if (selectedMode == 1)
             gc.Mode = ModeType::Mode_1;
-        store.setInt("SelectedLevel", selectedLevel);
+        store.setInt(saved_keys::SelectedLevel, selectedLevel);
     }
     show(envoirment, true);
-    soundSlider->setValue(store.getFloat("SFXVol", 1));
-    musicSlider->setValue(store.getFloat("MusicVol", 1));
+    soundSlider->setValue(store.getFloat(saved_keys::SFXVol, 1));
+    musicSlider->setValue(store.getFloat(saved_keys::MusicVol, 1));
     modeCheck();
 
-    selectedLevel = store.getInt("SelectedLevel", 0);
+    selectedLevel = store.getInt(saved_keys::SelectedLevel, 0);
     allLevels.clear();
     if (Object* parent = currentLevelsParent.get())
         for (std::size_t i = 0; i < parent->childCount(); ++i) allLevels.push_back(parent->child(i));
     totalLevelsUnlocked = store.getInt(gc.totalUnlockedLevelsPref, 0);
 
     if (SoundManager* sm = SoundManager::_SoundManager()) sm->playGameplayBGSounds(1.0f);
-    if (store.getInt("ComingFromGP", 0) == 0) store.setInt("ComingFromGP", 1);
+    if (store.getInt(saved_keys::ComingFromGP, 0) == 0) store.setInt(saved_keys::ComingFromGP, 1);
     updateCoins();
     activateLevel();
     startSequence(loadingScreenSequence());
@@ -128,7 +129,7 @@ void GamePlayManager::modeCheck() {
     Store& store = engine().store();
     switch (gc.Mode) {
         case ModeType::Mode_1:
-            if (store.getInt("TryNewMode", 0) != 1) store.setInt("TryNewMode", 1);
+            if (store.getInt(saved_keys::TryNewMode, 0) != 1) store.setInt(saved_keys::TryNewMode, 1);
             if (!allModesLevelsParent.empty()) currentLevelsParent = allModesLevelsParent[0];
             break;
         case ModeType::Mode_2:

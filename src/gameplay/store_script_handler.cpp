@@ -1,14 +1,10 @@
 #include "gameplay/store_script_handler.h"
 
+#include "gameplay/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
 
 namespace furrow {
-
-namespace {
-constexpr const char* kBalanceKey = "TotalCoinsEarned";
-constexpr const char* kFirstTimeKey = "FirstTimeComing_1";
-}  // namespace
 
 Ref<StoreScriptHandler> StoreScriptHandler::storeScript_;
 
@@ -21,19 +17,20 @@ void StoreScriptHandler::awake() {
 }
 
 int StoreScriptHandler::getTotalEarnedCoins() {
-    totalEarnedCoins = engine().store().getInt(kBalanceKey, 0);
+    totalEarnedCoins = engine().store().getInt(saved_keys::TotalCoinsEarned, 0);
     return totalEarnedCoins;
 }
 
 void StoreScriptHandler::setTotalEarnedCoins(int temp) {
     totalEarnedCoins = temp;
-    engine().store().setInt(kBalanceKey, temp);
+    engine().store().setInt(saved_keys::TotalCoinsEarned, temp);
 }
 
 void StoreScriptHandler::AddRewardedCoins() {
     // The cached balance is refreshed only by the next read.
     Store& store = engine().store();
-    store.setInt(kBalanceKey, store.getInt(kBalanceKey, 0) + rewardPerVideo);
+    store.setInt(saved_keys::TotalCoinsEarned,
+                 store.getInt(saved_keys::TotalCoinsEarned, 0) + rewardPerVideo);
 }
 
 int StoreScriptHandler::lookup(const std::vector<int>& table, int index, const char* what) {
@@ -62,8 +59,8 @@ bool StoreScriptHandler::buyCurrentProduct(int temp) {
 
 void StoreScriptHandler::firstTimeComing(int temp) {
     Store& store = engine().store();
-    if (store.getInt(kFirstTimeKey, 0) != 0) return;
-    store.setInt(kFirstTimeKey, 1);
+    if (store.getInt(saved_keys::FirstTimeComing_1, 0) != 0) return;
+    store.setInt(saved_keys::FirstTimeComing_1, 1);
     setTotalEarnedCoins(temp);
 }
 
