@@ -16,11 +16,12 @@ public:
     // Clips.
     ClipRef mainMenuSound, gamePlaySound;
     std::vector<ClipRef> gamePlayTracks;
+    // typingSound is authored but not played: the typing source plays the clip the scene gives it.
     ClipRef buttonClick, typingSound, coinAddition, levelFailed, levelComplete, reviveTimerSound;
     // Sources.
     Ref<AudioSource> musicSource, gamePlaySongsSource, sfxSource, coinParticlsSoundSource, typingSfxSource,
         levelFail_CompleteSource;
-    Ref<Object> CurrentAudioListener;
+    Ref<Object> CurrentAudioListener;  // authored; the listener volume is global, so nothing reads it
     int currentGPTrack = 0;
     bool songsPaused = false;
 

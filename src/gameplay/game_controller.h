@@ -22,6 +22,8 @@ class mapPathCreator;
 class Game_Controller : public Asset {
 public:
     // Set by the objects themselves when they are created or start; the last one wins.
+    // The fader, player manager, crop-mode instruction panel and route guidance come
+    // with the level world; until then their references stay empty.
     Ref<UIFader> ref_UIFader;
     Ref<PlayerManager> ref_PlayerManager;
     Ref<LevelMeta> ref_LevelMeta;

@@ -25,7 +25,7 @@ public:
     int selectedLevel = 0;
     Ref<Object> coinStoreManager;
     Ref<Object> envoirment;
-    Ref<Object> duplicateEnv;
+    Ref<Object> duplicateEnv;  // the world copy a tug-of-war level shows instead of envoirment
     VehicleControl ref_VehicleControl = VehicleControl::Buttons;
     Ref<Object> currentLevelsParent;
     std::vector<Ref<Object>> allModesLevelsParent;
@@ -36,12 +36,12 @@ public:
     Ref<Object> objDialoug;
     Ref<Text> gameOverAllCoins;
     std::vector<Ref<Object>> mode1_Btns;
-    Ref<Object> joystick, joyStickArrow;
+    Ref<Object> joystick, joyStickArrow;  // the joystick hint of a level that starts on foot
     Ref<Object> coinsTopBar;
     Ref<Object> pauseScreen;
     Ref<Canvas> uiCanvas;
     Ref<Object> uiCamera;
-    Ref<Object> _minimapRoutes;
+    Ref<Object> _minimapRoutes;  // the level script points its route at the next checkpoint
     Ref<Slider> soundSlider, musicSlider;
     bool isLoading = true;
     Ref<Slider> LoadingSlider;
@@ -49,8 +49,9 @@ public:
     Ref<Object> loadingPanel;
     float loadingScreenDisplayTime = 3;
     bool primaryObjectives = false;
-    int totalLevelsUnlocked = 0;
+    int totalLevelsUnlocked = 0;  // read back by the level-end unlock
     Ref<TimerScript> timerScript;
+    // Set by the level-end flow and the level timer, which read them too.
     bool GameOver = false;
     bool GameCompleted = false;
 

@@ -1,6 +1,9 @@
 #pragma once
 // The countdown of a timed level and its revive offer. It sits on the gameplay
-// controller's object; the controller arms it from the level's time.
+// controller's object; the controller arms it from the level's time. Nothing
+// counts down yet: the per-frame countdown, the time-out with its revive spinner
+// and the bonus time of a revive video arrive with the level timer, and they are
+// what reads the fields below.
 
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
@@ -12,12 +15,12 @@ namespace furrow {
 class TimerScript : public Component {
 public:
     bool stopTimer = true;
-    bool stopSpinner = true;
-    float time = 1200;  // seconds left
-    float timeToBeAlotedAfterRewardedVideo = 30;
-    Ref<Text> timerText;
-    Ref<Image> spinnerImage;
-    Ref<Object> rewardedAd;
+    bool stopSpinner = true;                      // the revive spinner is not filling
+    float time = 1200;                            // seconds left
+    float timeToBeAlotedAfterRewardedVideo = 30;  // bonus seconds of one revive video
+    Ref<Text> timerText;                          // the countdown display
+    Ref<Image> spinnerImage;                      // the revive spinner's fill
+    Ref<Object> rewardedAd;                       // the revive panel
     Ref<Object> timeBar;
 
     // Nothing counts until the timer is armed.

@@ -14,7 +14,7 @@ public:
     bool isTimeOn = false;
     float timeAlotedPerLevel = 120;
     Ref<TimerScript> timerScript;
-    int checkPointnum = 0;
+    int checkPointnum = 0;  // the level's current checkpoint; the checkpoint steps advance it
 
     void start() override;
 
