@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
-#include "platform/scene/class_registry.h"
+#include "platform/core/classes.h"
 
 namespace furrow {
 

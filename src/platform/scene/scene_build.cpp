@@ -342,7 +342,7 @@ void SceneBuild::buildOne(const Json& desc, Object* parent) {
             if (!f)
                 ctx_.error("no such field in " + type);
             else
-                f->read(added, it.value(), ctx_);
+                f->json->read(added, it.value(), ctx_);
             ctx_.fieldPath.clear();
         }
         ctx_.where = where;
