@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/assets.h"

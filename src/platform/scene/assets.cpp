@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 
 namespace furrow {
 

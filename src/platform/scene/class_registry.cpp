@@ -1,11 +1,11 @@
 #include "platform/scene/class_registry.h"
 
-#include "platform/core/log.h"
+#include "platform/core/engine_core.h"
 #include "platform/core/object.h"
 
 namespace furrow {
 
-void Event::invoke() {
+void Event::invoke(const Component& owner) {
     // Copy first: a call may change this event's own lists.
     auto calls_ = calls;
     auto listeners = listeners_;
@@ -16,13 +16,10 @@ void Event::invoke() {
         }
         Component* target = call.target.get();
         if (!target || !call.method) continue;
-        try {
-            call.method->call(*target, call.arg);
-        } catch (const std::exception& e) {
-            target->log().error(target->describeForLog() + " " + call.method->name + ": " + e.what());
-        }
+        target->core().guarded(*target, call.method->name.c_str(),
+                               [&] { call.method->call(*target, call.arg); });
     }
-    for (auto& fn : listeners) fn();
+    for (auto& fn : listeners) owner.core().guarded(owner, "listener", fn);
 }
 
 void FieldType<Event>::read(const Json& j, Event& v, BindContext& ctx) {

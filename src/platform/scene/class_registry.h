@@ -52,7 +52,9 @@ public:
         json->read = [member](Living& o, const Json& j, BindContext& ctx) {
             FieldType<V>::read(j, static_cast<T&>(o).*member, ctx);
         };
-        json->write = [member](const Living& o) { return FieldType<V>::write(static_cast<const T&>(o).*member); };
+        json->write = [member](const Living& o) {
+            return FieldType<V>::write(static_cast<const T&>(o).*member);
+        };
         f.json = std::move(json);
         f.copy = [member](const Living& src, Living& dst) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
@@ -127,7 +129,10 @@ struct BoundCall {
 
 class Event {
 public:
-    void invoke();
+    // Runs every bound call, then every listener, each guarded by the engine: a
+    // failing one is logged (against its target, or `owner` for listeners) and
+    // the rest still run.
+    void invoke(const Component& owner);
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void clearListeners() { listeners_.clear(); }
     std::vector<BoundCall> calls;
