@@ -132,7 +132,9 @@ public:
     // Destroys every root object not marked to survive scene loads, at once.
     void destroySceneObjects();
     void afterSceneLoaded() { time_.markSceneLoaded(); }
-    // Runs a hook, turning any failure inside it into an error line.
+    // The one place the error policy is applied (docs/architecture.md): runs a hook,
+    // bound call or listener of `c` as this engine's work, and turns any failure
+    // inside it into one error line "<c> <hook>: <message>"; the step stops, the frame goes on.
     template <class F>
     void guarded(const Component& c, const char* hook, F&& f);
 
