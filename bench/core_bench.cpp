@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/task.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"

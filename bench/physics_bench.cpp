@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_input.h"

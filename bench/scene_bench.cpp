@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/scenes.h"

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs="$(nproc)"
 
+echo "== layers"
+bash scripts/check_layers.sh
+
 echo "== build and test (warnings are errors)"
 rm -rf build/test
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_WERROR=ON -DFURROW_BENCH=ON

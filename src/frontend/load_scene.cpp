@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {

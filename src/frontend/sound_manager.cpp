@@ -2,12 +2,14 @@
 
 #include "gameplay/saved_keys.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 namespace furrow {
 
-Ref<SoundManager> SoundManager::instance_;
+SoundManager* SoundManager::_SoundManager() {
+    return runningInstance<SoundManager>();
+}
 
 void SoundManager::describe(ClassBuilder<SoundManager>& c) {
     c.field("mainMenuSound", &SoundManager::mainMenuSound)
@@ -37,9 +39,7 @@ void SoundManager::describe(ClassBuilder<SoundManager>& c) {
 }
 
 void SoundManager::awake() {
-    if (!instance_) {
-        instance_ = this;
-    } else {
+    if (engine().instances().claim(this) != this) {
         engine().destroy(object());
         return;
     }

@@ -25,7 +25,8 @@ public:
     int currentGPTrack = 0;
     bool songsPaused = false;
 
-    static SoundManager* _SoundManager() { return instance_.get(); }
+    // The running engine's sound manager, or nullptr.
+    static SoundManager* _SoundManager();
 
     void playMainMenuSounds();
     void playMainMenuSounds(float volume);
@@ -60,7 +61,6 @@ private:
     Task waitForSongEnd();
 
     TaskHandle songWait_;
-    static Ref<SoundManager> instance_;
 };
 
 }  // namespace furrow

@@ -1,17 +1,15 @@
 #include "gameplay/game_controller.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 
 namespace furrow {
 
-Ref<Game_Controller> Game_Controller::instance;
-
 Game_Controller* Game_Controller::Instance() {
-    if (Game_Controller* live = instance.get()) return live;
-    Engine* engine = Engine::current();
-    instance = engine ? engine->assets().load<Game_Controller>("Game_Controller") : nullptr;
-    return instance.get();
+    Engine* engine = Engine::running();
+    if (!engine) return nullptr;
+    if (Game_Controller* live = engine->instances().get<Game_Controller>()) return live;
+    return engine->instances().claim(engine->assets().load<Game_Controller>("Game_Controller"));
 }
 
 void Game_Controller::setToolFrom(ToolType tool) {

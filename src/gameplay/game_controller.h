@@ -34,8 +34,8 @@ public:
     ModeType Mode = ModeType::Mode_1;
     int toolNum = 0;
 
-    // The loaded registry, loading it on first use; nullptr while no asset of that
-    // name and type exists (a broken build).
+    // The running engine's registry, loading it on first use; nullptr while no asset
+    // of that name and type exists (a broken build).
     static Game_Controller* Instance();
 
     // The tool index a level or tool zone asks for: the tool kind's number, or
@@ -47,9 +47,6 @@ public:
             .field("Mode", &Game_Controller::Mode)
             .field("toolNum", &Game_Controller::toolNum);
     }
-
-private:
-    static Ref<Game_Controller> instance;
 };
 
 }  // namespace furrow

@@ -5,7 +5,7 @@
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/vehicle_input.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -13,7 +13,9 @@
 
 namespace furrow {
 
-Ref<GamePlayManager> GamePlayManager::ins_;
+GamePlayManager* GamePlayManager::Ins() {
+    return runningInstance<GamePlayManager>();
+}
 
 namespace {
 void show(const Ref<Object>& o, bool on) {
@@ -79,8 +81,8 @@ void GamePlayManager::describe(ClassBuilder<GamePlayManager>& c) {
 }
 
 void GamePlayManager::awake() {
-    if (!ins_) ins_ = this;
-    auto& input = VehicleInputSettings::global();
+    engine().instances().claim(this);
+    auto& input = VehicleInputSettings::of(engine());
     input.controller = ControllerKind::Mobile;
     input.mobileInput = MobileInputKind::TouchButtons;
     if (engine().app().developmentRun)
@@ -136,7 +138,7 @@ void GamePlayManager::modeCheck() {
             for (auto& b : mode1_Btns)
                 if (Object* o = b.get()) o->setLocalScale({0, 0, 0});
             if (allModesLevelsParent.size() > 1) currentLevelsParent = allModesLevelsParent[1];
-            VehicleInputSettings::global().mobileInput = MobileInputKind::TouchButtons;
+            VehicleInputSettings::of(engine()).mobileInput = MobileInputKind::TouchButtons;
             break;
         case ModeType::Mode_3:
             if (allModesLevelsParent.size() > 2) currentLevelsParent = allModesLevelsParent[2];

@@ -56,7 +56,7 @@ public:
     bool GameCompleted = false;
 
     // The live gameplay controller, or nullptr.
-    static GamePlayManager* Ins() { return ins_.get(); }
+    static GamePlayManager* Ins();
 
     void updateCoins();
     void SetInstructionText(std::string instruction);
@@ -92,8 +92,6 @@ private:
     void armTimer(bool timed, float seconds);
     Task loadingScreenSequence();
     Task reloadSequence();
-
-    static Ref<GamePlayManager> ins_;
 };
 
 // The small music-player component: the same controls, with the toggle read the other way round.

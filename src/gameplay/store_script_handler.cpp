@@ -1,18 +1,17 @@
 #include "gameplay/store_script_handler.h"
 
 #include "gameplay/saved_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 namespace furrow {
 
-Ref<StoreScriptHandler> StoreScriptHandler::storeScript_;
+StoreScriptHandler* StoreScriptHandler::storeScript() {
+    return runningInstance<StoreScriptHandler>();
+}
 
 void StoreScriptHandler::awake() {
-    if (!storeScript_)
-        storeScript_ = this;
-    else
-        engine().destroy(object());
+    if (engine().instances().claim(this) != this) engine().destroy(object());
     object().keepAcrossSceneLoads();
 }
 
@@ -35,11 +34,10 @@ void StoreScriptHandler::AddRewardedCoins() {
 
 int StoreScriptHandler::lookup(const std::vector<int>& table, int index, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
-        std::string message = std::string("StoreScriptHandler: no ") + what + " for index " +
-                              std::to_string(index) + " (the table has " + std::to_string(table.size()) +
-                              " entries)";
-        log().error(message);
-        throw TableLookupError(message);
+        // The engine's guard around the calling step logs it, once.
+        throw TableLookupError(std::string("StoreScriptHandler: no ") + what + " for index " +
+                               std::to_string(index) + " (the table has " + std::to_string(table.size()) +
+                               " entries)");
     }
     return table[static_cast<std::size_t>(index)];
 }

@@ -24,7 +24,8 @@ public:
     std::vector<int> rewardPerLevels;
     std::vector<int> costOfProduct;
 
-    static StoreScriptHandler* storeScript() { return storeScript_.get(); }
+    // The running engine's wallet, or nullptr.
+    static StoreScriptHandler* storeScript();
 
     int getTotalEarnedCoins();
     void setTotalEarnedCoins(int temp);
@@ -47,7 +48,6 @@ public:
 
 private:
     int lookup(const std::vector<int>& table, int index, const char* what);
-    static Ref<StoreScriptHandler> storeScript_;
 };
 
 }  // namespace furrow

@@ -1,7 +1,7 @@
 #include "platform/platform_classes.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/kits/minimap_route.h"
+#include "platform/kits/kit_classes.h"
 #include "platform/nav/nav_classes.h"
 #include "platform/physics/physics_classes.h"
 #include "platform/render/camera.h"
@@ -34,9 +34,9 @@ void registerPlatformClasses() {
     r.add<Mesh>("Mesh");
     r.add<Camera>("Camera");
     r.add<DirectionalLight>("DirectionalLight");
-    r.add<MinimapRoute>("MinimapRoute");
     registerPhysicsClasses();
-    registerNavAndKitClasses();
+    registerNavClasses();
+    registerKitClasses();
 }
 
 }  // namespace furrow

@@ -7,7 +7,7 @@
 
 #include "app/desktop/mixer.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow::desktop {
 namespace {

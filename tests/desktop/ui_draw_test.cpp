@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/desktop/ui_draw.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

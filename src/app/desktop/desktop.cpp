@@ -17,7 +17,7 @@
 #include "app/desktop/window.h"
 #include "app/runner/script.h"
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 

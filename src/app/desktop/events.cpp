@@ -1,7 +1,7 @@
 #include "app/desktop/events.h"
 
 #include "app/desktop/window.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/input_field.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/desktop/ui_draw.h"
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/layout.h"
 
 #ifndef FURROW_FONT_DIR

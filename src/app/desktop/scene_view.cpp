@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/minimap_route.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"

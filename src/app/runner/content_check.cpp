@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/scenes.h"

@@ -6,14 +6,14 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_classes.h"
 #include "app/runner/content_check.h"
 #include "app/runner/desktop_hook.h"
 #include "app/runner/options.h"
 #include "app/runner/script.h"
+#include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {

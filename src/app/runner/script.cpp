@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/app/app.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/assets.h"
@@ -456,7 +456,7 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
         if (cmd == "set-field") {
             BindContext ctx;
             ctx.fieldPath = {w[2]};
-            field->read(*asset, scriptValue(w[3]), ctx);
+            field->json->read(*asset, scriptValue(w[3]), ctx);
             ctx.runDeferred();
             if (!ctx.errors().empty()) {
                 why = ctx.errors().front();
@@ -464,7 +464,7 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
             }
             return true;
         }
-        Json actual = field->write(*asset);
+        Json actual = field->json->write(*asset);
         Json expected = scriptValue(w[3]);
         if (actual == expected || (actual.is_string() && actual.get<std::string>() == w[3])) return true;
         why = "expected " + expected.dump() + ", got " + actual.dump();

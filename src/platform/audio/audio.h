@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 

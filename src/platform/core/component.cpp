@@ -1,7 +1,7 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/class_registry.h"
+#include "platform/core/classes.h"
+#include "platform/core/engine_core.h"
 
 namespace furrow {
 
@@ -10,20 +10,23 @@ Component::~Component() = default;
 Engine& Component::engine() const {
     return object_->engine();
 }
+EngineCore& Component::core() const {
+    return object_->core();
+}
 Time& Component::time() const {
-    return engine().time();
+    return core().time();
 }
 Log& Component::log() const {
-    return engine().log();
+    return core().log();
 }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_) return;
-    engine().beginActivationBatch();
-    engine().refreshComponent(*this);
-    engine().endActivationBatch();
+    core().beginActivationBatch();
+    core().refreshComponent(*this);
+    core().endActivationBatch();
 }
 
 TaskHandle Component::startSequence(Task task) {
@@ -31,17 +34,17 @@ TaskHandle Component::startSequence(Task task) {
         log().error("Timed sequence of " + describeForLog() + " not started: its object is inactive");
         return {};
     }
-    return engine().scheduler().start(std::move(task), this);
+    return core().scheduler().start(std::move(task), this);
 }
 
 void Component::stopSequence(TaskHandle handle) {
-    engine().scheduler().stop(handle);
+    core().scheduler().stop(handle);
 }
 void Component::stopAllSequences() {
-    engine().scheduler().stopAll(this);
+    core().scheduler().stopAll(this);
 }
 bool Component::sequenceRunning(TaskHandle handle) const {
-    return engine().scheduler().running(handle);
+    return core().scheduler().running(handle);
 }
 
 void Component::invoke(std::string_view operation, float delay) {
@@ -56,22 +59,22 @@ void Component::invokeRepeating(std::string_view operation, float delay, float i
         return;
     }
     Ref<Component> self(this);
-    engine().scheduler().call(this, std::string(operation), Clock::Scaled, delay, interval, [self, method] {
+    core().scheduler().call(this, std::string(operation), Clock::Scaled, delay, interval, [self, method] {
         if (Component* c = self.get()) method->call(*c, {});
     });
 }
 
 void Component::cancelInvoke(std::string_view operation) {
-    engine().scheduler().cancelCalls(this, operation);
+    core().scheduler().cancelCalls(this, operation);
 }
 
 bool Component::isInvoking(std::string_view operation) const {
-    return engine().scheduler().hasCall(this, operation);
+    return core().scheduler().hasCall(this, operation);
 }
 
 void Component::callLater(Clock clock, float delay, std::function<void()> fn) {
     // Anonymous: cancelInvoke never reaches it; it ends with this component.
-    engine().scheduler().call(this, "", clock, delay, 0, std::move(fn));
+    core().scheduler().call(this, "", clock, delay, 0, std::move(fn));
 }
 
 std::string Component::className() const {

@@ -25,6 +25,7 @@
 namespace furrow {
 
 class Engine;
+class EngineCore;
 class Object;
 class Time;
 class Log;
@@ -39,6 +40,7 @@ public:
 
     Object& object() const { return *object_; }
     Engine& engine() const;
+    EngineCore& core() const;
     Time& time() const;
     Log& log() const;
 
@@ -87,7 +89,7 @@ public:
 
 private:
     friend class Object;
-    friend class Engine;
+    friend class EngineCore;
     friend class Scheduler;
     friend class ClassRegistry;
 

@@ -1,13 +1,17 @@
 #include "platform/core/object.h"
 
+#include "platform/core/classes.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/scene/class_registry.h"
+#include "platform/core/engine_core.h"
 
 namespace furrow {
 
-Object::Object(Engine& engine, std::string name, std::uint64_t id)
-    : engine_(&engine), id_(id), name_(std::move(name)) {}
+Object::Object(EngineCore& core, std::string name, std::uint64_t id)
+    : core_(&core), id_(id), name_(std::move(name)) {}
+
+Engine& Object::engine() const {
+    return core_->engine();
+}
 
 Object::~Object() {
     // Children and components go first so their lifetimes end before ours.
@@ -18,18 +22,18 @@ Object::~Object() {
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    engine_->beginActivationBatch();
+    core_->beginActivationBatch();
     refreshActivity(parent_ ? parent_->activeInHierarchy_ : placed_);
-    engine_->endActivationBatch();
+    core_->endActivationBatch();
 }
 
 void Object::refreshActivity(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    engine_->objectActivityChanged(*this, now);
+    core_->objectActivityChanged(*this, now);
     // By index: an onDisable may add components to this object.
-    for (std::size_t i = 0; i < components_.size(); ++i) engine_->refreshComponent(*components_[i]);
+    for (std::size_t i = 0; i < components_.size(); ++i) core_->refreshComponent(*components_[i]);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActivity(now);
 }
 
@@ -71,13 +75,13 @@ std::size_t Object::siblingIndex() const {
         for (std::size_t i = 0; i < parent_->children_.size(); ++i)
             if (parent_->children_[i].get() == this) return i;
     }
-    for (std::size_t i = 0; i < engine_->rootCount(); ++i)
-        if (engine_->root(i) == this) return i;
+    for (std::size_t i = 0; i < core_->rootCount(); ++i)
+        if (core_->root(i) == this) return i;
     return 0;
 }
 
 std::unique_ptr<Object> Object::detach() {
-    if (!parent_) return placed_ ? engine_->releaseRoot(*this) : nullptr;
+    if (!parent_) return placed_ ? core_->releaseRoot(*this) : nullptr;
     auto& siblings = parent_->children_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == this) {
@@ -102,7 +106,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
     } else {
-        engine_->adoptRoot(std::move(self));
+        core_->adoptRoot(std::move(self));
     }
     if (keepWorldPose) {
         setPosition(worldPos);
@@ -111,9 +115,9 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    engine_->beginActivationBatch();
+    core_->beginActivationBatch();
     refreshActivity(parent_ ? parent_->activeInHierarchy_ : placed_);
-    engine_->endActivationBatch();
+    core_->endActivationBatch();
 }
 
 Vec3 Object::position() const {
@@ -159,7 +163,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
     if (!c.class_) c.class_ = ClassRegistry::global().find(std::type_index(typeid(c)));
     c.order_ = c.executionOrder();
     components_.push_back(std::move(component));
-    engine_->componentAttached(c);
+    core_->componentAttached(c);
     return c;
 }
 

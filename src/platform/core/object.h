@@ -17,6 +17,7 @@ namespace furrow {
 
 class Component;
 class Engine;
+class EngineCore;
 
 class Object : public Living {
 public:
@@ -24,7 +25,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    Engine& engine() const;
+    EngineCore& core() const { return *core_; }
     std::uint64_t id() const { return id_; }
 
     const std::string& name() const { return name_; }
@@ -126,14 +128,14 @@ public:
     bool destroyPending() const { return destroyPending_; }
 
 private:
-    friend class Engine;
+    friend class EngineCore;
     friend class Component;
-    Object(Engine& engine, std::string name, std::uint64_t id);
+    Object(EngineCore& core, std::string name, std::uint64_t id);
 
     void refreshActivity(bool parentActive);
     std::unique_ptr<Object> detach();
 
-    Engine* engine_;
+    EngineCore* core_;
     std::uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/kits/orbit_camera.h"
 #include "platform/physics/colliders.h"

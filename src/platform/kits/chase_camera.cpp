@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/vehicle_controller.h"
 
 namespace furrow {

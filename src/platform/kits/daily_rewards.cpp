@@ -1,12 +1,10 @@
 #include "platform/kits/daily_rewards.h"
 
-#include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -87,14 +85,13 @@ int DailyRewards::claim() {
     int day = claimableDay();
     if (day < 0) return 0;
     Store& store = engine().store();
-    int coins = rewardFor(day);
-    long long total = static_cast<long long>(store.getInt(kCoinsKey)) + coins;
-    store.setInt(kCoinsKey, static_cast<int>(std::min<long long>(total, INT_MAX)));
+    DailyClaim taken{day, rewardFor(day)};
     store.setInt(kStreakKey, day + 1);
     store.setInt(kLastClaimDayKey, todayNumber());
+    if (onClaim) engine().guarded(*this, "onClaim", [&] { onClaim(taken); });
     refresh();
-    onClaimed.invoke();
-    return coins;
+    onClaimed.invoke(*this);
+    return taken.coins;
 }
 
 void DailyRewards::refresh() {

@@ -1,12 +1,13 @@
 #pragma once
 // The daily-rewards panel: seven days of coin rewards, one claim per calendar day
 // (local date). Claiming on consecutive days walks through days 1..7, then starts
-// again at day 1; missing a day starts again at day 1 too. Claimed coins go to the
-// saved coin balance ("TotalCoinsEarned").
+// again at day 1; missing a day starts again at day 1 too. The kit keeps the days
+// and the streak; what a claim pays into is the game's: it sets onClaim.
 //
 // Saved keys: DailyReward_LastClaimDay (days since 1970-01-01 of the last claim) and
 // DailyReward_Streak (days claimed in the current run, 1..7).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,16 @@
 
 namespace furrow {
 
+// A reward taken: the day of the run (0..6) and the coins authored for it.
+struct DailyClaim {
+    int day = 0;
+    int coins = 0;
+};
+
 class DailyRewards : public Component {
 public:
     static constexpr const char* kLastClaimDayKey = "DailyReward_LastClaimDay";
     static constexpr const char* kStreakKey = "DailyReward_Streak";
-    static constexpr const char* kCoinsKey = "TotalCoinsEarned";
     static constexpr int kDays = 7;
 
     std::vector<int> rewards{100, 150, 200, 250, 300, 400, 500};  // coins on days 1..7
@@ -36,8 +42,10 @@ public:
     // "YYYY-MM-DD" used instead of the local date (tests, scripts); empty: the local date.
     std::string today;
     Event onClaimed;
+    // Pays a claim out; called before the panel refreshes and onClaimed runs.
+    std::function<void(const DailyClaim&)> onClaim;
 
-    // Takes today's reward; returns the coins added (0 when there is none to take).
+    // Takes today's reward; returns its coins (0 when there is none to take).
     int claim();
     // The day (0..6) whose reward can be taken now, or -1 when today's was taken.
     int claimableDay() const;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
 namespace furrow {

@@ -1,6 +1,6 @@
 #include "platform/kits/minimap_route.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 

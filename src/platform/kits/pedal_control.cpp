@@ -1,6 +1,6 @@
 #include "platform/kits/pedal_control.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 

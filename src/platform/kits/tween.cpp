@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -153,7 +153,7 @@ void Tween::finish() {
     cycle_ = totalLoops();
     playing_ = false;
     done_ = true;
-    onComplete.invoke();
+    onComplete.invoke(*this);
 }
 
 Vec3 Tween::valueAt(float t) {

@@ -140,7 +140,7 @@ void VehicleController::clearForces() {
 
 DriveInput VehicleController::readInput() const {
     DriveInput in;
-    const VehicleInputSettings& settings = VehicleInputSettings::global();
+    const VehicleInputSettings& settings = VehicleInputSettings::of(engine());
     Input& keys = engine().input();
     if (settings.controller == ControllerKind::Keyboard) {
         float v = keys.axis("Vertical");

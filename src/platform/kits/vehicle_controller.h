@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/vehicle_input.h"
 #include "platform/scene/class_registry.h"
 

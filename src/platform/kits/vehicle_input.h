@@ -1,6 +1,8 @@
 #pragma once
 // How the drivable vehicles take their input: from the keyboard (and gamepad)
-// or from on-screen controls. One setting for the whole game.
+// or from on-screen controls. One setting for each engine's run of the game.
+
+#include "platform/engine/engine.h"
 
 namespace furrow {
 
@@ -11,10 +13,11 @@ struct VehicleInputSettings {
     ControllerKind controller = ControllerKind::Mobile;
     MobileInputKind mobileInput = MobileInputKind::TouchButtons;
 
-    static VehicleInputSettings& global() {
-        static VehicleInputSettings settings;
-        return settings;
+    static VehicleInputSettings& of(Engine& engine) {
+        return engine.instances().state<VehicleInputSettings>();
     }
+    // The running engine's setting (see EngineCore::running).
+    static VehicleInputSettings& global() { return of(require(Engine::running(), "a running engine")); }
 };
 
 }  // namespace furrow

@@ -2,8 +2,7 @@
 
 namespace furrow {
 
-// Registers the navigation components (NavSurface, NavObstacle, NavAgent) and the
-// tween and daily-reward kits (Tween, DailyRewards) with the class registry.
-void registerNavAndKitClasses();
+// Registers the navigation components (NavSurface, NavObstacle, NavAgent) with the class registry.
+void registerNavClasses();
 
 }  // namespace furrow

@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/random.h"
 
 namespace furrow {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 

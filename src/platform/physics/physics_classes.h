@@ -2,7 +2,7 @@
 
 namespace furrow {
 
-// Registers the physics components and the driving, walking and rope kits by name.
+// Registers the physics components (bodies, colliders, triggers, joints) by name.
 void registerPhysicsClasses();
 
 }  // namespace furrow

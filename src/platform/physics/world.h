@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"

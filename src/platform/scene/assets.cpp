@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 
 namespace furrow {
 
@@ -65,7 +65,7 @@ std::unique_ptr<Asset> Assets::read(const std::filesystem::path& file, const std
                 if (!f)
                     ctx.error("no such field in " + type);
                 else
-                    f->read(*asset, it.value(), ctx);
+                    f->json->read(*asset, it.value(), ctx);
                 ctx.fieldPath.clear();
             }
         }

@@ -12,11 +12,11 @@
 
 namespace furrow {
 
-class Engine;
+class EngineCore;
 
 class Assets {
 public:
-    explicit Assets(Engine& engine) : engine_(engine) {}
+    explicit Assets(EngineCore& engine) : engine_(engine) {}
 
     // The asset of that name and type, or nullptr when none exists or it is of another type.
     template <class T>
@@ -32,7 +32,7 @@ private:
     std::unique_ptr<Asset> read(const std::filesystem::path& file, const std::string& wantedName,
                                 std::vector<std::string>& errors) const;
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::map<std::string, std::unique_ptr<Asset>> loaded_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The registry of component and asset classes: each class declares its fields
-// (bound from scene files by name, validated, copied with their object) and the
-// operations that buttons, events and delayed calls can name.
+// Declaring component and asset classes: each class declares its fields (bound
+// from scene files by name, validated, copied with their object) and the
+// operations that buttons, events and delayed calls can name. The table of
+// classes itself is in platform/core/classes.h.
 //
 //   class Fader : public Component {
 //   public:
@@ -24,51 +25,16 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/classes.h"
 #include "platform/core/component.h"
 #include "platform/scene/fields.h"
 
 namespace furrow {
 
-// A data asset: content loaded by name, not placed in a scene.
-class Asset : public Living {
-public:
-    ~Asset() override = default;
-    const std::string& assetName() const { return assetName_; }
-
-private:
-    friend class Assets;
-    std::string assetName_;
-};
-
-enum class ArgKind { None, Bool, Int, Float, Text, ObjectRef };
-using ArgValue = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
-std::string_view argKindName(ArgKind kind);
-
-struct FieldInfo {
-    std::string name;
-    std::string typeName;
+// How a field reads from a scene or asset file and writes back.
+struct FieldJson {
     std::function<void(Living&, const Json&, BindContext&)> read;
     std::function<Json(const Living&)> write;
-    std::function<void(const Living&, Living&)> copy;
-    std::function<void(Living&, const RefRemap&)> remap;  // empty for fields without references
-};
-
-struct MethodInfo {
-    std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<void(Living&, const ArgValue&)> call;
-};
-
-struct ComponentClass {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-    std::function<std::unique_ptr<Component>()> makeComponent;  // set for components
-    std::function<std::unique_ptr<Asset>()> makeAsset;          // set for assets
-
-    const FieldInfo* field(std::string_view n) const;
-    const MethodInfo* method(std::string_view n) const;
 };
 
 template <class T>
@@ -82,10 +48,14 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldType<V>::name();
-        f.read = [member](Living& o, const Json& j, BindContext& ctx) {
+        auto json = std::make_shared<FieldJson>();
+        json->read = [member](Living& o, const Json& j, BindContext& ctx) {
             FieldType<V>::read(j, static_cast<T&>(o).*member, ctx);
         };
-        f.write = [member](const Living& o) { return FieldType<V>::write(static_cast<const T&>(o).*member); };
+        json->write = [member](const Living& o) {
+            return FieldType<V>::write(static_cast<const T&>(o).*member);
+        };
+        f.json = std::move(json);
         f.copy = [member](const Living& src, Living& dst) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
@@ -148,41 +118,6 @@ private:
     ComponentClass& c_;
 };
 
-class ClassRegistry {
-public:
-    // The classes of this program; registered once at start-up.
-    static ClassRegistry& global();
-
-    template <class T>
-    ComponentClass& add(std::string name) {
-        auto c = std::make_unique<ComponentClass>();
-        c->name = std::move(name);
-        c->type = typeid(T);
-        if constexpr (std::is_base_of_v<Component, T>)
-            c->makeComponent = [] { return std::make_unique<T>(); };
-        else
-            c->makeAsset = [] { return std::make_unique<T>(); };
-        ClassBuilder<T> builder(*c);
-        if constexpr (requires { T::describe(builder); }) T::describe(builder);
-        return insert(std::move(c));
-    }
-
-    const ComponentClass* find(std::string_view name) const;
-    const ComponentClass* find(std::type_index type) const;
-    std::vector<const ComponentClass*> all() const;
-
-    // A new component of the named class, or nullptr.
-    std::unique_ptr<Component> create(std::string_view name) const;
-    // Copies every declared field of `src` into `dst` (same class).
-    static void copyFields(const ComponentClass& c, const Living& src, Living& dst);
-
-private:
-    ComponentClass& insert(std::unique_ptr<ComponentClass> c);
-    std::vector<std::unique_ptr<ComponentClass>> classes_;
-    std::unordered_map<std::string, ComponentClass*> byName_;
-    std::unordered_map<std::type_index, ComponentClass*> byType_;
-};
-
 // A list of bound calls (a button's click, a slider's change) plus listeners added by code.
 struct BoundCall {
     Ref<Component> target;
@@ -194,7 +129,10 @@ struct BoundCall {
 
 class Event {
 public:
-    void invoke();
+    // Runs every bound call, then every listener, each guarded by the engine: a
+    // failing one is logged (against its target, or `owner` for listeners) and
+    // the rest still run.
+    void invoke(const Component& owner);
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void clearListeners() { listeners_.clear(); }
     std::vector<BoundCall> calls;

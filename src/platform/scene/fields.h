@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/classes.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -55,9 +56,6 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::function<void()>> deferred_;
 };
-
-// Maps an original object to its copy while an object is being copied.
-using RefRemap = std::unordered_map<const Object*, Object*>;
 
 template <class E>
 struct EnumNames;  // specialise: static const std::vector<std::pair<E, const char*>>& list();

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {
@@ -57,7 +57,8 @@ Json mergeTemplate(const Json& base, const Json& instance) {
 }
 }  // namespace
 
-SceneBuild::SceneBuild(Engine& engine, std::filesystem::path file) : engine_(engine), file_(std::move(file)) {
+SceneBuild::SceneBuild(EngineCore& engine, std::filesystem::path file)
+    : engine_(engine), file_(std::move(file)) {
     ctx_.resolve = [this](const std::string& path, Object* owner) { return resolve(path, owner); };
 }
 
@@ -342,7 +343,7 @@ void SceneBuild::buildOne(const Json& desc, Object* parent) {
             if (!f)
                 ctx_.error("no such field in " + type);
             else
-                f->read(added, it.value(), ctx_);
+                f->json->read(added, it.value(), ctx_);
             ctx_.fieldPath.clear();
         }
         ctx_.where = where;

@@ -26,12 +26,12 @@
 
 namespace furrow {
 
-class Engine;
+class EngineCore;
 
 class SceneBuild {
 public:
     // `file` is relative to the content folder.
-    SceneBuild(Engine& engine, std::filesystem::path file);
+    SceneBuild(EngineCore& engine, std::filesystem::path file);
     ~SceneBuild();
 
     // Reads the file and expands includes and templates. False on errors.
@@ -56,7 +56,7 @@ private:
     void buildOne(const Json& desc, Object* parent);
     Object* resolve(const std::string& path, Object* owner) const;
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::filesystem::path file_;
     std::vector<std::string> errors_;
     Json templates_ = Json::object();

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 #include "platform/scene/scene_build.h"
 
 namespace furrow {
 
-Scenes::Scenes(Engine& engine) : engine_(engine) {}
+Scenes::Scenes(EngineCore& engine) : engine_(engine) {}
 Scenes::~Scenes() = default;
 
 bool Scenes::readBuildList() {

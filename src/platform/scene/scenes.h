@@ -11,7 +11,7 @@
 
 namespace furrow {
 
-class Engine;
+class EngineCore;
 class SceneBuild;
 
 struct SceneEntry {
@@ -39,7 +39,7 @@ private:
 
 class Scenes {
 public:
-    explicit Scenes(Engine& engine);
+    explicit Scenes(EngineCore& engine);
     ~Scenes();
 
     // Reads content/build.json. False (with an error line) when it is missing or broken.
@@ -74,7 +74,7 @@ private:
     void activate(SceneBuild& build, const SceneEntry& entry);
     void refuse(const SceneEntry& entry, const std::string& errors);
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::vector<SceneEntry> list_;
     std::optional<int> pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> async_;

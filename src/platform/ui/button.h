@@ -13,7 +13,7 @@ public:
 
     void pointerClick() override {
         pressed_ = false;
-        if (acceptsPointer()) onClick.invoke();
+        if (acceptsPointer()) onClick.invoke(*this);
     }
 
     static void describe(ClassBuilder<Button>& c) {

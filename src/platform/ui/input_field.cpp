@@ -30,7 +30,7 @@ void InputField::typeText(const std::string& typed) {
         text += typed.substr(i, len);
         i += len;
     }
-    if (text != before) onValueChanged.invoke();
+    if (text != before) onValueChanged.invoke(*this);
 }
 
 void InputField::backspace() {
@@ -38,19 +38,19 @@ void InputField::backspace() {
     std::size_t end = text.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     text.erase(end);
-    onValueChanged.invoke();
+    onValueChanged.invoke(*this);
 }
 
 void InputField::endEdit() {
     if (!editing_) return;
     editing_ = false;
-    onEndEdit.invoke();
+    onEndEdit.invoke(*this);
 }
 
 void InputField::setText(const std::string& t) {
     if (t == text) return;
     text = t;
-    onValueChanged.invoke();
+    onValueChanged.invoke(*this);
 }
 
 }  // namespace furrow

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -21,7 +21,7 @@ public:
         float clamped = clampValue(v);
         if (clamped == value_) return;
         value_ = clamped;
-        onValueChanged.invoke();
+        onValueChanged.invoke(*this);
     }
     void setValueWithoutNotify(float v) { value_ = clampValue(v); }
     // 0..1 across the range, as the front end draws the handle.

@@ -14,7 +14,7 @@ public:
     void setIsOn(bool on) {
         if (on == isOn_) return;
         isOn_ = on;
-        onValueChanged.invoke();
+        onValueChanged.invoke(*this);
     }
     void setIsOnWithoutNotify(bool on) { isOn_ = on; }
 

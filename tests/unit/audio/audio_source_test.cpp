@@ -3,7 +3,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow {
 namespace {

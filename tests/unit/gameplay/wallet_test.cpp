@@ -18,6 +18,12 @@ protected:
         o.attach(std::move(c));
         return *w;
     }
+    std::size_t errorLines(const std::string& fragment) {
+        std::size_t n = 0;
+        for (const LogLine& line : engine().log().lines())
+            if (line.level == LogLevel::Error && line.text.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
 };
 
 TEST_F(WalletTest, AFreshInstallHasNoCoinsAndTheStartingGrantHappensOnce) {
@@ -78,8 +84,13 @@ TEST_F(WalletTest, ALookupOutsideTheTablesIsLoggedAndStopsTheCallingStep) {
     EXPECT_THROW(w.getRewardOfLevel(2), TableLookupError);
     EXPECT_THROW(w.returnCostOfProduct(-1), TableLookupError);
     EXPECT_THROW(w.buyCurrentProduct(7), TableLookupError);
+    // Inside a hook the engine stops the step and logs the lookup once.
+    engine().guarded(w, "update", [&] { w.getRewardOfLevel(2); });
+    engine().guarded(w, "update", [&] { w.buyCurrentProduct(7); });
     EXPECT_TRUE(engine().log().contains("no level reward for index 2 (the table has 2 entries)"));
     EXPECT_TRUE(engine().log().contains("no tractor price for index 7"));
+    EXPECT_EQ(errorLines("no level reward for index 2"), 1u);
+    EXPECT_EQ(errorLines("no tractor price for index 7"), 1u);
 
     // Inside a timed sequence the rest of the step does not run: nothing is granted.
     struct Granter : Component {
@@ -98,6 +109,7 @@ TEST_F(WalletTest, ALookupOutsideTheTablesIsLoggedAndStopsTheCallingStep) {
     EXPECT_FALSE(g.reachedEnd);
     EXPECT_EQ(store().getInt("TotalCoinsEarned"), 50);
     EXPECT_TRUE(engine().log().contains("no level reward for index 5"));
+    EXPECT_EQ(errorLines("no level reward for index 5"), 1u);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(VehicleTest, TheTractorSettlesOnItsWheelsWithTheCentreOfMassFromItsMarker
 }
 
 TEST_F(VehicleTest, KeyboardThrottleReachesSpeedAndTheBrakeStopsIt) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     t.controller->maxSpeed = 8;
     hold(Key::Up);
@@ -78,7 +78,7 @@ TEST_F(VehicleTest, KeyboardThrottleReachesSpeedAndTheBrakeStopsIt) {
 }
 
 TEST_F(VehicleTest, HoldingTheBrakeAtAStandstillReverses) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     hold(Key::S);
     run(2);
@@ -96,7 +96,7 @@ struct SteerCase {
 class SteerTest : public VehicleTest, public ::testing::WithParamInterface<SteerCase> {};
 
 TEST_P(SteerTest, SteeringTurnsTheWayAsked) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     hold(Key::W);
     hold(GetParam().key);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SteerTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(VehicleTest, TheGamepadAxesDriveTheKeyboardKind) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     engine.input().setAxis("Throttle", 1);
     engine.input().setAxis("Horizontal", 0.5f);
@@ -127,7 +127,7 @@ TEST_F(VehicleTest, TheGamepadAxesDriveTheKeyboardKind) {
 }
 
 TEST_F(VehicleTest, TheHandbrakeHoldsTheRearWheels) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     hold(Key::Up);
     run(2);
@@ -140,7 +140,7 @@ TEST_F(VehicleTest, TheHandbrakeHoldsTheRearWheels) {
 }
 
 TEST_F(VehicleTest, MoreEngineTorqueAcceleratesHarder) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor weak = settled("Weak", {-5, 0.2f, 0});
     Tractor strong = makeTractor(engine, "Strong", {5, 0.2f, 0});
     steps(150);
@@ -163,7 +163,7 @@ TEST_F(VehicleTest, PermanentThrottleDrivesWithNoInput) {
 }
 
 TEST_F(VehicleTest, ADisabledControllerStaysPutWhateverIsPressed) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     Vec3 at = t.object->position();
     t.controller->setEnabled(false);
@@ -177,7 +177,7 @@ TEST_F(VehicleTest, ADisabledControllerStaysPutWhateverIsPressed) {
 }
 
 TEST_F(VehicleTest, DisabledWhileDrivingItCoastsAndStopsUnderDrag) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     hold(Key::Up);
     run(2);
@@ -198,7 +198,7 @@ TEST_F(VehicleTest, DisabledWhileDrivingItCoastsAndStopsUnderDrag) {
 }
 
 TEST_F(VehicleTest, AParkedKinematicTractorHoldsAndDrivesAgainWhenReleased) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     Vec3 at = t.object->position();
     t.body->isKinematic = true;
@@ -223,7 +223,7 @@ TEST_F(VehicleTest, AResetLiftingTheVehicleMovesItsBody) {
 }
 
 TEST_F(VehicleTest, TheLastEnabledControllerIsActiveAndOnlyItDrives) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor a = settled("Tractor", {-5, 0.2f, 0});
     Tractor b = makeTractor(engine, "ForkLifter", {5, 0.2f, 0});
     steps(150);
@@ -247,7 +247,7 @@ TEST_F(VehicleTest, TheLastEnabledControllerIsActiveAndOnlyItDrives) {
 }
 
 TEST_F(VehicleTest, TheKitLeavesPageUpAndPageDownToTheGame) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     hold(Key::PageUp);
     run(1);
@@ -257,7 +257,7 @@ TEST_F(VehicleTest, TheKitLeavesPageUpAndPageDownToTheGame) {
 }
 
 TEST_F(VehicleTest, OnScreenPedalsDriveTheActiveVehicle) {
-    InputKindGuard kind(ControllerKind::Mobile, MobileInputKind::TouchButtons);
+    useInput(engine, ControllerKind::Mobile, MobileInputKind::TouchButtons);
     Tractor t = settled();
     PedalControl& gas = pedal("Gas");
     PedalControl& right = pedal("Right");
@@ -337,7 +337,7 @@ TEST_F(VehicleTest, AControlWithAnUnknownNameSaysSo) {
 }
 
 TEST_F(VehicleTest, TheChaseCameraFollowsTheActiveVehicleFromBehind) {
-    InputKindGuard kind(ControllerKind::Keyboard);
+    useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();
     Object& cam = engine.createObject("Main Camera");
     auto& chase = cam.addComponent<ChaseCamera>();

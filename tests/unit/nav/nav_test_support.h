@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/temp_engine.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"

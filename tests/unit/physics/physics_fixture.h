@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/kits/kit_classes.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_classes.h"
@@ -54,7 +55,10 @@ protected:
         return c;
     }
 
-    PhysicsTest() { registerPhysicsClasses(); }
+    PhysicsTest() {
+        registerPhysicsClasses();
+        registerKitClasses();
+    }
 
     Engine engine{quietConfig()};
 

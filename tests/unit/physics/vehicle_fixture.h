@@ -72,20 +72,12 @@ inline Tractor makeTractor(Engine& engine, const std::string& name, Vec3 at, flo
     return t;
 }
 
-// Restores the game-wide input setting after a test changes it.
-class InputKindGuard {
-public:
-    explicit InputKindGuard(ControllerKind kind, MobileInputKind mobile = MobileInputKind::TouchButtons)
-        : saved_(VehicleInputSettings::global()) {
-        VehicleInputSettings::global().controller = kind;
-        VehicleInputSettings::global().mobileInput = mobile;
-    }
-    ~InputKindGuard() { VehicleInputSettings::global() = saved_; }
-    InputKindGuard(const InputKindGuard&) = delete;
-    InputKindGuard& operator=(const InputKindGuard&) = delete;
-
-private:
-    VehicleInputSettings saved_;
-};
+// Sets how the vehicles of `engine` take their input; other engines keep theirs.
+inline void useInput(Engine& engine, ControllerKind kind,
+                     MobileInputKind mobile = MobileInputKind::TouchButtons) {
+    VehicleInputSettings& settings = VehicleInputSettings::of(engine);
+    settings.controller = kind;
+    settings.mobileInput = mobile;
+}
 
 }  // namespace furrow::physicstest

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/runner/script.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"
@@ -88,8 +88,10 @@ TEST(ContentCheck, GoodFolderLoadsAsWritten) {
     ASSERT_NE(menu, nullptr);
     EXPECT_FLOAT_EQ(menu->volume, 0.8f);
     EXPECT_EQ(engine.find("Canvas/Title")->getComponent<Text>()->text, "Furrow");
-    engine.find("Canvas/Play")->getComponent<Button>()->onClick.invoke();
-    engine.find("Canvas/Quiet")->getComponent<Button>()->onClick.invoke();
+    Button* play = engine.find("Canvas/Play")->getComponent<Button>();
+    play->onClick.invoke(*play);
+    Button* quiet = engine.find("Canvas/Quiet")->getComponent<Button>();
+    quiet->onClick.invoke(*quiet);
     EXPECT_EQ(menu->farmsOpened, 1);
     EXPECT_FLOAT_EQ(menu->volume, 0.2f);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scenes.h"
@@ -275,7 +275,7 @@ TEST_F(SceneFileTest, EventRunsItsBoundCallsWithTheirArguments) {
     ASSERT_EQ(k->onHarvest.calls.size(), 6u);
     EXPECT_EQ(barn->rings, 0);  // nothing runs while loading
 
-    k->onHarvest.invoke();
+    k->onHarvest.invoke(*k);
     EXPECT_EQ(barn->rings, 1);
     EXPECT_EQ(barn->seeds, 12);
     EXPECT_EQ(farm->name, "Dawn");
@@ -283,7 +283,7 @@ TEST_F(SceneFileTest, EventRunsItsBoundCallsWithTheirArguments) {
     EXPECT_TRUE(farm->open);
     EXPECT_EQ(farm->pointed.get(), find("Farm/Silo/Hatch"));
 
-    k->onHarvest.invoke();
+    k->onHarvest.invoke(*k);
     EXPECT_EQ(barn->rings, 2);
     EXPECT_EQ(barn->seeds, 24);
     EXPECT_EQ(farm->rings, 0);

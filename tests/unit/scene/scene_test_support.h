@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow::scenetest {
 

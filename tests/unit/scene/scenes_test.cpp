@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scenes.h"
 #include "scene_test_support.h"

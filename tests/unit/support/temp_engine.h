@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace furrow::testing {
 
@@ -20,8 +20,8 @@ protected:
     // Call from SetUp after registering the classes the test needs.
     void startEngine(const std::string& prefix) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" +
-                                                          info->test_suite_name() + "-" + info->name());
+        root_ = std::filesystem::temp_directory_path() /
+                (prefix + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "content");
         makeEngine();

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/pointer.h"
 #include "platform/platform_classes.h"
 #include "platform/ui/button.h"

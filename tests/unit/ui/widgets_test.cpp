@@ -1,7 +1,7 @@
 // The interface widgets as a finger and the game's code use them.
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -29,6 +29,22 @@ protected:
     }
     Engine engine_;
 };
+
+TEST_F(WidgetTest, AThrowingListenerIsLoggedOnceAndTheOthersStillRun) {
+    Button& b = make<Button>("Ok");
+    int after = 0;
+    b.onClick.addListener([] { throw MissingReference("the panel is missing"); });
+    b.onClick.addListener([&] { ++after; });
+    b.pointerClick();
+    EXPECT_EQ(after, 1);
+    std::size_t errors = 0;
+    for (const LogLine& line : engine_.log().lines())
+        if (line.level == LogLevel::Error) {
+            ++errors;
+            EXPECT_EQ(line.text, "Ok (Button) listener: the panel is missing");
+        }
+    EXPECT_EQ(errors, 1u);
+}
 
 TEST_F(WidgetTest, AButtonClicksOnlyWhileInteractableAndActive) {
     Button& b = make<Button>("Button");

@@ -1,10 +1,11 @@
 // Makes every component and asset class of the game, and every generated sound,
 // known to scene and asset files.
-#include "app/game_classes.h"
+#include "gameplay/game_classes.h"
 
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
 #include "frontend/sound_manager.h"
+#include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/store_script_handler.h"
@@ -27,6 +28,7 @@ void registerGameClasses() {
     r.add<Load_Scene>("Load_Scene");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
+    r.add<DailyRewardPayout>("DailyRewardPayout");
 }
 
 }  // namespace furrow

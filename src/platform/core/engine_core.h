@@ -1,10 +1,11 @@
 #pragma once
-// The engine core: owns the objects of the running game, the clock, the
-// scheduler, the log and the services, and runs one frame at a time.
+// The engine core: owns the objects of the running game and their components'
+// lifecycle, the clock, the scheduler, the log and the services. The Engine
+// (platform/engine/engine.h) builds on it and adds the parts a game needs.
 //
-// A frame: input, starts, fixed steps (fixedUpdate then services' physics),
-// updates, timed sequences, late updates, services' late work, end-of-frame
-// waits, destruction of objects marked for it, then any scene switch.
+// A frame's steps here: starts, fixed steps (fixedUpdate then services'
+// physics), updates, timed sequences, late updates, services' late work,
+// end-of-frame waits, destruction of objects marked for it.
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scheduler.h"
@@ -22,12 +24,7 @@
 
 namespace furrow {
 
-class ClassRegistry;
-class Scenes;
-class Store;
-class Assets;
-class Input;
-class App;
+class Engine;
 
 // Engine-wide machinery that is not a scene object (physics, audio output, drawing).
 class EngineService {
@@ -46,27 +43,35 @@ struct EngineConfig {
     bool echoLog = true;
 };
 
-class Engine {
+class EngineCore {
 public:
-    explicit Engine(EngineConfig config = {});
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    EngineCore(const EngineCore&) = delete;
+    EngineCore& operator=(const EngineCore&) = delete;
 
-    // The engine of this process (the last one created and still alive).
-    static Engine* current();
-
+    // The full engine this core belongs to.
+    Engine& engine() const { return *engine_; }
     const EngineConfig& config() const { return config_; }
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     Log& log() { return log_; }
-    Scenes& scenes() { return *scenes_; }
-    Assets& assets() { return *assets_; }
-    Input& input() { return *input_; }
-    App& app() { return *app_; }
-    // The persistent store; opened on first use in the data folder.
-    Store& store();
-    bool hasStore() const { return store_ != nullptr; }
+    // The instances and per-run settings this engine keeps by type.
+    Instances& instances() { return instances_; }
+
+    // The engine whose work runs on this thread now: the innermost frame, hook,
+    // sequence, bound call or listener being run, or a Running scope. When none
+    // runs, the only engine alive on this thread; with several, nullptr.
+    static Engine* running();
+    // Makes `core` the running engine of this thread until the scope ends.
+    class Running {
+    public:
+        explicit Running(EngineCore& core);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        EngineCore* previous_;
+    };
 
     // Objects.
     Object& createObject(std::string name, Object* parent = nullptr);
@@ -92,12 +97,6 @@ public:
         for (auto& r : roots_) collect<T>(*r, includeInactive, out);
         return out;
     }
-
-    // Frames.
-    void frame(double realSeconds);
-    // Runs frames of `frameStep` real seconds until `seconds` of real time have passed.
-    void run(double seconds, double frameStep = 1.0 / 60.0);
-    void runFrames(int count, double frameStep = 1.0 / 60.0);
 
     // Services.
     template <class T>
@@ -133,9 +132,19 @@ public:
     // Destroys every root object not marked to survive scene loads, at once.
     void destroySceneObjects();
     void afterSceneLoaded() { time_.markSceneLoaded(); }
-    // Runs a hook, turning any failure inside it into an error line.
+    // The one place the error policy is applied (docs/architecture.md): runs a hook,
+    // bound call or listener of `c` as this engine's work, and turns any failure
+    // inside it into one error line "<c> <hook>: <message>"; the step stops, the frame goes on.
     template <class F>
     void guarded(const Component& c, const char* hook, F&& f);
+
+protected:
+    EngineCore(Engine& engine, EngineConfig config);
+    ~EngineCore();
+    // The frame's steps from the first starts to the end-of-frame destruction.
+    void stepFrame();
+    // Tells services the objects go, then destroys every object and service (once).
+    void teardown();
 
 private:
     template <class T>
@@ -156,16 +165,12 @@ private:
     void destroyComponentNow(Component& c);
     void wake(Component& c);
 
+    Engine* engine_;
     EngineConfig config_;
+    Instances instances_;
     Log log_;
     Time time_;
     Scheduler scheduler_;
-    std::unique_ptr<Assets> assets_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<Scenes> scenes_;
-    bool storeTried_ = false;
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::uint64_t nextObjectId_ = 1;
@@ -186,12 +191,11 @@ private:
 
     std::vector<std::unique_ptr<EngineService>> services_;
     std::unordered_map<std::type_index, EngineService*> serviceIndex_;
-
-    Engine* previousCurrent_ = nullptr;
 };
 
 template <class F>
-void Engine::guarded(const Component& c, const char* hook, F&& f) {
+void EngineCore::guarded(const Component& c, const char* hook, F&& f) {
+    Running in(*this);
     try {
         f();
     } catch (const std::exception& e) {

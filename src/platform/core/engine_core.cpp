@@ -1,61 +1,57 @@
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 
 #include <algorithm>
 
-#include "platform/app/app.h"
-#include "platform/input/input.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/class_registry.h"
-#include "platform/scene/scenes.h"
-#include "platform/store/store.h"
+#include "platform/core/classes.h"
 
 namespace furrow {
 
 namespace {
-Engine* gCurrent = nullptr;
+thread_local EngineCore* tRunning = nullptr;
+thread_local std::vector<EngineCore*> tAlive;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(time_, log_) {
+EngineCore::EngineCore(Engine& engine, EngineConfig config)
+    : engine_(&engine), config_(std::move(config)), scheduler_(time_, log_) {
     log_.setEcho(config_.echoLog);
-    assets_ = std::make_unique<Assets>(*this);
-    input_ = std::make_unique<Input>();
-    app_ = std::make_unique<App>(log_);
-    app_->setDataFolder(config_.dataDir.empty() ? App::defaultDataFolder() : config_.dataDir);
-    scenes_ = std::make_unique<Scenes>(*this);
-    previousCurrent_ = gCurrent;
-    gCurrent = this;
+    tAlive.push_back(this);
 }
 
-Engine::~Engine() {
+EngineCore::~EngineCore() {
+    teardown();
+    std::erase(tAlive, this);
+}
+
+Engine* EngineCore::running() {
+    if (tRunning) return &tRunning->engine();
+    return tAlive.size() == 1 ? &tAlive.front()->engine() : nullptr;
+}
+
+EngineCore::Running::Running(EngineCore& core) : previous_(tRunning) {
+    tRunning = &core;
+}
+
+EngineCore::Running::~Running() {
+    tRunning = previous_;
+}
+
+void EngineCore::teardown() {
     for (auto& s : services_) s->sceneUnloading();
     while (!roots_.empty()) {
         Object& last = *roots_.back();
         destroyNow(last);
     }
     services_.clear();
-    if (gCurrent == this) gCurrent = previousCurrent_;
-}
-
-Engine* Engine::current() {
-    return gCurrent;
-}
-
-Store& Engine::store() {
-    if (!store_ && !storeTried_) {
-        storeTried_ = true;
-        store_ = Store::open(app_->dataFolder(), log_);
-    }
-    if (!store_) throw MissingReference("the persistent store could not be opened");
-    return *store_;
+    serviceIndex_.clear();
 }
 
 // ---- objects ----
 
-std::unique_ptr<Object> Engine::createDetached(std::string name) {
+std::unique_ptr<Object> EngineCore::createDetached(std::string name) {
     return std::unique_ptr<Object>(new Object(*this, std::move(name), nextObjectId_++));
 }
 
-Object& Engine::createObject(std::string name, Object* parent) {
+Object& EngineCore::createObject(std::string name, Object* parent) {
     auto o = createDetached(std::move(name));
     Object& ref = *o;
     if (parent) {
@@ -70,7 +66,7 @@ Object& Engine::createObject(std::string name, Object* parent) {
     return ref;
 }
 
-void Engine::adoptRoot(std::unique_ptr<Object> object) {
+void EngineCore::adoptRoot(std::unique_ptr<Object> object) {
     Object& ref = *object;
     ref.parent_ = nullptr;
     ref.placed_ = true;
@@ -80,7 +76,7 @@ void Engine::adoptRoot(std::unique_ptr<Object> object) {
     endActivationBatch();
 }
 
-std::unique_ptr<Object> Engine::releaseRoot(Object& object) {
+std::unique_ptr<Object> EngineCore::releaseRoot(Object& object) {
     for (auto it = roots_.begin(); it != roots_.end(); ++it) {
         if (it->get() == &object) {
             std::unique_ptr<Object> o = std::move(*it);
@@ -92,7 +88,7 @@ std::unique_ptr<Object> Engine::releaseRoot(Object& object) {
     return nullptr;
 }
 
-Object* Engine::find(std::string_view path) const {
+Object* EngineCore::find(std::string_view path) const {
     while (path.starts_with('/')) path.remove_prefix(1);
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
@@ -106,7 +102,7 @@ Object* Engine::find(std::string_view path) const {
 }
 
 namespace {
-std::unique_ptr<Object> copyTree(Engine& engine, const Object& original, RefRemap& map, Log& log,
+std::unique_ptr<Object> copyTree(EngineCore& engine, const Object& original, RefRemap& map, Log& log,
                                  std::vector<Component*>& copied) {
     std::unique_ptr<Object> copy = engine.createDetached(original.name());
     map[&original] = copy.get();
@@ -136,7 +132,7 @@ std::unique_ptr<Object> copyTree(Engine& engine, const Object& original, RefRema
 }
 }  // namespace
 
-Object& Engine::instantiate(const Object& original, Object* parent) {
+Object& EngineCore::instantiate(const Object& original, Object* parent) {
     RefRemap map;
     std::vector<Component*> copied;
     beginActivationBatch();
@@ -158,24 +154,24 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return ref;
 }
 
-void Engine::adoptChild(Object& parent, std::unique_ptr<Object> child) {
+void EngineCore::adoptChild(Object& parent, std::unique_ptr<Object> child) {
     child->parent_ = &parent;
     parent.children_.push_back(std::move(child));
 }
 
-void Engine::destroy(Object& object) {
+void EngineCore::destroy(Object& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
     destroyObjects_.push_back(&object);
 }
 
-void Engine::destroy(Component& component) {
+void EngineCore::destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
     destroyComponents_.push_back(&component);
 }
 
-void Engine::flushDestroys() {
+void EngineCore::flushDestroys() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto objects = std::move(destroyObjects_);
         auto components = std::move(destroyComponents_);
@@ -188,7 +184,7 @@ void Engine::flushDestroys() {
     }
 }
 
-void Engine::destroyComponentNow(Component& c) {
+void EngineCore::destroyComponentNow(Component& c) {
     // Tear down without removing from the owner's list (used for whole objects too).
     scheduler_.forget(&c);
     if (c.live_) {
@@ -208,7 +204,7 @@ void Engine::destroyComponentNow(Component& c) {
     }
 }
 
-void Engine::destroyNow(Object& object) {
+void EngineCore::destroyNow(Object& object) {
     // Children first, then this object's components, then free the subtree.
     std::vector<Object*> order;
     std::vector<Object*> stack{&object};
@@ -233,7 +229,7 @@ void Engine::destroyNow(Object& object) {
     owned.reset();
 }
 
-void Engine::destroySceneObjects() {
+void EngineCore::destroySceneObjects() {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->sceneUnloading();
     std::vector<Object*> doomed;
     for (auto& r : roots_)
@@ -243,7 +239,7 @@ void Engine::destroySceneObjects() {
 
 // ---- lifecycle ----
 
-bool Engine::runsBefore(const Ref<Component>& a, const Ref<Component>& b) {
+bool EngineCore::runsBefore(const Ref<Component>& a, const Ref<Component>& b) {
     // Dead entries sort last; they are skipped anyway.
     const Component* x = a.get();
     const Component* y = b.get();
@@ -252,20 +248,20 @@ bool Engine::runsBefore(const Ref<Component>& a, const Ref<Component>& b) {
     return x->creationOrder_ < y->creationOrder_;
 }
 
-void Engine::objectActivityChanged(Object& o, bool active) {
+void EngineCore::objectActivityChanged(Object& o, bool active) {
     if (active) return;
     // Sequences end with their object's activity.
     for (auto& c : o.components_) scheduler_.stopAll(c.get());
 }
 
-void Engine::componentAttached(Component& c) {
+void EngineCore::componentAttached(Component& c) {
     c.creationOrder_ = nextCreationOrder_++;
     beginActivationBatch();
     refreshComponent(c);
     endActivationBatch();
 }
 
-void Engine::refreshComponent(Component& c) {
+void EngineCore::refreshComponent(Component& c) {
     bool objectActive = c.object_->activeInHierarchy();
     bool wanted = objectActive && c.enabled_;
     if ((wanted && !c.live_) || (objectActive && !c.awoken_)) {
@@ -284,7 +280,7 @@ void Engine::refreshComponent(Component& c) {
     }
 }
 
-void Engine::endActivationBatch() {
+void EngineCore::endActivationBatch() {
     if (--batchDepth_ > 0) return;
     ++batchDepth_;
     while (!activationBatch_.empty()) {
@@ -300,7 +296,7 @@ void Engine::endActivationBatch() {
     --batchDepth_;
 }
 
-void Engine::wake(Component& c) {
+void EngineCore::wake(Component& c) {
     if (!c.alive() || !c.object_->activeInHierarchy()) return;
     if (!c.awoken_) {
         c.awoken_ = true;
@@ -313,7 +309,7 @@ void Engine::wake(Component& c) {
     if (!c.started_) startQueue_.push_back(&c);
 }
 
-void Engine::runStarts() {
+void EngineCore::runStarts() {
     while (!startQueue_.empty()) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
@@ -327,7 +323,7 @@ void Engine::runStarts() {
     }
 }
 
-void Engine::removeLive(Component& c) {
+void EngineCore::removeLive(Component& c) {
     if (c.listIndex_ < live_.size() && live_[c.listIndex_] == &c) {
         live_[c.listIndex_] = nullptr;
         c.listIndex_ = UINT32_MAX;
@@ -338,7 +334,7 @@ void Engine::removeLive(Component& c) {
     if (it != pendingLive_.end()) pendingLive_.erase(it);
 }
 
-void Engine::mergePendingLive() {
+void EngineCore::mergePendingLive() {
     if (iterating_ > 0) return;
     bool changed = false;
     if (liveHasHoles_) {
@@ -366,7 +362,7 @@ void Engine::mergePendingLive() {
 }
 
 template <class F>
-void Engine::forEachLive(F&& f) {
+void EngineCore::forEachLive(F&& f) {
     mergePendingLive();
     ++iterating_;
     std::size_t n = live_.size();
@@ -378,7 +374,7 @@ void Engine::forEachLive(F&& f) {
     --iterating_;
 }
 
-std::size_t Engine::liveComponents() const {
+std::size_t EngineCore::liveComponents() const {
     std::size_t n = pendingLive_.size();
     for (Component* c : live_)
         if (c) ++n;
@@ -387,9 +383,7 @@ std::size_t Engine::liveComponents() const {
 
 // ---- frames ----
 
-void Engine::frame(double realSeconds) {
-    time_.beginFrame(realSeconds);
-    input_->beginFrame();
+void EngineCore::stepFrame() {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->frameStart();
     runStarts();
     while (time_.nextFixedStep()) {
@@ -404,16 +398,6 @@ void Engine::frame(double realSeconds) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame();
     scheduler_.resumeEndOfFrame();
     flushDestroys();
-    scenes_->afterFrame();
-}
-
-void Engine::run(double seconds, double frameStep) {
-    double target = time_.realTime() + seconds;
-    while (time_.realTime() + frameStep * 0.5 < target && !app_->quitRequested()) frame(frameStep);
-}
-
-void Engine::runFrames(int count, double frameStep) {
-    for (int i = 0; i < count && !app_->quitRequested(); ++i) frame(frameStep);
 }
 
 }  // namespace furrow

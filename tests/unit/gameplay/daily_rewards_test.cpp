@@ -1,24 +1,29 @@
 // The daily-rewards panel: one claim per calendar day, the streak over
-// consecutive days, starting over after a missed day or after day 7, coins added
-// to the saved balance, and the panel's texts, marks and button.
+// consecutive days, starting over after a missed day or after day 7, the game's
+// payout adding coins to the saved balance, and the panel's texts, marks and button.
 #include <gtest/gtest.h>
 
-#include "../nav/nav_test_support.h"
+#include <climits>
+
+#include "game_fixture.h"
+#include "gameplay/daily_reward_payout.h"
+#include "gameplay/store_script_handler.h"
 #include "platform/kits/daily_rewards.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
-namespace furrow::navtest {
+namespace furrow {
 namespace {
 
-using DailyRewardsTest = EngineTest;
+using DailyRewardsTest = testing::GameFixture;
 
 DailyRewards& panel(Engine& e) {
     Object& o = e.createObject("DailyRewardPanel");
     auto& p = o.addComponent<DailyRewards>();
     p.rewards = {10, 20, 30, 40, 50, 60, 70};
+    o.addComponent<DailyRewardPayout>();
     return p;
 }
 
@@ -115,7 +120,7 @@ TEST_F(DailyRewardsTest, PanelShowsState) {
         "rewards": [5, 10, 15, 20, 25, 30, 100], "today": "2024-06-01",
         "slotTexts": [)" +
                          slots + R"(], "claimedMarks": [)" + claimed + R"(], "todayMarks": [)" + today + R"(],
-        "claimButton": "Panel/Claim", "statusText": "Panel/Status"}}],
+        "claimButton": "Panel/Claim", "statusText": "Panel/Status"}}, {"type": "DailyRewardPayout"}],
         "children": [)" + children +
                          R"(,
             {"name": "Claim", "components": [{"type": "Button", "fields": {"onClick": [
@@ -136,7 +141,7 @@ TEST_F(DailyRewardsTest, PanelShowsState) {
     EXPECT_TRUE(active("Panel/Slot1/Glow"));
     EXPECT_FALSE(active("Panel/Slot2/Glow"));
 
-    claim->onClick.invoke();  // the button's bound Claim
+    claim->onClick.invoke(*claim);  // the button's bound Claim
     EXPECT_EQ(engine().store().getInt("TotalCoinsEarned"), 5);
     EXPECT_FALSE(claim->interactable);
     EXPECT_EQ(text("Panel/Status"), "Come back tomorrow");
@@ -159,6 +164,7 @@ TEST_F(DailyRewardsTest, ShortRewardListIsReportedAndGivesNothingPastItsEnd) {
     o.setActive(false);
     auto& p = o.addComponent<DailyRewards>();
     p.rewards = {10, 20};
+    o.addComponent<DailyRewardPayout>();
     o.setActive(true);
     EXPECT_TRUE(engine().log().contains("2 rewards authored for a week of 7 days"));
     p.today = "2024-01-01";
@@ -181,5 +187,32 @@ TEST_F(DailyRewardsTest, LocalDateWhenNotInjected) {
     EXPECT_FALSE(engine().log().contains("not a YYYY-MM-DD date"));
 }
 
+TEST_F(DailyRewardsTest, WithoutThePayoutAClaimKeepsTheStreakAndPaysNothing) {
+    Object& o = engine().createObject("Panel");
+    auto& p = o.addComponent<DailyRewards>();
+    p.today = "2024-05-01";
+    EXPECT_EQ(p.claim(), 100) << "the authored reward of day 1";
+    EXPECT_EQ(engine().store().getInt("DailyReward_Streak"), 1);
+    EXPECT_FALSE(engine().store().hasKey("TotalCoinsEarned")) << "the kit owns no coin key";
+}
+
+TEST_F(DailyRewardsTest, PayoutGoesThroughTheWalletWhenThereIsOne) {
+    auto& wallet = engine().createObject("Store").addComponent<StoreScriptHandler>();
+    wallet.setTotalEarnedCoins(40);
+    DailyRewards& p = panel(engine());
+    p.today = "2024-05-01";
+    EXPECT_EQ(p.claim(), 10);
+    EXPECT_EQ(wallet.totalEarnedCoins, 50) << "the wallet's own balance follows";
+    EXPECT_EQ(engine().store().getInt("TotalCoinsEarned"), 50);
+}
+
+TEST_F(DailyRewardsTest, PayoutStopsAtTheLargestBalance) {
+    engine().store().setInt("TotalCoinsEarned", INT_MAX - 5);
+    DailyRewards& p = panel(engine());
+    p.today = "2024-05-01";
+    EXPECT_EQ(p.claim(), 10);
+    EXPECT_EQ(engine().store().getInt("TotalCoinsEarned"), INT_MAX);
+}
+
 }  // namespace
-}  // namespace furrow::navtest
+}  // namespace furrow

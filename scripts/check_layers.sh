@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fails when an #include crosses a layer the wrong way (see docs/architecture.md):
+#   platform/core includes only platform/core and the standard library;
+#   the parts the engine assembles (scene, input, app, store) never include the engine
+#   or anything built on it;
+#   the platform never includes the game;
+#   physics and navigation never include the kits.
+# Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
+set -uo pipefail
+src="${1:-$(dirname "$0")/../src}"
+status=0
+
+# Prints every quoted include of the files under $1 as "file:line: include".
+includes() {
+    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$1" 2>/dev/null |
+        sed -E 's/^([^:]*:[0-9]+):[^"]*"([^"]*)".*/\1: \2/'
+}
+
+# Prints every angle-bracket include that is not a standard header (those have no '/' or '.').
+foreign_includes() {
+    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]*[/.]' "$1" 2>/dev/null
+}
+
+report() {
+    if [[ -n "$2" ]]; then
+        echo "check_layers: $1:" >&2
+        echo "$2" | sed "s|^$src/|  src/|" >&2
+        status=1
+    fi
+}
+# forbid FOLDER REGEX WHY: an include in FOLDER matching REGEX is an error.
+forbid() { report "$3" "$(includes "$src/$1" | grep -E ": ($2)" || true)"; }
+# only FOLDER PREFIX WHY: an include in FOLDER not starting with PREFIX is an error.
+only() { report "$3" "$(includes "$src/$1" | grep -vF ": $2" || true)"; }
+
+if [[ ! -d "$src/platform/core" ]]; then
+    echo "check_layers: no platform/core under $src" >&2
+    exit 1
+fi
+
+game='gameplay|world|frontend|animals|ads|analytics'
+above_parts='platform/(engine|ui|audio|render|physics|nav|kits)/'
+only platform/core platform/core/ "platform/core includes only platform/core"
+report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
+for part in scene input app store; do
+    forbid "platform/$part" "$above_parts|$game|app/" "platform/$part includes the engine or what is built on it"
+done
+forbid platform "($game)/" "the platform includes game code"
+forbid platform/physics 'platform/kits/' "physics includes a kit"
+forbid platform/nav 'platform/kits/' "navigation includes a kit"
+
+[[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"
+exit $status

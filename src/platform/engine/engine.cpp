@@ -1,0 +1,50 @@
+#include "platform/engine/engine.h"
+
+#include "platform/app/app.h"
+#include "platform/input/input.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
+
+namespace furrow {
+
+Engine::Engine(EngineConfig config) : EngineCore(*this, std::move(config)) {
+    assets_ = std::make_unique<Assets>(*this);
+    input_ = std::make_unique<Input>();
+    app_ = std::make_unique<App>(log());
+    app_->setDataFolder(this->config().dataDir.empty() ? App::defaultDataFolder() : this->config().dataDir);
+    scenes_ = std::make_unique<Scenes>(*this);
+}
+
+Engine::~Engine() {
+    // Objects go while the parts they may reach in onDestroy still exist.
+    teardown();
+}
+
+Store& Engine::store() {
+    if (!store_ && !storeTried_) {
+        storeTried_ = true;
+        store_ = Store::open(app_->dataFolder(), log());
+    }
+    if (!store_) throw MissingReference("the persistent store could not be opened");
+    return *store_;
+}
+
+void Engine::frame(double realSeconds) {
+    Running in(*this);
+    time().beginFrame(realSeconds);
+    input_->beginFrame();
+    stepFrame();
+    scenes_->afterFrame();
+}
+
+void Engine::run(double seconds, double frameStep) {
+    double target = time().realTime() + seconds;
+    while (time().realTime() + frameStep * 0.5 < target && !app_->quitRequested()) frame(frameStep);
+}
+
+void Engine::runFrames(int count, double frameStep) {
+    for (int i = 0; i < count && !app_->quitRequested(); ++i) frame(frameStep);
+}
+
+}  // namespace furrow

@@ -1,0 +1,112 @@
+// Two engines in one process: each keeps its own wallet, sound manager, game
+// registry and vehicle input setting, and the static accessors see the engine
+// whose work is running.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "frontend/sound_manager.h"
+#include "gameplay/game_classes.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/store_script_handler.h"
+#include "platform/engine/engine.h"
+#include "platform/kits/vehicle_input.h"
+
+namespace furrow {
+namespace {
+
+// Records what the static accessors give inside this component's own hooks.
+struct AccessorProbe : Component {
+    StoreScriptHandler* wallet = nullptr;
+    SoundManager* sounds = nullptr;
+    Game_Controller* registry = nullptr;
+    ControllerKind controller = ControllerKind::Mobile;
+    void update() override {
+        wallet = StoreScriptHandler::storeScript();
+        sounds = SoundManager::_SoundManager();
+        registry = Game_Controller::Instance();
+        controller = VehicleInputSettings::global().controller;
+    }
+};
+
+struct GameRun {
+    std::filesystem::path root;
+    std::unique_ptr<Engine> engine;
+    StoreScriptHandler* wallet = nullptr;
+    SoundManager* sounds = nullptr;
+    AccessorProbe* probe = nullptr;
+
+    GameRun(const std::string& name, const char* mode) {
+        root = std::filesystem::temp_directory_path() /
+               ("furrow-engines-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "content/assets");
+        std::ofstream(root / "content/assets/game_controller.json")
+            << R"({"type": "Game_Controller", "name": "Game_Controller", "fields": {"Mode": ")" << mode
+            << "\"}}";
+        EngineConfig config;
+        config.contentDir = root / "content";
+        config.dataDir = root / "data";
+        config.echoLog = false;
+        engine = std::make_unique<Engine>(config);
+        wallet = &engine->createObject("Store").addComponent<StoreScriptHandler>();
+        sounds = &engine->createObject("SoundManager").addComponent<SoundManager>();
+        probe = &engine->createObject("Probe").addComponent<AccessorProbe>();
+    }
+    ~GameRun() {
+        engine.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+TEST(EnginesTest, TwoEnginesInOneProcessSeeNoneOfEachOthersInstances) {
+    registerGameClasses();
+    GameRun a("a", "Mode_2");
+    GameRun b("b", "Mode_3");
+    // Each engine's first wallet and sound manager is its own: neither is a duplicate.
+    EXPECT_FALSE(b.wallet->object().destroyPending());
+    EXPECT_FALSE(b.sounds->object().destroyPending());
+    a.wallet->setTotalEarnedCoins(70);
+    b.wallet->setTotalEarnedCoins(5);
+    VehicleInputSettings::of(*a.engine).controller = ControllerKind::Keyboard;
+
+    a.engine->runFrames(1);
+    b.engine->runFrames(1);
+    for (GameRun* r : {&a, &b}) {
+        EXPECT_EQ(r->probe->wallet, r->wallet);
+        EXPECT_EQ(r->probe->sounds, r->sounds);
+        ASSERT_NE(r->probe->registry, nullptr);
+    }
+    EXPECT_EQ(a.probe->registry->Mode, ModeType::Mode_2);
+    EXPECT_EQ(b.probe->registry->Mode, ModeType::Mode_3);
+    EXPECT_EQ(a.probe->controller, ControllerKind::Keyboard);
+    EXPECT_EQ(b.probe->controller, ControllerKind::Mobile);
+    EXPECT_EQ(a.wallet->getTotalEarnedCoins(), 70);
+    EXPECT_EQ(b.wallet->getTotalEarnedCoins(), 5);
+
+    // Outside any engine's work, with two alive, no engine is guessed.
+    EXPECT_EQ(Engine::running(), nullptr);
+    EXPECT_EQ(StoreScriptHandler::storeScript(), nullptr);
+    EXPECT_EQ(Game_Controller::Instance(), nullptr);
+    {
+        Engine::Running in(*b.engine);
+        EXPECT_EQ(StoreScriptHandler::storeScript(), b.wallet);
+        EXPECT_EQ(SoundManager::_SoundManager(), b.sounds);
+        EXPECT_EQ(Game_Controller::Instance(), b.probe->registry);
+    }
+}
+
+TEST(EnginesTest, AnInstanceEndsWithItsEngine) {
+    registerGameClasses();
+    auto a = std::make_unique<GameRun>("first", "Mode_1");
+    a.reset();
+    GameRun b("second", "Mode_1");
+    EXPECT_EQ(StoreScriptHandler::storeScript(), b.wallet) << "the only engine alive";
+    EXPECT_EQ(SoundManager::_SoundManager(), b.sounds);
+}
+
+}  // namespace
+}  // namespace furrow
