@@ -43,6 +43,10 @@ private:
 enum class ArgKind { None, Bool, Int, Float, Text, ObjectRef };
 using ArgValue = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
 std::string_view argKindName(ArgKind kind);
+// Reads a bound operation's argument as written (a scene file's "arg", a script's word).
+// A missing, mistyped or out-of-range value fails with `why` ("takes a whole-number
+// argument, given 1e10: out of range"). An object path is passed on as its text.
+bool parseBoundArg(ArgKind kind, const Json& written, ArgValue& out, std::string& why);
 
 struct FieldInfo {
     std::string name;
