@@ -92,8 +92,8 @@ bool readScriptValue(const std::string& word, Json& out, std::string& why) {
         out = Json::parse(word);
         return true;
     } catch (const Json::out_of_range& e) {
-        why = "the value " + (structured ? std::string("") : quoted(word) + " ") +
-              "is out of range: " + jsonProblem(e);
+        why = structured ? "the value is out of range: " + jsonProblem(e)
+                         : "the number " + quoted(word) + " is out of range";
         return false;
     } catch (const Json::exception& e) {
         if (structured) {
