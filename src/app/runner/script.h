@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/script_args.h"
+
 namespace furrow {
 
 class Engine;
+struct ScriptCommand;
 
 struct ScriptLine {
     int number = 0;
     std::string text;
     std::vector<std::string> words;  // command and arguments, quotes removed
+    const ScriptCommand* command = nullptr;
+    std::vector<ScriptArg> args;  // read and checked against the command's parameters
 };
 
 struct ScriptResult {
@@ -24,7 +29,8 @@ struct ScriptResult {
     int commandsRun = 0;
 };
 
-// Splits a script into commands. Fails on unbalanced quotes and unknown commands.
+// Splits a script into commands and reads their arguments. Fails with "file:line: ..."
+// on unbalanced quotes, unknown commands, missing or extra arguments and bad values.
 bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
                  std::string& error);
 
@@ -40,9 +46,6 @@ public:
     int maxWaitFrames = 200000;
 
 private:
-    // Runs one command; on failure fills `why` with "expected ..., got ..." or a fault.
-    bool execute(const ScriptLine& line, std::string& why);
-
     Engine& engine_;
     std::ostream& out_;
     double frameStep_;

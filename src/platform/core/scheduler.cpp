@@ -1,6 +1,8 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
@@ -32,10 +34,20 @@ bool matches(const std::string& callName, std::string_view wanted) {
     if (wanted.empty()) return !callName.empty();
     return callName == wanted;
 }
+
+WaitQueue queueOf(Clock clock) {
+    return clock == Clock::Scaled ? WaitQueue::ScaledTime : WaitQueue::RealTime;
+}
+
+std::string seconds(double s) {
+    std::ostringstream out;
+    out << std::setprecision(4) << s;
+    return out.str();
+}
 }  // namespace
 
 void Task::TimedAwaiter::await_suspend(std::coroutine_handle<> h) {
-    Scheduler::current()->suspendTimed(h, clock == 0 ? Clock::Scaled : Clock::Real, seconds);
+    Scheduler::current()->suspendTimed(h, clock, seconds);
 }
 void Task::FrameAwaiter::await_suspend(std::coroutine_handle<> h) {
     Scheduler::current()->suspendFrame(h, endOfFrame);
@@ -204,26 +216,33 @@ Scheduler::Entry Scheduler::entryFor(std::uint32_t slot, double wake) {
     return Entry{wake, order_++, slot, slots_[slot].generation};
 }
 
-void Scheduler::stage(std::uint32_t slot, double wake, std::uint8_t where) {
-    staged_.push_back({entryFor(slot, wake), time_.frameCount(), where});
+double Scheduler::now(Clock clock) const {
+    return clock == Clock::Scaled ? time_.gameTime() : time_.realTime();
+}
+
+void Scheduler::stage(std::uint32_t slot, double wake, WaitQueue queue) {
+    slots_[slot].queue = queue;
+    slots_[slot].wake = wake;
+    staged_.push_back({entryFor(slot, wake), time_.frameCount(), queue});
 }
 
 void Scheduler::suspendTimed(std::coroutine_handle<> leaf, Clock clock, double seconds) {
     Slot& s = slots_[running_];
     s.leaf = leaf;
     if (s.cancelled) return;
-    double now = clock == Clock::Scaled ? time_.gameTime() : time_.realTime();
-    stage(running_, now + std::max(0.0, seconds), clock == Clock::Scaled ? 0 : 1);
+    stage(running_, now(clock) + std::max(0.0, seconds), queueOf(clock));
 }
 
 void Scheduler::suspendFrame(std::coroutine_handle<> leaf, bool endOfFrame) {
     Slot& s = slots_[running_];
     s.leaf = leaf;
     if (s.cancelled) return;
-    if (endOfFrame)
+    if (endOfFrame) {
+        s.queue = WaitQueue::EndOfFrame;
         endOfFrame_.push_back(entryFor(running_, 0));
-    else
-        stage(running_, 0, 2);
+    } else {
+        stage(running_, 0, WaitQueue::NextFrame);
+    }
 }
 
 void Scheduler::suspendUntil(std::coroutine_handle<> leaf, std::function<bool()> condition) {
@@ -231,7 +250,7 @@ void Scheduler::suspendUntil(std::coroutine_handle<> leaf, std::function<bool()>
     s.leaf = leaf;
     if (s.cancelled) return;
     s.until = std::move(condition);
-    stage(running_, 0, 3);
+    stage(running_, 0, WaitQueue::Condition);
 }
 
 void Scheduler::call(Component* owner, std::string name, Clock clock, double delay, double repeat,
@@ -242,8 +261,7 @@ void Scheduler::call(Component* owner, std::string name, Clock clock, double del
     s.fn = std::move(fn);
     s.clock = clock;
     s.repeat = repeat;
-    double now = clock == Clock::Scaled ? time_.gameTime() : time_.realTime();
-    stage(index, now + std::max(0.0, delay), clock == Clock::Scaled ? 0 : 1);
+    stage(index, now(clock) + std::max(0.0, delay), queueOf(clock));
 }
 
 void Scheduler::cancelCalls(Component* owner, std::string_view name) {
@@ -281,10 +299,9 @@ void Scheduler::fire(std::uint32_t index, double due) {
     }
     if (repeat > 0 && current(index, generation)) {
         Slot& s = slots_[index];
-        double now = s.clock == Clock::Scaled ? time_.gameTime() : time_.realTime();
         // Due one interval after this call was due, so the rate holds however the
         // frames fall; never earlier than now, so a backlog cannot build up.
-        stage(index, std::max(due + repeat, now), s.clock == Clock::Scaled ? 0 : 1);
+        stage(index, std::max(due + repeat, now(s.clock)), queueOf(s.clock));
     }
 }
 
@@ -307,18 +324,21 @@ void Scheduler::resumeDue() {
     while (ready < staged_.size() && staged_[ready].frame < frame) ++ready;
     for (std::size_t i = 0; i < ready; ++i) {
         const Staged& st = staged_[i];
-        switch (st.where) {
-            case 0:
+        switch (st.queue) {
+            case WaitQueue::ScaledTime:
                 scaled_.push(st.entry);
                 break;
-            case 1:
+            case WaitQueue::RealTime:
                 real_.push(st.entry);
                 break;
-            case 2:
+            case WaitQueue::NextFrame:
                 nextFrame_.push_back(st.entry);
                 break;
-            default:
+            case WaitQueue::Condition:
                 conditions_.push_back(st.entry);
+                break;
+            case WaitQueue::EndOfFrame:
+                endOfFrame_.push_back(st.entry);
                 break;
         }
     }
@@ -376,6 +396,58 @@ void Scheduler::compactIfStale() {
     };
     rebuild(scaled_);
     rebuild(real_);
+}
+
+std::vector<ScheduledItem> Scheduler::list() const {
+    std::vector<ScheduledItem> out;
+    for (const Slot& s : slots_) {
+        if (s.kind == Kind::Free || s.cancelled) continue;
+        ScheduledItem item;
+        item.kind = s.kind == Kind::Task ? ScheduledItem::Kind::Sequence : ScheduledItem::Kind::DelayedCall;
+        item.owner = s.owner;
+        item.ownerName = s.owner ? s.owner->describeForLog() : std::string("engine");
+        item.callName = s.name;
+        item.waitsIn = s.queue;
+        item.repeat = s.repeat;
+        if (s.queue == WaitQueue::ScaledTime || s.queue == WaitQueue::RealTime)
+            item.secondsLeft =
+                std::max(0.0, s.wake - now(s.queue == WaitQueue::ScaledTime ? Clock::Scaled : Clock::Real));
+        out.push_back(std::move(item));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScheduledItem& a, const ScheduledItem& b) {
+        if (a.waitsIn != b.waitsIn) return a.waitsIn < b.waitsIn;
+        return a.secondsLeft < b.secondsLeft;
+    });
+    return out;
+}
+
+std::string describe(const ScheduledItem& item) {
+    std::string text;
+    if (item.kind == ScheduledItem::Kind::Sequence)
+        text = "sequence of " + item.ownerName;
+    else
+        text = "delayed call" + (item.callName.empty() ? std::string() : " \"" + item.callName + "\"") +
+               " of " + item.ownerName;
+    text += ": ";
+    switch (item.waitsIn) {
+        case WaitQueue::ScaledTime:
+            text += seconds(item.secondsLeft) + " s of game time";
+            break;
+        case WaitQueue::RealTime:
+            text += seconds(item.secondsLeft) + " real s";
+            break;
+        case WaitQueue::NextFrame:
+            text += "the next frame";
+            break;
+        case WaitQueue::EndOfFrame:
+            text += "the end of the frame";
+            break;
+        case WaitQueue::Condition:
+            text += "a condition";
+            break;
+    }
+    if (item.repeat > 0) text += ", then every " + seconds(item.repeat) + " s";
+    return text;
 }
 
 }  // namespace furrow

@@ -26,7 +26,28 @@ struct TaskHandle {
     bool valid() const { return slot != UINT32_MAX; }
 };
 
-enum class Clock { Scaled, Real };
+// Where a waiting sequence or delayed call sits until it is due.
+enum class WaitQueue : std::uint8_t {
+    ScaledTime,  // a number of seconds of game time
+    RealTime,    // a number of real seconds
+    NextFrame,
+    EndOfFrame,
+    Condition,  // until a condition holds, checked once a frame
+};
+
+// One live sequence or delayed call, as the scheduler sees it now.
+struct ScheduledItem {
+    enum class Kind : std::uint8_t { Sequence, DelayedCall };
+    Kind kind = Kind::Sequence;
+    const Component* owner = nullptr;  // null: started by the engine
+    std::string ownerName;             // "engine" without an owner
+    std::string callName;              // delayed calls only; empty when anonymous
+    WaitQueue waitsIn = WaitQueue::NextFrame;
+    double secondsLeft = 0;  // for ScaledTime and RealTime, on that clock
+    double repeat = 0;       // delayed calls: interval, 0 for a single call
+};
+// "sequence of Canvas/Panel (Fader): 0.5 s of game time", for logs and scripts.
+std::string describe(const ScheduledItem& item);
 
 class Scheduler {
 public:
@@ -56,6 +77,9 @@ public:
 
     std::size_t liveSequences() const { return liveTasks_; }
     std::size_t pendingCalls() const { return liveCalls_; }
+    // Every live sequence and pending delayed call with what it waits for, soonest first
+    // within each queue; a sequence being stopped is left out.
+    std::vector<ScheduledItem> list() const;
 
     // The scheduler whose sequence is running now (used by the awaiters).
     static Scheduler* current() { return current_; }
@@ -80,6 +104,9 @@ private:
         std::function<void()> fn;
         Clock clock = Clock::Scaled;
         double repeat = 0;
+        // Where it waits now, and until when for a timed wait.
+        WaitQueue queue = WaitQueue::NextFrame;
+        double wake = 0;
     };
     struct Entry {
         double wake;
@@ -90,7 +117,7 @@ private:
     struct Staged {
         Entry entry;
         std::int64_t frame;
-        std::uint8_t where;  // 0 scaled heap, 1 real heap, 2 next frame, 3 condition
+        WaitQueue queue;
     };
     using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
 
@@ -103,7 +130,8 @@ private:
     void destroyTask(std::uint32_t slot);
     void fire(std::uint32_t slot, double due);
     void popDue(Heap& heap, double now);
-    void stage(std::uint32_t slot, double wake, std::uint8_t where);
+    void stage(std::uint32_t slot, double wake, WaitQueue queue);
+    double now(Clock clock) const;
     std::uint32_t& headOf(Component* owner);
     void linkOwner(std::uint32_t slot);
     void unlinkOwner(std::uint32_t slot);

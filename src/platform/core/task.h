@@ -11,11 +11,15 @@
 //   }
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace furrow {
+
+// Scaled game time, or real time that ignores the time scale.
+enum class Clock : std::uint8_t { Scaled, Real };
 
 // Waits, as small values.
 struct Seconds {
@@ -68,7 +72,7 @@ public:
 
     // Awaiters that park the sequence in the scheduler.
     struct TimedAwaiter {
-        int clock;  // 0 scaled, 1 real
+        Clock clock;
         double seconds;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> h);
@@ -96,8 +100,8 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        TimedAwaiter await_transform(Seconds s) { return {0, s.value}; }
-        TimedAwaiter await_transform(RealSeconds s) { return {1, s.value}; }
+        TimedAwaiter await_transform(Seconds s) { return {Clock::Scaled, s.value}; }
+        TimedAwaiter await_transform(RealSeconds s) { return {Clock::Real, s.value}; }
         FrameAwaiter await_transform(NextFrame) { return {false}; }
         FrameAwaiter await_transform(EndOfFrame) { return {true}; }
         UntilAwaiter await_transform(Until u) { return {std::move(u.condition)}; }

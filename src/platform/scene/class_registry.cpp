@@ -1,9 +1,65 @@
 #include "platform/scene/class_registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/engine_core.h"
 #include "platform/core/object.h"
 
 namespace furrow {
+
+namespace {
+// A value for a message: scalars as written, nested values by their kind only.
+std::string shown(const Json& j) {
+    if (j.is_null()) return "none";
+    if (j.is_structured()) return jsonTypeName(j);
+    return j.dump();
+}
+}  // namespace
+
+bool parseBoundArg(ArgKind kind, const Json& written, ArgValue& out, std::string& why) {
+    auto refuse = [&](const std::string& detail) {
+        why = "takes " + std::string(argKindName(kind)) + ", given " + shown(written) + detail;
+        return false;
+    };
+    switch (kind) {
+        case ArgKind::None:
+            if (!written.is_null()) return refuse("");
+            out = std::monostate{};
+            return true;
+        case ArgKind::Bool:
+            if (!written.is_boolean()) return refuse("");
+            out = written.get<bool>();
+            return true;
+        case ArgKind::Int:
+            if (written.is_number_unsigned()) {
+                if (written.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+                    return refuse(": out of range");
+            } else if (written.is_number_integer()) {
+                std::int64_t v = written.get<std::int64_t>();
+                if (v < INT32_MIN || v > INT32_MAX) return refuse(": out of range");
+            } else {
+                return refuse("");
+            }
+            out = static_cast<int>(written.get<std::int64_t>());
+            return true;
+        case ArgKind::Float: {
+            if (!written.is_number()) return refuse("");
+            double v = written.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+                return refuse(": out of range");
+            out = static_cast<float>(v);
+            return true;
+        }
+        case ArgKind::Text:
+        case ArgKind::ObjectRef:
+            if (!written.is_string()) return refuse("");
+            out = written.get<std::string>();
+            return true;
+    }
+    return refuse("");
+}
 
 void Event::invoke(const Component& owner) {
     // Copy first: a call may change this event's own lists.
@@ -73,34 +129,9 @@ void FieldType<Event>::read(const Json& j, Event& v, BindContext& ctx) {
         BoundCall& bound = v.calls[i];
         bound.method = method;
         const Json arg = entry.value("arg", Json());
-        bool argOk = true;
-        switch (method->arg) {
-            case ArgKind::None:
-                argOk = arg.is_null();
-                break;
-            case ArgKind::Bool:
-                argOk = arg.is_boolean();
-                if (argOk) bound.arg = arg.get<bool>();
-                break;
-            case ArgKind::Int:
-                argOk = arg.is_number_integer();
-                if (argOk) bound.arg = arg.get<int>();
-                break;
-            case ArgKind::Float:
-                argOk = arg.is_number();
-                if (argOk) bound.arg = arg.get<float>();
-                break;
-            case ArgKind::Text:
-                argOk = arg.is_string();
-                if (argOk) bound.arg = arg.get<std::string>();
-                break;
-            case ArgKind::ObjectRef:
-                argOk = arg.is_string();
-                break;
-        }
-        if (!argOk) {
-            ctx.rawError(prefix + call + " takes " + std::string(argKindName(method->arg)) + ", given " +
-                         (arg.is_null() ? std::string("none") : arg.dump()));
+        std::string why;
+        if (!parseBoundArg(method->arg, arg, bound.arg, why)) {
+            ctx.rawError(prefix + call + " " + why);
             continue;
         }
         Object* owner = ctx.owner;

@@ -31,6 +31,11 @@
 
 namespace furrow {
 
+// Reads a bound operation's argument as written (a scene file's "arg", a script's word).
+// A missing, mistyped or out-of-range value fails with `why` ("takes a whole-number
+// argument, given 1e10: out of range"). An object path is passed on as its text.
+bool parseBoundArg(ArgKind kind, const Json& written, ArgValue& out, std::string& why);
+
 // How a field reads from a scene or asset file and writes back.
 struct FieldJson {
     std::function<void(Living&, const Json&, BindContext&)> read;

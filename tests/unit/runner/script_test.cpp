@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/runner/script.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/scenes.h"
@@ -19,10 +21,22 @@
 namespace furrow {
 namespace {
 
+// An operation with a whole-number argument, for calls from scripts.
+class ScriptTestCounter : public Component {
+public:
+    int count = 0;
+    void add(int n) { count += n; }
+    static void describe(ClassBuilder<ScriptTestCounter>& c) { c.method("add", &ScriptTestCounter::add); }
+};
+
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerPlatformClasses();
+        ClassRegistry::global().add<ScriptTestCounter>("ScriptTestCounter");
+        if (!AudioLibrary::global().find("script_test_beep"))
+            AudioLibrary::global().add(
+                std::make_shared<AudioClip>("script_test_beep", 1.0, [](double) { return 0.f; }));
         root_ = std::filesystem::temp_directory_path() /
                 ("furrow-script-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -36,7 +50,9 @@ protected:
                 "onClick": [{"target": "Canvas/Panel", "call": "Object.setActive", "arg": true}]}}]},
             {"name": "Locked", "components": [{"type": "Button", "fields": {"interactable": false,
                 "onClick": [{"target": "Canvas/Panel", "call": "Object.setActive", "arg": true}]}}]},
-            {"name": "Panel", "active": false}]}]})");
+            {"name": "Panel", "active": false}]},
+            {"name": "Counter", "components": [{"type": "ScriptTestCounter"}]},
+            {"name": "Speaker", "components": [{"type": "AudioSource", "fields": {"clip": "script_test_beep"}}]}]})");
         write("content/scenes/next.json", R"({"objects": [{"name": "Other"}]})");
         EngineConfig config;
         config.contentDir = root_ / "content";
@@ -133,7 +149,108 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"press", "expected \"press PATH\""},
         FailCase{"expect-text Canvas/Label \"open", "a quoted text is not closed"},
         FailCase{"wait soon", "expected a number, got \"soon\""},
-        FailCase{"key-down Banana", "unknown key \"Banana\""}));
+        FailCase{"key-down Banana", "unknown key \"Banana\""},
+        // Arguments are read when the script is: a bad one names its line and parameter.
+        FailCase{"set-int Coins 1\nset-int Coins 5000000000",
+                 "test.fws:2: set-int KEY VALUE: VALUE: expected a whole number, got \"5000000000\": out of "
+                 "range"},
+        FailCase{"wait-frames 2.5", "test.fws:1: wait-frames N: N: expected a whole number, got \"2.5\""},
+        FailCase{"expect-float Vol 0.5 wide",
+                 "expect-float KEY VALUE [TOLERANCE]: TOLERANCE: expected a number"},
+        FailCase{"expect-position Canvas/Label 1 2",
+                 "test.fws:1: expected \"expect-position PATH X Y Z [TOLERANCE]\""},
+        FailCase{"print one two", "test.fws:1: expected \"print TEXT\""},
+        FailCase{"set-field Game Mode \"[1, 2\"",
+                 "test.fws:1: set-field ASSET FIELD VALUE: VALUE: the value is not valid JSON"},
+        FailCase{"set-field Game Mode 1e400", "VALUE: the number \"1e400\" is out of range"},
+        FailCase{"call Counter ScriptTestCounter.add 5000000000",
+                 "test.fws:1: ScriptTestCounter.add takes a whole-number argument, given 5000000000: out of "
+                 "range"},
+        FailCase{"call Counter ScriptTestCounter.add lots", "takes a whole-number argument, given \"lots\""},
+        FailCase{"call Counter ScriptTestCounter.add", "takes a whole-number argument, given none"},
+        FailCase{"call Counter ScriptTestGhost.add 1", "test.fws:1: unknown class \"ScriptTestGhost\""},
+        FailCase{"call Counter ScriptTestCounter.remove 1", "has no operation \"remove\""},
+        FailCase{"call Canvas/Label ScriptTestCounter.add 1",
+                 "test.fws:1: call Canvas/Label ScriptTestCounter.add 1\n    object \"Canvas/Label\" has no "
+                 "ScriptTestCounter"},
+        // What is heard.
+        FailCase{"expect-playing Speaker", "expected playing, got stopped (\"script_test_beep\")"},
+        FailCase{"expect-playing script_test_beep",
+                 "expected clip \"script_test_beep\" to play, playing now: nothing"},
+        FailCase{"expect-playing Canvas/Label", "object \"Canvas/Label\" has no AudioSource"},
+        FailCase{"expect-not-playing Nowhere", "no object with an AudioSource and no clip named \"Nowhere\""},
+        FailCase{"expect-volume listener 0.5", "expected 0.5, got 1"},
+        FailCase{"expect-volume Canvas/Label 1", "has no AudioSource"},
+        FailCase{"expect-clip Speaker other", "expected \"other\", got \"script_test_beep\""},
+        FailCase{"wait-until-text Canvas/Label \"done\" 0.1",
+                 "test.fws:1: wait-until-text Canvas/Label \"done\" 0.1\n    expected \"done\" within 0.1 "
+                 "real s, got \"ready\""},
+        FailCase{"wait-until-text Canvas/Open \"done\" 0.1",
+                 "no Text or InputField at path \"Canvas/Open\""}));
+
+TEST_F(ScriptTest, CallsAnOperationWithItsArgument) {
+    ScriptResult r = run("call Counter ScriptTestCounter.add 5\ncall Counter ScriptTestCounter.add -2\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(engine_->find("Counter")->getComponent<ScriptTestCounter>()->count, 3);
+}
+
+TEST_F(ScriptTest, ABadLineAnywhereStopsTheScriptBeforeItRuns) {
+    ScriptResult r = run("set-int A 1\nprint hello\nwait-frames many\n");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("test.fws:3:"), std::string::npos) << r.message;
+    EXPECT_EQ(r.commandsRun, 0);
+    EXPECT_FALSE(engine_->store().hasKey("A"));
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(ScriptTest, ADeeplyNestedArgumentIsRefusedWithItsLine) {
+    std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    ScriptResult r = run("print ok\nset-field Game Mode " + deep + "\n");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(
+                  "test.fws:2: set-field ASSET FIELD VALUE: VALUE: a value nested deeper than 64 levels"),
+              std::string::npos)
+        << r.message.substr(0, 200);
+    EXPECT_LT(r.message.size(), 200u);
+}
+
+TEST_F(ScriptTest, SoundChecksFollowWhatASourcePlays) {
+    AudioSource* speaker = engine_->find("Speaker")->getComponent<AudioSource>();
+    speaker->play();
+    speaker->setVolume(0.5f);
+    audioOf(*engine_).setListenerVolume(0.75f);
+    ScriptResult r =
+        run("expect-playing Speaker\nexpect-playing script_test_beep\nexpect-clip Speaker script_test_beep\n"
+            "expect-volume Speaker 0.5\nexpect-volume listener 0.75\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    speaker->pause();
+    r = run("expect-not-playing Speaker\nexpect-not-playing script_test_beep\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    speaker->unPause();
+    // The clip is one second long: it ends on its own.
+    r = run("expect-playing Speaker\nwait-real 1.1\nexpect-not-playing script_test_beep\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    // A source on a hidden object is not heard.
+    speaker->play();
+    r = run("deactivate Speaker\nexpect-not-playing script_test_beep\nexpect-not-playing Speaker\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    speaker->clip = nullptr;
+    r = run("expect-clip Speaker \"\"\n");
+    EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST_F(ScriptTest, PrintsWhatTheSchedulerHoldsAndWaitsForAText) {
+    auto later = [](Text* label) -> Task {
+        co_await RealSeconds{0.5};
+        label->text = "done";
+    };
+    Text* label = engine_->find("Canvas/Label")->getComponent<Text>();
+    engine_->scheduler().start(later(label), nullptr);
+    ScriptResult r = run("print-sequences\nwait-until-text Canvas/Label done 2\nprint-sequences\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(out_.str(), "sequence of engine: 0.5 real s\nno timed sequences or delayed calls\n");
+    EXPECT_NEAR(engine_->time().realTime(), 0.5, 0.05);
+}
 
 TEST_F(ScriptTest, StopsAtTheFirstFailure) {
     ScriptResult r = run("set-int A 1\nexpect-int A 2\nset-int A 3\n");

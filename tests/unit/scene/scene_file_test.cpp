@@ -523,6 +523,18 @@ INSTANTIATE_TEST_SUITE_P(
                   harvest(R"([{"target": "Farm/Barn", "call": "TestFieldReceiver.ring", "arg": 3}])"),
                   {},
                   at("onHarvest", "takes no argument, given 3")},
+        ErrorCase{
+            "CallWithAWholeNumberOutOfRange",
+            harvest(R"([{"target": "Farm/Barn", "call": "TestFieldReceiver.addSeeds", "arg": 5000000000}])"),
+            {},
+            at("onHarvest",
+               "call 0: TestFieldReceiver.addSeeds takes a whole-number argument, given "
+               "5000000000: out of range")},
+        ErrorCase{
+            "CallWithANumberOutOfRange",
+            harvest(R"([{"target": "Farm/Barn", "call": "TestFieldReceiver.setRate", "arg": 1e300}])"),
+            {},
+            at("onHarvest", "TestFieldReceiver.setRate takes a number argument, given 1e+300: out of range")},
         ErrorCase{"CallToUnknownClass",
                   harvest(R"([{"target": "Farm/Barn", "call": "TestGhost.ring"}])"),
                   {},

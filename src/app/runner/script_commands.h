@@ -1,0 +1,103 @@
+#pragma once
+// The commands of scenario scripts. Each command is one row of the table: its
+// name, its parameters (read and checked when the script is read) and the
+// handler that runs it. docs/scripting.md lists them.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/runner/script_args.h"
+
+namespace furrow {
+
+class Engine;
+class Object;
+
+enum class ParamKind : std::uint8_t {
+    Text,    // a word as written (a path, a key, a text)
+    Number,  // a finite number
+    Whole,   // a whole number that fits in 32 bits
+    Value,   // a value as in content files (JSON or a plain text)
+};
+
+struct ParamSpec {
+    const char* name;
+    ParamKind kind = ParamKind::Text;
+    bool optional = false;  // optional parameters come last
+};
+
+using ScriptArgs = std::vector<ScriptArg>;
+
+// What a running command works with, and where it says why it failed.
+struct ScriptContext {
+    Engine& engine;
+    std::ostream& out;
+    double frameStep;
+    int maxWaitFrames;
+    std::string why;
+
+    bool fail(std::string message) {
+        why = std::move(message);
+        return false;
+    }
+    // The object at `path`, or nullptr after failing with where it was looked for.
+    Object* find(const std::string& path);
+    // The component C of the object at `path`, or nullptr after failing.
+    template <class C>
+    C* component(const std::string& path, const char* what);
+    // Runs frames until `done` holds (or the game quits); fails after maxWaitFrames.
+    bool waitFrames(const std::function<bool()>& done, const std::string& what);
+    // Runs frames until `done` holds (or the game quits); false once `seconds` of real time have passed.
+    bool waitReal(const std::function<bool()>& done, double seconds);
+};
+
+struct ScriptCommand {
+    const char* name;
+    std::vector<ParamSpec> params;
+    bool (*run)(ScriptContext& ctx, const ScriptArgs& args);
+    // Further checks when the script is read (a key name, an operation and its argument).
+    bool (*check)(ScriptArgs& args, std::string& why) = nullptr;
+
+    // "expect-position PATH X Y Z [TOLERANCE]"
+    std::string usage() const;
+};
+
+// The command named so, or nullptr.
+const ScriptCommand* findScriptCommand(std::string_view name);
+const std::vector<ScriptCommand>& scriptCommands();
+
+// Reads the arguments of one line (words after the command) against the command's
+// parameters; fails with "expected \"usage\"" or the argument's fault.
+bool readScriptArgs(const ScriptCommand& command, const std::vector<std::string>& words, ScriptArgs& out,
+                    std::string& why);
+
+// The rows, by the file that holds their handlers.
+std::vector<ScriptCommand> scriptActionCommands();  // script_actions.cpp
+std::vector<ScriptCommand> scriptCheckCommands();   // script_checks.cpp
+std::vector<ScriptCommand> scriptSoundCommands();   // script_sound.cpp
+
+// The loaded data asset named by the first argument and its field named by the second.
+bool scriptAssetField(ScriptContext& c, const ScriptArgs& a, Asset*& asset, const FieldInfo*& field);
+
+std::string inQuotes(const std::string& s);
+// An optional number argument, or its default.
+inline double numberOr(const ScriptArg& a, double fallback) {
+    return a.given ? a.number : fallback;
+}
+std::string shortNumber(double v);
+
+}  // namespace furrow
+
+#include "platform/core/object.h"
+
+template <class C>
+C* furrow::ScriptContext::component(const std::string& path, const char* what) {
+    Object* o = find(path);
+    if (!o) return nullptr;
+    C* c = o->getComponent<C>();
+    if (!c) fail("object " + inQuotes(path) + " has no " + what);
+    return c;
+}
