@@ -4,6 +4,7 @@
 
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
+#include "frontend/save_warning.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
@@ -25,6 +26,7 @@ void registerGameClasses() {
     r.add<TimerScript>("TimerScript");
     r.add<SoundManager>("SoundManager");
     r.add<Load_Scene>("Load_Scene");
+    r.add<SaveWarning>("SaveWarning");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
 }

@@ -106,8 +106,8 @@ void GamePlayManager::start() {
         store.setInt("SelectedLevel", selectedLevel);
     }
     show(envoirment, true);
-    soundSlider->setValue(store.getFloat("SFXVol", 1));
-    musicSlider->setValue(store.getFloat("MusicVol", 1));
+    soundSlider->setValue(store.getFloat("SFXVol", 1, 0, 1));
+    musicSlider->setValue(store.getFloat("MusicVol", 1, 0, 1));
     modeCheck();
 
     selectedLevel = store.getInt("SelectedLevel", 0);
@@ -252,6 +252,7 @@ void GamePlayManager::pauseGameDialoug() {
     show(coinsTopBar, true);
     show(pauseScreen, true);
     time().setTimeScale(0.01f);
+    if (engine().hasStore()) engine().store().quietMoment();
 }
 
 void GamePlayManager::resumeGameplay() {

@@ -40,6 +40,12 @@ Engine* Engine::current() {
     return gCurrent;
 }
 
+void Engine::afterSceneLoaded() {
+    time_.markSceneLoaded();
+    // A scene load already costs a frame; the store's deferred work goes here.
+    if (store_) store_->quietMoment();
+}
+
 Store& Engine::store() {
     if (!store_ && !storeTried_) {
         storeTried_ = true;

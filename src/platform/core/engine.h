@@ -132,7 +132,7 @@ public:
     void endActivationBatch();
     // Destroys every root object not marked to survive scene loads, at once.
     void destroySceneObjects();
-    void afterSceneLoaded() { time_.markSceneLoaded(); }
+    void afterSceneLoaded();
     // Runs a hook, turning any failure inside it into an error line.
     template <class F>
     void guarded(const Component& c, const char* hook, F&& f);
