@@ -98,19 +98,24 @@ void BM_StoreWriteSpread(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(1 << 20);
     double quietMax = 0;
+    double slowAtCheckpoint = 0;
     int value = kKeys;
     for (auto _ : state) {
+        const int walBefore = rig.store->walPages();
         Clock::time_point t0 = Clock::now();
         rig.store->setInt(rig.keys[static_cast<std::size_t>(value % kKeys)], value);
         Clock::time_point t1 = Clock::now();
         double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         state.SetIterationTime(us * 1e-6);
         micros.push_back(us);
+        // The WAL shrinks only when this write folded it in.
+        if (us > 1000.0 && rig.store->walPages() < walBefore) ++slowAtCheckpoint;
         ++value;
         if (quietEvery > 0 && value % quietEvery == 0) {
             Clock::time_point q0 = Clock::now();
             rig.store->quietMoment();
-            quietMax = std::max(quietMax, std::chrono::duration<double, std::micro>(Clock::now() - q0).count());
+            quietMax =
+                std::max(quietMax, std::chrono::duration<double, std::micro>(Clock::now() - q0).count());
         }
     }
     if (std::string bad = rig.checkWritten(value - 1); !bad.empty()) return state.SkipWithError(bad.c_str());
@@ -130,6 +135,8 @@ void BM_StoreWriteSpread(benchmark::State& state) {
     auto slow = static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
     state.counters["writes_over_1ms"] = slow;
     state.counters["writes_per_slow_one"] = slow > 0 ? static_cast<double>(micros.size()) / slow : 0.0;
+    // Slow writes that folded the WAL in; the others were held up by the machine.
+    state.counters["slow_at_checkpoint"] = slowAtCheckpoint;
 }
 // A long run: 50,000 writes each, as many as hours of slider drags and progress saves.
 BENCHMARK(BM_StoreWriteSpread)

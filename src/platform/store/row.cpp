@@ -76,7 +76,8 @@ RowReading readStoredRow(const StoredCell& key, const StoredCell& type, const St
     r.key = std::move(name);
     switch (type.integer) {
         case kStoredInt:
-            if (value.kind != Kind::Integer) return refuse(std::move(r.key), "an int row holds no whole number");
+            if (value.kind != Kind::Integer)
+                return refuse(std::move(r.key), "an int row holds no whole number");
             if (value.integer < INT_MIN || value.integer > INT_MAX)
                 return refuse(std::move(r.key), "the int is out of range");
             r.value = static_cast<int>(value.integer);

@@ -51,8 +51,8 @@ enum class Outcome { Ok, Broken, Unavailable };
 
 struct Attempt {
     Outcome outcome = Outcome::Broken;
-    int rc = SQLITE_OK;      // the SQLite code behind an Unavailable outcome
-    int sysErrno = 0;        // and the system error under it, when there is one
+    int rc = SQLITE_OK;  // the SQLite code behind an Unavailable outcome
+    int sysErrno = 0;    // and the system error under it, when there is one
     std::string reason;
     DbPtr db;
     StmtPtr upsert;
@@ -92,7 +92,8 @@ Attempt failSql(Attempt& a, int rc, std::string_view what) {
 // What the player is told, in their words, for a failure of the given kind.
 std::string problemFor(int rc, int sysErrno) {
     const std::string lead = "Progress can't be saved right now: ";
-    if ((rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) return lead + "the disk is full";
+    if ((rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return lead + "the disk is full";
     if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_AUTH ||
         sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
         return lead + "the save file is read-only";
@@ -193,12 +194,13 @@ int loadRows(sqlite3* db, Cache& cache, std::vector<std::string>& skipped) {
     StmtPtr select(raw);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        RowReading row = readStoredRow(cellOf(select.get(), 0), cellOf(select.get(), 1), cellOf(select.get(), 2));
+        RowReading row =
+            readStoredRow(cellOf(select.get(), 0), cellOf(select.get(), 1), cellOf(select.get(), 2));
         if (row.ok)
             cache.insert_or_assign(std::move(row.key), std::move(row.value));
         else
-            skipped.push_back("store: skipped the saved value of '" + printableKey(row.key) + "' (" + row.problem +
-                              "); the rest of the save is kept");
+            skipped.push_back("store: skipped the saved value of '" + printableKey(row.key) + "' (" +
+                              row.problem + "); the rest of the save is kept");
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -290,8 +292,8 @@ Attempt attemptOpen(const fs::path& path, const StoreOptions& options) {
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot set synchronous mode");
 
     if (!hasPrefs) {
-        rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)", nullptr,
-                          nullptr, nullptr);
+        rc = sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failSql(a, rc, "cannot create the prefs table");
     }
 
@@ -407,7 +409,10 @@ std::unique_ptr<Store> Store::open(const fs::path& dir, Log& log, StoreOptions o
 }
 
 Store::Store(fs::path dir, Log& log, StoreOptions options)
-    : dir_(std::move(dir)), file_(dir_ / "prefs.db"), log_(log), options_(std::move(options)),
+    : dir_(std::move(dir)),
+      file_(dir_ / "prefs.db"),
+      log_(log),
+      options_(std::move(options)),
       checkpointAt_(options_.walLimitPages) {}
 
 Store::~Store() {
@@ -530,6 +535,12 @@ void Store::checkpoint() {
     int logPages = 0, copied = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc == SQLITE_OK && copied == logPages) {
+        // The first commit into an emptied WAL starts it over and syncs its
+        // header: a disk flush. Commit one here (the unchanged user_version) so
+        // that flush is paid now and not by the game's next write.
+        std::string version;
+        if (logPages > 0 && queryText(db_, "PRAGMA user_version", version) == SQLITE_OK)
+            sqlite3_exec(db_, ("PRAGMA user_version = " + version).c_str(), nullptr, nullptr, nullptr);
         walPages_ = 0;
         checkpointAt_ = options_.walLimitPages;
     } else {
@@ -583,8 +594,8 @@ float Store::getFloat(std::string_view key, float fallback, float min, float max
     if (!f) return std::clamp(getFloat(key, fallback), min, max);
     float clamped = std::clamp(*f, min, max);
     if (clamped != *f)
-        noteOnce(key, "store: '" + printableKey(key) + "' holds " + numberText(*f) + ", outside " + numberText(min) +
-                          " to " + numberText(max) + "; read as " + numberText(clamped));
+        noteOnce(key, "store: '" + printableKey(key) + "' holds " + numberText(*f) + ", outside " +
+                          numberText(min) + " to " + numberText(max) + "; read as " + numberText(clamped));
     return clamped;
 }
 
@@ -592,7 +603,8 @@ std::string Store::getString(std::string_view key, std::string_view fallback) co
     const StoredValue* v = find(key);
     if (!v) return std::string(fallback);
     if (const std::string* s = std::get_if<std::string>(v)) return *s;
-    noteOnce(key, "store: '" + printableKey(key) + "' holds " + typeName(*v) + ", not text; read as the default");
+    noteOnce(key,
+             "store: '" + printableKey(key) + "' holds " + typeName(*v) + ", not text; read as the default");
     return std::string(fallback);
 }
 
@@ -630,7 +642,8 @@ void Store::set(std::string_view key, StoredValue value) {
             if (walPages_ >= checkpointAt_) checkpoint();
             return;
         }
-        setProblem(problemFor(rc, writeErrno_), "could not write to '" + file_.string() + "': " + writeError_);
+        setProblem(problemFor(rc, writeErrno_),
+                   "could not write to '" + file_.string() + "': " + writeError_);
     }
     if (unsaved_.insert(std::string(key)).second)
         log_.error("store: could not save '" + printableKey(key) + "' yet (" + problem_ +
@@ -640,8 +653,8 @@ void Store::set(std::string_view key, StoredValue value) {
 int Store::persist(std::string_view key, const StoredValue& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     auto bindText = [this](int index, std::string_view text) {
-        return sqlite3_bind_text64(upsert_, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                                   SQLITE_UTF8);
+        return sqlite3_bind_text64(upsert_, index, text.empty() ? "" : text.data(), text.size(),
+                                   SQLITE_STATIC, SQLITE_UTF8);
     };
     int rc = bindText(1, key);
     if (rc == SQLITE_OK) {

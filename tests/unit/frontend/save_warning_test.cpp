@@ -56,7 +56,6 @@ TEST(SaveWarningTest, ShowsTheStoresMessageOnEveryScreenUntilSavingWorksAgain) {
         Object* panel = engine.find("SaveWarning/Panel");
         ASSERT_TRUE(panel);
         EXPECT_FALSE(panel->activeInHierarchy());
-
     }
     fs::remove_all(root);
 }

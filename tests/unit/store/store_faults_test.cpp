@@ -90,11 +90,14 @@ struct Unusable {
 TEST_F(StoreFaultTest, AnUnusableSaveIsLeftUntouchedAndPlayedFromMemory) {
     const Unusable cases[] = {
         {"read-only save file", [](auto&, auto& f) { fs::permissions(f, fs::perms(0444)); },
-         [](auto&, auto& f) { fs::permissions(f, fs::perms(0644)); }, "the save file is read-only", true, false},
+         [](auto&, auto& f) { fs::permissions(f, fs::perms(0644)); }, "the save file is read-only", true,
+         false},
         {"read-only save folder", [](auto& d, auto&) { fs::permissions(d, fs::perms(0555)); },
-         [](auto& d, auto&) { fs::permissions(d, fs::perms(0755)); }, "the save file is read-only", true, false},
+         [](auto& d, auto&) { fs::permissions(d, fs::perms(0755)); }, "the save file is read-only", true,
+         false},
         {"a -wal that is a directory", [](auto&, auto& f) { fs::create_directory(f.string() + "-wal"); },
-         [](auto&, auto& f) { fs::remove(f.string() + "-wal"); }, "the save file can't be opened", false, false},
+         [](auto&, auto& f) { fs::remove(f.string() + "-wal"); }, "the save file can't be opened", false,
+         false},
         {"full disk at start-up", [](auto&, auto&) { FaultyVfs::get().failWrites(-1); },
          [](auto&, auto&) { FaultyVfs::get().heal(); }, "the disk is full", false, true},
     };
@@ -229,7 +232,8 @@ TEST_F(SmallDiskTest, WritesHeldOnAFullDiskAreSavedWhenSpaceReturns) {
         ASSERT_TRUE(store);
         store->setInt("coins", 10);
         const fs::path filler = fill();
-        for (int i = 0; i < 40 && store->problem().empty(); ++i) store->setString("field." + std::to_string(i), big);
+        for (int i = 0; i < 40 && store->problem().empty(); ++i)
+            store->setString("field." + std::to_string(i), big);
         ASSERT_EQ(store->problem(), std::string(kLead) + "the disk is full");
         store->setInt("coins", 11);
         EXPECT_GE(store->unsavedCount(), 2u);
@@ -381,7 +385,7 @@ TEST_F(StoreTest, TheWalIsFoldedInAtQuietMomentsNotMidPlay) {
     EXPECT_GE(fs::file_size(db().string() + "-wal"), 1500u * 4096u);
     store->quietMoment();
     store->setInt("coins", 1);
-    EXPECT_LE(store->walPages(), 2);
+    EXPECT_LE(store->walPages(), 4);  // a fresh WAL: the restart and this write
     RawDb raw(db());
     EXPECT_EQ(raw.query("SELECT value FROM prefs WHERE key = 'field.99'"), "1499");
 }

@@ -71,7 +71,8 @@ TEST(StoredRow, GoodRowsReadAsTheirValue) {
         {"text", C::ofText("farm"), C::ofInt(3), C::ofText("Green Acres"), StoredValue("Green Acres"s)},
         {"empty key", C::ofText(""), C::ofInt(1), C::ofInt(42), StoredValue(42)},
         // Bytes come back as the game wrote them; writes do not check UTF-8 either.
-        {"invalid UTF-8 key and text", C::ofText(badUtf8), C::ofInt(3), C::ofText(badUtf8), StoredValue(badUtf8)},
+        {"invalid UTF-8 key and text", C::ofText(badUtf8), C::ofInt(3), C::ofText(badUtf8),
+         StoredValue(badUtf8)},
         {"NUL inside", C::ofText(nulKey), C::ofInt(3), C::ofText(nulText), StoredValue(nulText)},
     };
     for (const auto& r : rows) {
@@ -89,7 +90,7 @@ TEST(StoredRow, PrintableKeyEscapesWhatALogLineCannotShow) {
     EXPECT_EQ(printableKey("a\nb"), "a\\x0ab");
     EXPECT_EQ(printableKey("\xff\xc3"), "\\xff\\xc3");
     EXPECT_EQ(printableKey("\xed\xa0\x80"), "\\xed\\xa0\\x80");  // a UTF-16 surrogate
-    EXPECT_EQ(printableKey("\xc0\xaf"), "\\xc0\\xaf");          // an overlong '/'
+    EXPECT_EQ(printableKey("\xc0\xaf"), "\\xc0\\xaf");           // an overlong '/'
     EXPECT_EQ(printableKey(std::string("x\0", 2)), "x\\x00");
 }
 

@@ -396,7 +396,8 @@ TEST_F(StoreTest, FileLockedByAnotherProcessIsLeftInPlace) {
     EXPECT_EQ(readBytes(db()), bytes);
     // Played on from what could be read, and said so in plain words.
     EXPECT_EQ(store->getInt("coins"), 10);
-    EXPECT_EQ(store->problem(), "Progress can't be saved right now: another copy of the game is using the save file");
+    EXPECT_EQ(store->problem(),
+              "Progress can't be saved right now: another copy of the game is using the save file");
     store->setInt("coins", 11);
 
     // Once the other copy lets go, the next quiet moment saves.
