@@ -188,11 +188,11 @@ void SoundManager::BgMusicVolumeChange(float value) {
 }
 
 void SoundManager::sfxVolume() {
-    sfxSource->setVolume(engine().store().getFloat(saved_keys::SFXVol, 1));
+    sfxSource->setVolume(engine().store().getFloat(saved_keys::SFXVol, 1, 0, 1));
 }
 
 void SoundManager::changeVolume() {
-    audioOf(engine()).setListenerVolume(engine().store().getFloat(saved_keys::ListnerVol, 1));
+    audioOf(engine()).setListenerVolume(engine().store().getFloat(saved_keys::ListnerVol, 1, 0, 1));
 }
 
 }  // namespace furrow

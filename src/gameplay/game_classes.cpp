@@ -4,6 +4,7 @@
 
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
+#include "frontend/save_warning.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
@@ -26,6 +27,7 @@ void registerGameClasses() {
     r.add<TimerScript>("TimerScript");
     r.add<SoundManager>("SoundManager");
     r.add<Load_Scene>("Load_Scene");
+    r.add<SaveWarning>("SaveWarning");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     r.add<DailyRewardPayout>("DailyRewardPayout");

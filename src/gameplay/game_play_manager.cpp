@@ -109,8 +109,8 @@ void GamePlayManager::start() {
         store.setInt(saved_keys::SelectedLevel, selectedLevel);
     }
     show(envoirment, true);
-    soundSlider->setValue(store.getFloat(saved_keys::SFXVol, 1));
-    musicSlider->setValue(store.getFloat(saved_keys::MusicVol, 1));
+    soundSlider->setValue(store.getFloat(saved_keys::SFXVol, 1, 0, 1));
+    musicSlider->setValue(store.getFloat(saved_keys::MusicVol, 1, 0, 1));
     modeCheck();
 
     selectedLevel = store.getInt(saved_keys::SelectedLevel, 0);
@@ -255,6 +255,7 @@ void GamePlayManager::pauseGameDialoug() {
     show(coinsTopBar, true);
     show(pauseScreen, true);
     time().setTimeScale(0.01f);
+    if (engine().hasStore()) engine().store().quietMoment();
 }
 
 void GamePlayManager::resumeGameplay() {

@@ -131,7 +131,8 @@ public:
     void endActivationBatch();
     // Destroys every root object not marked to survive scene loads, at once.
     void destroySceneObjects();
-    void afterSceneLoaded() { time_.markSceneLoaded(); }
+    // A scene has finished loading; the engine above the core adds its own quiet-moment work.
+    virtual void afterSceneLoaded() { time_.markSceneLoaded(); }
     // The one place the error policy is applied (docs/architecture.md): runs a hook,
     // bound call or listener of `c` as this engine's work, and turns any failure
     // inside it into one error line "<c> <hook>: <message>"; the step stops, the frame goes on.
@@ -140,7 +141,7 @@ public:
 
 protected:
     EngineCore(Engine& engine, EngineConfig config);
-    ~EngineCore();
+    virtual ~EngineCore();
     // The frame's steps from the first starts to the end-of-frame destruction.
     void stepFrame();
     // Tells services the objects go, then destroys every object and service (once).

@@ -21,6 +21,11 @@ Engine::~Engine() {
     teardown();
 }
 
+void Engine::afterSceneLoaded() {
+    EngineCore::afterSceneLoaded();
+    if (store_) store_->quietMoment();
+}
+
 Store& Engine::store() {
     if (!store_ && !storeTried_) {
         storeTried_ = true;

@@ -21,7 +21,7 @@ class App;
 class Engine : public EngineCore {
 public:
     explicit Engine(EngineConfig config = {});
-    ~Engine();
+    ~Engine() override;
 
     Scenes& scenes() { return *scenes_; }
     Assets& assets() { return *assets_; }
@@ -30,6 +30,9 @@ public:
     // The persistent store; opened on first use in the data folder.
     Store& store();
     bool hasStore() const { return store_ != nullptr; }
+
+    // Also a quiet moment for the store: a load already costs a frame.
+    void afterSceneLoaded() override;
 
     void frame(double realSeconds);
     // Runs frames of `frameStep` real seconds until `seconds` of real time have passed.

@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <cfloat>
-#include <climits>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
-#include <limits>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -20,15 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// On disk each row is (key, type, value). The type codes are part of the save
-// format: never renumber them.
-constexpr int kTypeInt = 1;
-constexpr int kTypeFloat = 2;
-constexpr int kTypeText = 3;
-
 // How long a statement waits for a lock held by another connection. Only a
 // second copy of the game (or a debugging tool) ever holds one, so keep it short.
 constexpr int kBusyTimeoutMs = 200;
+
+// A save is a few dozen keys; a file far larger than this is not read into memory.
+constexpr std::uintmax_t kMaxSalvageBytes = 64u << 20;
 
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -44,30 +42,31 @@ struct StmtFinalizer {
 };
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using Cache = std::map<std::string, StoredValue, std::less<>>;
 
-// Broken: the file is not a usable store and should be moved aside.
-// Unavailable: the file may be fine but cannot be used right now (locked by
-// another process, out of memory or disk); moving it aside would be wrong.
+// Broken: SQLite says the file is damaged, or it is not a save; it is moved aside.
+// Unavailable: the file may be fine but cannot be used right now (read-only,
+// locked, disk full, an I/O error); it is left exactly as it is.
 enum class Outcome { Ok, Broken, Unavailable };
 
 struct Attempt {
     Outcome outcome = Outcome::Broken;
+    int rc = SQLITE_OK;  // the SQLite code behind an Unavailable outcome
+    int sysErrno = 0;    // and the system error under it, when there is one
     std::string reason;
     DbPtr db;
     StmtPtr upsert;
-    std::map<std::string, std::variant<int, float, std::string>, std::less<>> cache;
+    Cache cache;
+    std::vector<std::string> skipped;  // log lines for rows that were left out
 };
 
 Outcome classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return Outcome::Unavailable;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
             return Outcome::Broken;
+        default:
+            return Outcome::Unavailable;
     }
 }
 
@@ -77,6 +76,7 @@ Attempt fail(Attempt& a, Outcome outcome, std::string reason) {
     a.upsert.reset();
     a.db.reset();
     a.cache.clear();
+    a.skipped.clear();
     return std::move(a);
 }
 
@@ -84,7 +84,25 @@ Attempt failSql(Attempt& a, int rc, std::string_view what) {
     std::string reason(what);
     reason += ": ";
     reason += a.db ? sqlite3_errmsg(a.db.get()) : sqlite3_errstr(rc);
+    a.rc = rc;
+    a.sysErrno = a.db ? sqlite3_system_errno(a.db.get()) : 0;
     return fail(a, classify(rc), std::move(reason));
+}
+
+// What the player is told, in their words, for a failure of the given kind.
+std::string problemFor(int rc, int sysErrno) {
+    const std::string lead = "Progress can't be saved right now: ";
+    if ((rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return lead + "the disk is full";
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM || (rc & 0xff) == SQLITE_AUTH ||
+        sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
+        return lead + "the save file is read-only";
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return lead + "another copy of the game is using the save file";
+    if ((rc & 0xff) == SQLITE_CANTOPEN) return lead + "the save file can't be opened";
+    if ((rc & 0xff) == SQLITE_NOMEM) return lead + "the computer is out of memory";
+    if (classify(rc) == Outcome::Broken) return lead + "the save file is damaged";
+    return lead + "the disk can't be read or written";
 }
 
 // Runs a statement that yields at most one row and returns its first column as
@@ -147,12 +165,92 @@ std::optional<std::string> checkPrefsColumns(sqlite3* db, int& rcOut) {
     return std::nullopt;
 }
 
+StoredCell cellOf(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+            return StoredCell::ofInt(sqlite3_column_int64(stmt, col));
+        case SQLITE_FLOAT:
+            return StoredCell::ofReal(sqlite3_column_double(stmt, col));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            return StoredCell::ofText(
+                std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+        }
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            return StoredCell::ofBlob(
+                std::string_view(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+        }
+        default:
+            return StoredCell::null();
+    }
+}
+
+// Loads every row of the prefs table; a bad row is left out with a line saying
+// which key it was. Returns the SQLite code of a failed read.
+int loadRows(sqlite3* db, Cache& cache, std::vector<std::string>& skipped) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
+    StmtPtr select(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        RowReading row =
+            readStoredRow(cellOf(select.get(), 0), cellOf(select.get(), 1), cellOf(select.get(), 2));
+        if (row.ok)
+            cache.insert_or_assign(std::move(row.key), std::move(row.value));
+        else
+            skipped.push_back("store: skipped the saved value of '" + printableKey(row.key) + "' (" +
+                              row.problem + "); the rest of the save is kept");
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Whether the database holds our prefs table (checked), is empty (a new store),
+// or is something else. rc is set when the check itself could not be read.
+struct SchemaCheck {
+    bool ok = false;
+    bool hasPrefs = false;
+    int rc = SQLITE_OK;
+    std::string problem;
+};
+
+SchemaCheck checkSchema(sqlite3* db) {
+    SchemaCheck c;
+    std::string text;
+    c.rc = queryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", text);
+    if (c.rc != SQLITE_OK) {
+        c.problem = "cannot read the schema";
+        return c;
+    }
+    c.hasPrefs = text == "1";
+    if (c.hasPrefs) {
+        if (auto problem = checkPrefsColumns(db, c.rc)) {
+            c.problem = *problem;
+            return c;
+        }
+    } else {
+        // An empty database is a new store; one with other tables is some other file.
+        c.rc = queryText(db, "SELECT count(*) FROM sqlite_master", text);
+        if (c.rc != SQLITE_OK) {
+            c.problem = "cannot read the schema";
+            return c;
+        }
+        if (text != "0") {
+            c.problem = "not a save file (no prefs table)";
+            return c;
+        }
+    }
+    c.ok = true;
+    return c;
+}
+
 // Tries to open `path` as a store: validates it, switches on WAL and loads all
 // rows. Nothing is written to an existing file before it has passed the checks.
-Attempt attemptOpen(const fs::path& path) {
+Attempt attemptOpen(const fs::path& path, const StoreOptions& options) {
     Attempt a;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             options.vfs.empty() ? nullptr : options.vfs.c_str());
     a.db.reset(raw);  // sqlite3_open_v2 hands back a handle to close even when it fails
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot open");
     sqlite3* db = a.db.get();
@@ -161,69 +259,35 @@ Attempt attemptOpen(const fs::path& path) {
     // Until the file has passed the checks, closing must not checkpoint its WAL
     // into it: a file we reject is moved aside exactly as we found it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(a, Outcome::Broken, "the file is read-only");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        a.rc = SQLITE_READONLY;
+        return fail(a, Outcome::Unavailable, "the file is read-only");
+    }
 
     std::string text;
     rc = queryText(db, "PRAGMA integrity_check(1)", text);
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot read");
     if (text != "ok") return fail(a, Outcome::Broken, "integrity check failed: " + text);
 
-    rc = queryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", text);
-    if (rc != SQLITE_OK) return failSql(a, rc, "cannot read the schema");
-    bool hasPrefs = text == "1";
-    if (hasPrefs) {
-        if (auto problem = checkPrefsColumns(db, rc)) {
-            if (rc != SQLITE_OK) return failSql(a, rc, *problem);
-            return fail(a, Outcome::Broken, *problem);
-        }
-    } else {
-        // An empty database is a new store; one with other tables is some other file.
-        rc = queryText(db, "SELECT count(*) FROM sqlite_master", text);
-        if (rc != SQLITE_OK) return failSql(a, rc, "cannot read the schema");
-        if (text != "0") return fail(a, Outcome::Broken, "not a save file (no prefs table)");
+    SchemaCheck schema = checkSchema(db);
+    if (!schema.ok) {
+        if (schema.rc != SQLITE_OK) return failSql(a, schema.rc, schema.problem);
+        return fail(a, Outcome::Broken, schema.problem);
     }
-
-    // Rows are checked before anything is written, so a rejected file is moved
-    // aside exactly as it was found.
+    const bool hasPrefs = schema.hasPrefs;
     if (hasPrefs) {
-        sqlite3_stmt* rawStmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &rawStmt, nullptr);
-        StmtPtr select(rawStmt);
+        rc = loadRows(db, a.cache, a.skipped);
         if (rc != SQLITE_OK) return failSql(a, rc, "cannot read the prefs table");
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            sqlite3_stmt* row = select.get();
-            std::string key = columnText(row, 0);
-            int type = sqlite3_column_int(row, 1);
-            int storage = sqlite3_column_type(row, 2);
-            if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER)
-                return fail(a, Outcome::Broken, "a row has a malformed key or type");
-            if (type == kTypeInt && storage == SQLITE_INTEGER) {
-                sqlite3_int64 v = sqlite3_column_int64(row, 2);
-                if (v < INT_MIN || v > INT_MAX)
-                    return fail(a, Outcome::Broken, "an int value is out of range");
-                a.cache.insert_or_assign(std::move(key), static_cast<int>(v));
-            } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
-                // SQLite stores NaN as NULL.
-                double v = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                  : sqlite3_column_double(row, 2);
-                if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
-                    return fail(a, Outcome::Broken, "a float value is out of range");
-                a.cache.insert_or_assign(std::move(key), static_cast<float>(v));
-            } else if (type == kTypeText && storage == SQLITE_TEXT) {
-                a.cache.insert_or_assign(std::move(key), columnText(row, 2));
-            } else {
-                return fail(a, Outcome::Broken, "a row has an unknown type or a mismatched value");
-            }
-        }
-        if (rc != SQLITE_DONE) return failSql(a, rc, "cannot read the prefs table");
     }
 
     // WAL with synchronous=NORMAL: each commit is one append to the log, and a
     // crash of the game never loses a committed write.
     rc = queryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot switch to WAL");
-    if (!equalsNoCase(text, "wal"))
-        return fail(a, Outcome::Broken, "WAL is not available (journal mode " + text + ")");
+    if (!equalsNoCase(text, "wal")) {
+        a.rc = SQLITE_CANTOPEN;
+        return fail(a, Outcome::Unavailable, "WAL is not available (journal mode " + text + ")");
+    }
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot set synchronous mode");
 
@@ -241,6 +305,43 @@ Attempt attemptOpen(const fs::path& path) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     a.outcome = Outcome::Ok;
     return a;
+}
+
+// Reads what it can of a file SQLite cannot use in place: the main file's bytes,
+// copied into memory, with no lock taken and nothing written. Writes still in an
+// un-checkpointed -wal are not seen here; they stay on disk for the next open.
+Cache salvage(const fs::path& file, std::vector<std::string>& skipped) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size == 0 || size > kMaxSalvageBytes) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+    // Bytes 18 and 19 of the header say "WAL"; the copy has no WAL, so mark it as
+    // a plain file or SQLite would go looking for one.
+    if (bytes.size() >= 20 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return {};
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!buffer) return {};
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    rc = sqlite3_deserialize(db.get(), "main", buffer, static_cast<sqlite3_int64>(bytes.size()),
+                             static_cast<sqlite3_int64>(bytes.size()),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) return {};
+    std::string text;
+    if (queryText(db.get(), "PRAGMA quick_check(1)", text) != SQLITE_OK || text != "ok") return {};
+    SchemaCheck schema = checkSchema(db.get());
+    if (!schema.ok || !schema.hasPrefs) return {};
+    Cache cache;
+    std::vector<std::string> lines;
+    if (loadRows(db.get(), cache, lines) != SQLITE_OK) return {};
+    skipped.insert(skipped.end(), lines.begin(), lines.end());
+    return cache;
 }
 
 bool pathExists(const fs::path& p) {
@@ -301,71 +402,210 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Store> Store::open(const fs::path& dir, Log& log) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        log.error("store: cannot create folder '" + dir.string() + "': " + ec.message());
-        return nullptr;
-    }
-    const fs::path file = dir / "prefs.db";
-
-    Attempt a = attemptOpen(file);
-    if (a.outcome == Outcome::Unavailable) {
-        log.error("store: cannot use '" + file.string() + "' (" + a.reason + "); leaving it untouched");
-        return nullptr;
-    }
-    if (a.outcome == Outcome::Broken) {
-        if (pathExists(file)) {
-            std::string error;
-            auto moved = moveAside(file, error);
-            if (!moved) {
-                log.error("store: '" + file.string() + "' is unusable (" + a.reason + ") and " + error);
-                return nullptr;
-            }
-            log.error("store: '" + file.string() + "' is unusable (" + a.reason + "); moved it to '" +
-                      moved->string() + "' and started a fresh store");
-        }
-        a = attemptOpen(file);
-        if (a.outcome != Outcome::Ok) {
-            log.error("store: cannot create '" + file.string() + "': " + a.reason);
-            return nullptr;
-        }
-    }
-    log.info("store: opened '" + file.string() + "' with " + std::to_string(a.cache.size()) + " keys");
-    return std::unique_ptr<Store>(
-        new Store(file, log, a.db.release(), a.upsert.release(), std::move(a.cache)));
+std::unique_ptr<Store> Store::open(const fs::path& dir, Log& log, StoreOptions options) {
+    std::unique_ptr<Store> store(new Store(dir, log, std::move(options)));
+    store->connect();
+    return store;
 }
 
-Store::Store(fs::path file, Log& log, sqlite3* db, sqlite3_stmt* upsert, Cache cache)
-    : file_(std::move(file)), log_(log), db_(db), upsert_(upsert), cache_(std::move(cache)) {}
+Store::Store(fs::path dir, Log& log, StoreOptions options)
+    : dir_(std::move(dir)),
+      file_(dir_ / "prefs.db"),
+      log_(log),
+      options_(std::move(options)),
+      checkpointAt_(options_.walLimitPages) {}
 
 Store::~Store() {
-    sqlite3_finalize(upsert_);
-    sqlite3_close_v2(db_);
+    quietMoment();
+    if (!unsaved_.empty())
+        log_.error("store: closing with " + std::to_string(unsaved_.size()) + " keys not saved to '" +
+                   file_.string() + "'");
+    disconnect();
 }
 
-const Store::Value* Store::find(std::string_view key) const {
+void Store::connect() {
+    const bool firstTry = !triedBefore_;
+    triedBefore_ = true;
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    if (ec) {
+        setProblem("Progress can't be saved right now: the save folder can't be created",
+                   "cannot create folder '" + dir_.string() + "': " + ec.message());
+        return;
+    }
+
+    Attempt a = attemptOpen(file_, options_);
+    if (a.outcome == Outcome::Broken) {
+        if (pathExists(file_)) {
+            std::string error;
+            auto moved = moveAside(file_, error);
+            if (!moved) {
+                setProblem(problemFor(SQLITE_CORRUPT, 0),
+                           "'" + file_.string() + "' is unusable (" + a.reason + ") and " + error);
+                return;
+            }
+            log_.error("store: '" + file_.string() + "' is unusable (" + a.reason + "); moved it to '" +
+                       moved->string() + "' and started a fresh store");
+        }
+        a = attemptOpen(file_, options_);
+        if (a.outcome == Outcome::Broken) {
+            setProblem(problemFor(SQLITE_CORRUPT, 0), "cannot create '" + file_.string() + "': " + a.reason);
+            return;
+        }
+    }
+    if (a.outcome == Outcome::Unavailable) {
+        std::vector<std::string> skipped;
+        if (firstTry) cache_ = salvage(file_, skipped);
+        for (const auto& line : skipped) log_.error(line);
+        setProblem(problemFor(a.rc, a.sysErrno), "cannot use '" + file_.string() + "' (" + a.reason +
+                                                     "); left it untouched, playing on with the " +
+                                                     std::to_string(cache_.size()) + " keys read from it");
+        return;
+    }
+
+    for (const auto& line : a.skipped) log_.error(line);
+    // The rows on disk, with this session's unsaved writes on top.
+    Cache merged = std::move(a.cache);
+    for (const auto& key : unsaved_)
+        if (auto it = cache_.find(key); it != cache_.end()) merged.insert_or_assign(key, it->second);
+    cache_ = std::move(merged);
+    adopt(a.db.release(), a.upsert.release());
+    log_.info("store: opened '" + file_.string() + "' with " + std::to_string(cache_.size()) + " keys");
+}
+
+int Store::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<Store*>(self)->walPages_ = pages;
+    return SQLITE_OK;
+}
+
+void Store::adopt(sqlite3* db, sqlite3_stmt* upsert) {
+    db_ = db;
+    upsert_ = upsert;
+    // Checkpoints run at quiet moments, not whenever a commit crosses
+    // SQLite's own threshold: that one can cost a frame mid-play.
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &Store::onWalCommit, this);
+}
+
+void Store::disconnect() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+    upsert_ = nullptr;
+    db_ = nullptr;
+}
+
+void Store::setProblem(std::string problem, const std::string& detail) {
+    if (problem == problem_) return;
+    problem_ = std::move(problem);
+    ++problemSerial_;
+    log_.error("store: " + problem_ + ". " + detail + "; retried at the next quiet moment");
+}
+
+void Store::quietMoment() {
+    if (!db_) connect();
+    if (!db_ || !writeUnsaved()) return;
+    checkpoint();
+    if (!problem_.empty()) {
+        problem_.clear();
+        ++problemSerial_;
+        log_.info("store: saving to '" + file_.string() + "' works again");
+    }
+}
+
+bool Store::writeUnsaved() {
+    if (unsaved_.empty()) return true;
+    writeError_.clear();
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
+        if (auto value = cache_.find(*it); value != cache_.end()) rc = persist(*it, value->second);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = writeError_.empty() ? sqlite3_errmsg(db_) : writeError_;
+        int sysErrno = writeError_.empty() ? sqlite3_system_errno(db_) : writeErrno_;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        setProblem(problemFor(rc, sysErrno), "could not write to '" + file_.string() + "': " + message);
+        return false;
+    }
+    log_.info("store: wrote the " + std::to_string(unsaved_.size()) + " keys that were kept in memory");
+    unsaved_.clear();
+    return true;
+}
+
+void Store::checkpoint() {
+    int logPages = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+    if (rc == SQLITE_OK && copied == logPages) {
+        // The first commit into an emptied WAL starts it over and syncs its
+        // header: a disk flush. Commit one here (the unchanged user_version) so
+        // that flush is paid now and not by the game's next write.
+        std::string version;
+        if (logPages > 0 && queryText(db_, "PRAGMA user_version", version) == SQLITE_OK)
+            sqlite3_exec(db_, ("PRAGMA user_version = " + version).c_str(), nullptr, nullptr, nullptr);
+        walPages_ = 0;
+        checkpointAt_ = options_.walLimitPages;
+    } else {
+        // Another connection is reading, or the file cannot grow: the commits are
+        // safe in the WAL, so try again once it has grown by another bound.
+        checkpointAt_ = walPages_ + options_.walLimitPages;
+    }
+}
+
+const StoredValue* Store::find(std::string_view key) const {
     auto it = cache_.find(key);
     return it == cache_.end() ? nullptr : &it->second;
 }
 
+namespace {
+const char* typeName(const StoredValue& v) {
+    return std::holds_alternative<int>(v) ? "an int" : std::holds_alternative<float>(v) ? "a float" : "text";
+}
+std::string numberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+}  // namespace
+
+void Store::noteOnce(std::string_view key, const std::string& line) const {
+    if (noted_.insert(std::string(key)).second) log_.info(line);
+}
+
 int Store::getInt(std::string_view key, int fallback) const {
-    const Value* v = find(key);
-    const int* i = v ? std::get_if<int>(v) : nullptr;
-    return i ? *i : fallback;
+    const StoredValue* v = find(key);
+    if (!v) return fallback;
+    if (const int* i = std::get_if<int>(v)) return *i;
+    noteOnce(key, "store: '" + printableKey(key) + "' holds " + typeName(*v) + ", not an int; read as " +
+                      std::to_string(fallback));
+    return fallback;
 }
 
 float Store::getFloat(std::string_view key, float fallback) const {
-    const Value* v = find(key);
+    const StoredValue* v = find(key);
+    if (!v) return fallback;
+    if (const float* f = std::get_if<float>(v)) return *f;
+    noteOnce(key, "store: '" + printableKey(key) + "' holds " + typeName(*v) + ", not a float; read as " +
+                      numberText(fallback));
+    return fallback;
+}
+
+float Store::getFloat(std::string_view key, float fallback, float min, float max) const {
+    const StoredValue* v = find(key);
     const float* f = v ? std::get_if<float>(v) : nullptr;
-    return f ? *f : fallback;
+    if (!f) return std::clamp(getFloat(key, fallback), min, max);
+    float clamped = std::clamp(*f, min, max);
+    if (clamped != *f)
+        noteOnce(key, "store: '" + printableKey(key) + "' holds " + numberText(*f) + ", outside " +
+                          numberText(min) + " to " + numberText(max) + "; read as " + numberText(clamped));
+    return clamped;
 }
 
 std::string Store::getString(std::string_view key, std::string_view fallback) const {
-    const Value* v = find(key);
-    const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-    return s ? *s : std::string(fallback);
+    const StoredValue* v = find(key);
+    if (!v) return std::string(fallback);
+    if (const std::string* s = std::get_if<std::string>(v)) return *s;
+    noteOnce(key,
+             "store: '" + printableKey(key) + "' holds " + typeName(*v) + ", not text; read as the default");
+    return std::string(fallback);
 }
 
 bool Store::hasKey(std::string_view key) const {
@@ -376,22 +616,41 @@ void Store::setInt(std::string_view key, int value) {
     set(key, value);
 }
 void Store::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log_.error("store: refused to save '" + printableKey(key) + "': " + numberText(value) +
+                   " is not a finite number");
+        return;
+    }
     set(key, value);
 }
 void Store::setString(std::string_view key, std::string_view value) {
     set(key, std::string(value));
 }
 
-void Store::set(std::string_view key, Value value) {
-    persist(key, value);
+void Store::set(std::string_view key, StoredValue value) {
     auto it = cache_.find(key);
     if (it != cache_.end())
         it->second = std::move(value);
     else
-        cache_.emplace(std::string(key), std::move(value));
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+
+    // Once a write has failed, later ones wait in memory for the quiet moment
+    // that retries them all, rather than each failing (or waiting on a lock) here.
+    if (db_ && unsaved_.empty()) {
+        int rc = persist(key, it->second);
+        if (rc == SQLITE_OK) {
+            if (walPages_ >= checkpointAt_) checkpoint();
+            return;
+        }
+        setProblem(problemFor(rc, writeErrno_),
+                   "could not write to '" + file_.string() + "': " + writeError_);
+    }
+    if (unsaved_.insert(std::string(key)).second)
+        log_.error("store: could not save '" + printableKey(key) + "' yet (" + problem_ +
+                   "); kept in memory and written at the next quiet moment");
 }
 
-bool Store::persist(std::string_view key, const Value& value) {
+int Store::persist(std::string_view key, const StoredValue& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     auto bindText = [this](int index, std::string_view text) {
         return sqlite3_bind_text64(upsert_, index, text.empty() ? "" : text.data(), text.size(),
@@ -400,13 +659,13 @@ bool Store::persist(std::string_view key, const Value& value) {
     int rc = bindText(1, key);
     if (rc == SQLITE_OK) {
         if (const int* i = std::get_if<int>(&value)) {
-            rc = sqlite3_bind_int(upsert_, 2, kTypeInt);
+            rc = sqlite3_bind_int64(upsert_, 2, kStoredInt);
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 3, *i);
         } else if (const float* f = std::get_if<float>(&value)) {
-            rc = sqlite3_bind_int(upsert_, 2, kTypeFloat);
+            rc = sqlite3_bind_int64(upsert_, 2, kStoredFloat);
             if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
         } else {
-            rc = sqlite3_bind_int(upsert_, 2, kTypeText);
+            rc = sqlite3_bind_int64(upsert_, 2, kStoredText);
             if (rc == SQLITE_OK) rc = bindText(3, std::get<std::string>(value));
         }
     }
@@ -414,15 +673,13 @@ bool Store::persist(std::string_view key, const Value& value) {
         rc = sqlite3_step(upsert_);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    if (rc != SQLITE_OK) {
+        writeError_ = sqlite3_errmsg(db_);
+        writeErrno_ = sqlite3_system_errno(db_);
+    }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_OK) {
-        log_.error("store: could not save '" + std::string(key) + "' to '" + file_.string() +
-                   "': " + message + " (kept in memory for this session)");
-        return false;
-    }
-    return true;
+    return rc;
 }
 
 }  // namespace furrow

@@ -1,15 +1,24 @@
 #pragma once
 // The save data: a flat map from text keys to ints, floats or text, kept in
-// dir/prefs.db (SQLite). Every write is committed as it is made, so a player
-// who kills the game mid-session loses nothing; reads come from an in-memory
-// copy, so the game can query settings every frame. Used from the game thread.
+// dir/prefs.db (SQLite, WAL). Every write is committed as it is made, so a
+// player who kills the game mid-session loses nothing; reads come from an
+// in-memory copy, so the game can query settings every frame. Used from the
+// game thread.
+//
+// A save the game cannot use right now (read-only, disk full, locked by another
+// copy, an I/O error) is never moved or changed: the store plays on from what it
+// could read, keeps new writes in memory, says so through problem(), and tries
+// the disk again at the next quiet moment.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/store/row.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,30 +27,42 @@ namespace furrow {
 
 class Log;
 
+struct StoreOptions {
+    // The SQLite VFS to open the file with; empty for the default. Tests pass a
+    // VFS that injects I/O faults.
+    std::string vfs;
+    // The WAL is folded into the file at quiet moments; past this many pages
+    // (4 KiB each) it is folded mid-play anyway, so it cannot grow without end.
+    int walLimitPages = 4096;
+};
+
 class Store {
 public:
-    // Opens (or creates) dir/prefs.db, creating dir if needed. A file that is
-    // unreadable or not ours (not a database, damaged, unknown layout) is
-    // renamed to prefs.db.corrupt-YYYYMMDD-HHMMSS (its -wal/-shm files with it)
-    // and logged, then a fresh store is made: a bad save must not stop the game,
-    // and the old bytes stay on disk for support to look at. Returns nullptr,
-    // with an error line, when no usable store can be made at all; that includes
-    // a file locked by another running copy of the game, which is left alone.
-    static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log);
+    // Opens (or creates) dir/prefs.db, creating dir if needed. A file SQLite
+    // reports as damaged or that is not a save (not a database, failed integrity
+    // check, another program's tables) is renamed to
+    // prefs.db.corrupt-YYYYMMDD-HHMMSS (its -wal/-shm files with it) and logged,
+    // then a fresh store is made. Any other failure leaves every file where it
+    // is and the store runs in memory (see problem()). Never returns nullptr.
+    static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, StoreOptions options = {});
+    // Writes what is still held in memory if it can, then closes the file.
     ~Store();
 
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // A key that is missing, or that holds another type, reads as the fallback:
-    // an int key is not readable as a float, as in the save format we inherited.
+    // A key that is missing reads as the fallback. A key that holds another
+    // type also does, with one log line for that key: an int key is not
+    // readable as a float, as in the save format we inherited.
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.f) const;
+    // The stored value clamped to [min, max]; a value outside is logged once.
+    float getFloat(std::string_view key, float fallback, float min, float max) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
 
     // Writing a key replaces whatever it held, whatever the type. A write that
-    // cannot reach the disk is logged and the value is still kept in memory, so
-    // the session carries on.
+    // cannot reach the disk is kept in memory and written at a quiet moment.
+    // A float that is NaN or infinite is refused: logged, nothing changes.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -49,23 +70,55 @@ public:
     // Keys are case-sensitive.
     bool hasKey(std::string_view key) const;
 
+    // Call where a few milliseconds do not show (a scene load, pause, exit):
+    // writes the keys held in memory (reopening the file if it was unusable)
+    // and folds the WAL into the file.
+    void quietMoment();
+
+    // Empty while saving works; otherwise one plain sentence for the player.
+    const std::string& problem() const { return problem_; }
+    // Changes whenever problem() does.
+    std::uint64_t problemSerial() const { return problemSerial_; }
+    // Keys written this session that are not on disk yet.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+    // Pages in the WAL after the last commit.
+    int walPages() const { return walPages_; }
+
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    using Cache = std::map<std::string, Value, std::less<>>;
+    using Cache = std::map<std::string, StoredValue, std::less<>>;
 
-    Store(std::filesystem::path file, Log& log, sqlite3* db, sqlite3_stmt* upsert, Cache cache);
+    Store(std::filesystem::path dir, Log& log, StoreOptions options);
 
-    const Value* find(std::string_view key) const;
-    void set(std::string_view key, Value value);
-    bool persist(std::string_view key, const Value& value);
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void connect();
+    void adopt(sqlite3* db, sqlite3_stmt* upsert);
+    void disconnect();
+    const StoredValue* find(std::string_view key) const;
+    void set(std::string_view key, StoredValue value);
+    int persist(std::string_view key, const StoredValue& value);
+    bool writeUnsaved();
+    void checkpoint();
+    void setProblem(std::string problem, const std::string& detail);
+    void noteOnce(std::string_view key, const std::string& line) const;
 
+    std::filesystem::path dir_;
     std::filesystem::path file_;
     Log& log_;
-    sqlite3* db_;
-    sqlite3_stmt* upsert_;
+    StoreOptions options_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
     Cache cache_;
+    std::set<std::string, std::less<>> unsaved_;
+    std::string problem_;
+    std::uint64_t problemSerial_ = 0;
+    int walPages_ = 0;
+    int checkpointAt_;
+    bool triedBefore_ = false;
+    std::string writeError_;  // the last failed write's message and system error
+    int writeErrno_ = 0;
+    mutable std::set<std::string, std::less<>> noted_;
 };
 
 }  // namespace furrow
