@@ -15,7 +15,7 @@ namespace {
 Engine* gCurrent = nullptr;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), scheduler_(time_, log_) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), time_(&log_), scheduler_(time_, log_) {
     log_.setEcho(config_.echoLog);
     assets_ = std::make_unique<Assets>(*this);
     input_ = std::make_unique<Input>();

@@ -50,8 +50,11 @@ public:
 
 private:
     struct Pending;
-    bool expand(const Json& list, const std::string& file, int depth, Json& out);
-    bool expandObject(const Json& desc, const std::string& file, int depth, Json& out);
+    // `depth` counts includes, `level` counts objects above this one.
+    bool expand(const Json& list, const std::string& file, int depth, int level, Json& out);
+    bool expandObject(const Json& desc, const std::string& file, int depth, int level, Json& out);
+    bool parseFile();
+    void buildRange(std::size_t budget);
     bool readFile(const std::filesystem::path& relative, Json& out);
     void buildOne(const Json& desc, Object* parent);
     Object* resolve(const std::string& path, Object* owner) const;

@@ -430,6 +430,15 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A chain of `depth` objects named L0, L1, ..., one per line, the last holding `innermost`.
+std::string nestedObjects(int depth, const std::string& innermost = "") {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "\n{\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+    s += innermost;
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
 // A farm whose silo carries the given components.
 std::string silo(const std::string& components) {
     return R"({"objects": [{"name": "Farm", "children": [
@@ -612,7 +621,44 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"IncludeWithOtherKeys",
                   R"({"objects": [{"include": "parts/a.json", "name": "A"}]})",
                   {{"parts/a.json", R"({"objects": []})"}},
-                  {"scenes/main.json", "alone"}}),
+                  {"scenes/main.json", "alone"}},
+        // Hostile files: each once crashed or hung the game.
+        ErrorCase{"IncludeOfADevice",
+                  R"({"objects": [{"include": "/dev/zero"}]})",
+                  {},
+                  {"/dev/zero", "is not inside the content folder"}},
+        ErrorCase{"IncludeLeavingTheFolder",
+                  R"({"objects": [{"include": "../../../../etc/hostname"}]})",
+                  {},
+                  {"../../../../etc/hostname", "is not inside the content folder"}},
+        ErrorCase{"IncludeOfAFolder",
+                  R"({"objects": [{"include": "parts"}]})",
+                  {{"parts/a.json", R"({"objects": []})"}},
+                  {"parts", "is a folder"}},
+        ErrorCase{"NumberTooLargeForADouble",
+                  R"({"objects": [{"name": "Farm", "position": [1e400, 0, 0]}]})",
+                  {},
+                  {"scenes/main.json", "not valid JSON", "number overflow"}},
+        ErrorCase{
+            "NumberTooLargeForAFloatField", kinds(R"({"speed": 1e300})"), {}, at("speed", "out of range")},
+        ErrorCase{"UnknownTemplateOfAnObjectNamedByANumber",
+                  R"({"objects": [{"template": "Tractor", "name": 5}]})",
+                  {},
+                  {"scenes/main.json", "\"?\"", "unknown template \"Tractor\""}},
+        ErrorCase{"ThreeThousandNestedObjects",
+                  nestedObjects(3000),
+                  {},
+                  {"scenes/main.json", "objects nested more than 256 levels deep at line 258"}},
+        ErrorCase{"FiveThousandLevelsInAField",
+                  kinds("{\"count\": " + std::string(5000, '[') + std::string(5000, ']') + "}"),
+                  {},
+                  {"scenes/main.json", "a value nested more than 128 levels deep at line 3"}},
+        // Each file is within the limit; the include puts one deep chain under another.
+        ErrorCase{"ObjectsNestedTooDeepThroughAnInclude",
+                  nestedObjects(200, R"({"include": "parts/deep.json"})"),
+                  {{"parts/deep.json", nestedObjects(100)}},
+                  {"parts/deep.json", "\"L56\"",
+                   "nested more than 256 levels deep through includes or templates"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 // Wrong JSON types, one per kind of field.
