@@ -17,6 +17,8 @@ cmake --build build/fuzz --target fuzz_targets -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 mkdir -p build/fuzz/findings
+# The scene and asset targets write each input to a file: keep those in memory when possible.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 replay() {
   local t="$1"

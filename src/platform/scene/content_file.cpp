@@ -116,17 +116,10 @@ bool readContentFile(const fs::path& contentDir, const fs::path& relative, std::
         error = "cannot be read";
         return false;
     }
-    // Read no more than the limit even if the file grows meanwhile.
-    std::vector<char> buffer(64 * 1024);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxContentFileBytes) {
-            text.clear();
-            error = "is larger than 16 MiB";
-            return false;
-        }
-    }
+    // Read what the size promised and no more, even if the file grows meanwhile.
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         text.clear();
         error = "cannot be read";

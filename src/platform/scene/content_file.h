@@ -8,9 +8,12 @@
 //   - a file holds at most kMaxContentFileBytes;
 //   - objects nest at most kMaxObjectNesting levels (children of children, counted
 //     through includes and templates too), and a value (a field, or any key that is
-//     not part of the object structure) nests at most kMaxValueNesting levels.
+//     not part of the object structure) nests at most kMaxValueNesting levels;
+//   - a scene expands to at most kMaxSceneValues, so includes read many times and
+//     templates used inside templates cannot multiply a small file without end.
 // Errors are plain sentences without the file name; callers put the file in front.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +25,9 @@ namespace furrow {
 constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
 constexpr int kMaxObjectNesting = 256;
 constexpr int kMaxValueNesting = 128;
+// A scene with everything its includes and templates bring in holds at most this many
+// JSON values (each object, field and number is one).
+constexpr std::size_t kMaxSceneValues = 2'000'000;
 
 // Reads `relative` (relative to `contentDir`) into `text`. False with `error` set
 // when the path leaves the folder, is not a regular file, is too large or unreadable.

@@ -12,6 +12,20 @@ namespace {
 constexpr int kMaxNesting = 16;
 const char* const kFileKey = "__file";
 
+// Values in `j`, counted without recursion.
+std::size_t countValues(const Json& j) {
+    std::size_t n = 0;
+    std::vector<const Json*> open{&j};
+    while (!open.empty()) {
+        const Json* v = open.back();
+        open.pop_back();
+        ++n;
+        if (v->is_structured())
+            for (const Json& child : *v) open.push_back(&child);
+    }
+    return n;
+}
+
 std::string nameOf(const Json& desc) {
     if (desc.is_object() && desc.contains("name") && desc["name"].is_string())
         return desc["name"].get<std::string>();
@@ -74,13 +88,21 @@ std::string SceneBuild::errorText() const {
     return s;
 }
 
-bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
+bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out, const std::string& includedFrom) {
     std::string text, error;
-    if (!readContentFile(engine_.config().contentDir, relative, text, error) ||
-        !parseContentJson(text, JsonKind::Scene, out, error)) {
+    if (!readContentFile(engine_.config().contentDir, relative, text, error)) {
+        // A file that cannot be read is named by the one that includes it.
+        errors_.push_back((includedFrom.empty()
+                               ? relative.generic_string()
+                               : includedFrom + ": include \"" + relative.generic_string() + "\"") +
+                          ": " + error);
+        return false;
+    }
+    if (!parseContentJson(text, JsonKind::Scene, out, error)) {
         errors_.push_back(relative.generic_string() + ": " + error);
         return false;
     }
+    if (!spend(countValues(out), relative.generic_string())) return false;
     if (!out.is_object()) {
         errors_.push_back(relative.generic_string() + ": expected a record with \"objects\"");
         return false;
@@ -105,6 +127,17 @@ bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
 
 // Any failure of the JSON library or of memory while reading becomes an error of
 // the file rather than the end of the game.
+bool SceneBuild::spend(std::size_t values, const std::string& file) {
+    // Includes read twice and templates used many times can multiply a small file.
+    expandedValues_ += values;
+    if (expandedValues_ <= kMaxSceneValues) return true;
+    if (!overBudget_)
+        errors_.push_back(file + ": the scene grows past " + std::to_string(kMaxSceneValues) +
+                          " values through its includes and templates");
+    overBudget_ = true;
+    return false;
+}
+
 bool SceneBuild::parse() {
     try {
         return parseFile();
@@ -178,7 +211,7 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
                 return false;
             }
         Json included;
-        if (!readFile(inc, included)) return false;
+        if (!readFile(inc, included, file)) return false;
         includeStack_.push_back(inc);
         static const Json kNoObjects = Json::array();
         bool ok = expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1,
@@ -214,6 +247,7 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
             return false;
         }
         chain.push_back(name);
+        if (!spend(countValues(templates_[name]), file)) return false;
         Json base = templates_[name];
         if (!base.is_object()) {
             errors_.push_back(file + ": template \"" + name + "\" is not an object");

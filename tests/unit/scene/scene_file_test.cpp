@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/class_registry.h"
+#include "platform/scene/content_file.h"
 #include "platform/scene/scenes.h"
 #include "scene_test_support.h"
 
@@ -439,6 +440,15 @@ std::string nestedObjects(int depth, const std::string& innermost = "") {
     return s + "]}";
 }
 
+// Templates T0..T`levels`, each holding two of the one before: 2^levels objects.
+std::string doublingTemplates(int levels) {
+    std::string s = R"({"templates": {"T0": {"name": "Straw"})";
+    for (int i = 1; i <= levels; ++i)
+        s += ", \"T" + std::to_string(i) + "\": {\"name\": \"Bale\", \"children\": [{\"template\": \"T" +
+             std::to_string(i - 1) + "\"}, {\"template\": \"T" + std::to_string(i - 1) + "\"}]}";
+    return s + "}, \"objects\": [{\"template\": \"T" + std::to_string(levels) + "\"}]}";
+}
+
 // A farm whose silo carries the given components.
 std::string silo(const std::string& components) {
     return R"({"objects": [{"name": "Farm", "children": [
@@ -653,6 +663,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kinds("{\"count\": " + std::string(5000, '[') + std::string(5000, ']') + "}"),
                   {},
                   {"scenes/main.json", "a value nested more than 128 levels deep at line 3"}},
+        ErrorCase{
+            "TemplatesDoublingAtEveryLevel",
+            doublingTemplates(30),
+            {},
+            {"scenes/main.json", "the scene grows past 2000000 values through its includes and templates"}},
         // Each file is within the limit; the include puts one deep chain under another.
         ErrorCase{"ObjectsNestedTooDeepThroughAnInclude",
                   nestedObjects(200, R"({"include": "parts/deep.json"})"),
@@ -752,6 +767,14 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsListed) {
     EXPECT_TRUE(someLineHasAll(refusal, {"component \"TestTractorThatIsNot\"", "unknown component class"}));
     EXPECT_TRUE(
         someLineHasAll(refusal, {"component \"TestFieldReceiver\"", "\"enabled\" must be true or false"}));
+}
+
+TEST_F(SceneFileTest, HierarchiesAtTheNestingLimitLoad) {
+    ASSERT_TRUE(loadMain(nestedObjects(kMaxObjectNesting))) << engine->scenes().lastRefusal();
+    std::string path = "L0";
+    for (int i = 1; i < kMaxObjectNesting; ++i) path += "/L" + std::to_string(i);
+    ASSERT_NE(engine->find(path), nullptr);
+    EXPECT_EQ(engine->find(path)->childCount(), 0u);
 }
 
 }  // namespace
