@@ -34,7 +34,7 @@ run() {
   "build/fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -dict="tests/fuzz/$t.dict" -artifact_prefix="build/fuzz/findings/$t-" -print_final_stats=1 \
     "build/fuzz/corpus/$t" "tests/fuzz/$t" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written)' "$log" || true
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written)' "$log" || true
   return "$status"
 }
 

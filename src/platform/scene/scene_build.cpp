@@ -125,8 +125,6 @@ bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out, cons
     return true;
 }
 
-// Any failure of the JSON library or of memory while reading becomes an error of
-// the file rather than the end of the game.
 bool SceneBuild::spend(std::size_t values, const std::string& file) {
     // Includes read twice and templates used many times can multiply a small file.
     expandedValues_ += values;
@@ -138,6 +136,8 @@ bool SceneBuild::spend(std::size_t values, const std::string& file) {
     return false;
 }
 
+// Any failure of the JSON library or of memory while reading becomes an error of
+// the file rather than the end of the game.
 bool SceneBuild::parse() {
     try {
         return parseFile();
