@@ -1,12 +1,13 @@
 #include "app/runner/content_check.h"
 
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/game_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/content_file.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/scenes.h"
 
@@ -37,19 +38,36 @@ std::vector<std::string> checkContent(Engine& engine) {
     }
 
     // Every other JSON file must at least parse; scenes not in the list and stray files are reported.
-    for (auto& item : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (!item.is_regular_file() || item.path().extension() != ".json") continue;
-        std::string rel = std::filesystem::relative(item.path(), root).generic_string();
+    // A folder that cannot be listed ends the walk with an error instead of an exception.
+    auto it = std::filesystem::recursive_directory_iterator(root, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::directory_entry& item = *it;
+        std::error_code typeError;
+        if (!item.is_regular_file(typeError) || item.path().extension() != ".json") continue;
+        std::string rel = item.path().lexically_relative(root).generic_string();
         if (rel == "build.json" || sceneFiles.contains(rel)) continue;
         if (rel.starts_with("assets/")) {
             for (auto& e : engine.assets().check(item.path())) errors.push_back(e);
             continue;
         }
-        std::ifstream in(item.path());
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-        if (j.is_discarded()) errors.push_back(rel + ": not valid JSON");
+        std::string text, error;
+        nlohmann::json j;
+        if (!readContentFile(root, rel, text, error) || !parseContentJson(text, JsonKind::Plain, j, error))
+            errors.push_back(rel + ": " + error);
     }
+    if (ec) errors.push_back(root.string() + ": cannot be listed (" + ec.message() + ")");
     return errors;
+}
+
+std::vector<std::string> startUpProblems(Engine& engine) {
+    std::vector<std::string> problems;
+    // Every gameplay system reaches the registry; a build without it cannot play.
+    if (!Game_Controller::Instance()) problems.push_back("has no Game_Controller asset (content/assets)");
+    if (!engine.scenes().readBuildList())
+        problems.push_back("has no readable scene list (build.json)");
+    else if (engine.scenes().buildList().empty())
+        problems.push_back("has an empty scene list (build.json): there is no scene to start in");
+    return problems;
 }
 
 }  // namespace furrow

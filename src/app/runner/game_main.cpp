@@ -39,6 +39,9 @@ private:
 
 int runCheckContent(Engine& engine) {
     std::vector<std::string> errors = checkContent(engine);
+    // Valid files are not enough: the game must also be able to start with them.
+    for (auto& p : startUpProblems(engine))
+        errors.push_back("the content at " + engine.config().contentDir.string() + " " + p);
     for (auto& e : errors) std::cerr << e << "\n";
     if (errors.empty()) {
         std::cout << "content OK: " << engine.config().contentDir.string() << "\n";
@@ -87,13 +90,11 @@ int gameMain(const std::vector<std::string>& args) {
 
     if (options.checkContent) return runCheckContent(engine);
 
-    // Every gameplay system reaches the registry; a build without it cannot play.
-    if (!Game_Controller::Instance()) {
-        std::cerr << "furrow: broken build: the content at " << config.contentDir.string()
-                  << " has no Game_Controller asset (content/assets)\n";
-        return 1;
-    }
-    if (!engine.scenes().readBuildList()) return 1;
+    std::vector<std::string> problems = startUpProblems(engine);
+    for (auto& p : problems)
+        std::cerr << "furrow: broken build: the content at " << config.contentDir.string() << " " << p
+                  << "\n";
+    if (!problems.empty()) return 1;
     std::string start = options.scene.empty() ? "0" : options.scene;
     const SceneEntry* entry = engine.scenes().lookup(start);
     if (!entry) {

@@ -12,7 +12,7 @@ thread_local std::vector<EngineCore*> tAlive;
 }  // namespace
 
 EngineCore::EngineCore(Engine& engine, EngineConfig config)
-    : engine_(&engine), config_(std::move(config)), scheduler_(time_, log_) {
+    : engine_(&engine), config_(std::move(config)), time_(&log_), scheduler_(time_, log_) {
     log_.setEcho(config_.echoLog);
     tAlive.push_back(this);
 }

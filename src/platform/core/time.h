@@ -5,6 +5,10 @@
 #include <cstdint>
 
 namespace furrow {
+class Log;
+}
+
+namespace furrow {
 
 class Time {
 public:
@@ -12,6 +16,13 @@ public:
     // A frame never advances game time by more than this, so a stall does not
     // turn into a burst of physics steps.
     static constexpr double kMaxFrameStep = 1.0 / 3.0;
+    // Nor more fixed steps than the longest frame needs at time scale 1: game time
+    // beyond them (a time scale of thousands) is dropped from the fixed steps.
+    static constexpr int kMaxFixedStepsPerFrame = 17;
+    static_assert(kMaxFixedStepsPerFrame * kFixedStep >= kMaxFrameStep);
+
+    // Refused time scales are reported to `log` when one is given.
+    explicit Time(Log* log = nullptr) : log_(log) {}
 
     // Scaled duration of the current frame (the fixed step inside a fixed update).
     float delta() const { return static_cast<float>(inFixedStep_ ? kFixedStep : delta_); }
@@ -27,7 +38,9 @@ public:
     double timeSinceSceneLoad() const { return gameTime_ - sceneLoadTime_; }
 
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // A negative scale is taken as 0; one that is not a finite float is refused
+    // and the scale stays as it was. Either is logged.
+    void setTimeScale(double scale);
 
     std::int64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -42,6 +55,8 @@ private:
     double delta_ = 0, unscaledDelta_ = 0;
     double gameTime_ = 0, fixedTime_ = 0, realTime_ = 0, sceneLoadTime_ = 0;
     float timeScale_ = 1;
+    int fixedStepsThisFrame_ = 0;
+    Log* log_ = nullptr;
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };

@@ -1,8 +1,7 @@
 #include "platform/scene/assets.h"
 
-#include <fstream>
-
 #include "platform/core/engine_core.h"
+#include "platform/scene/content_file.h"
 
 namespace furrow {
 
@@ -28,14 +27,35 @@ Asset* Assets::loadAny(const std::string& name) {
 
 std::unique_ptr<Asset> Assets::read(const std::filesystem::path& file, const std::string& wantedName,
                                     std::vector<std::string>& errors) const {
-    std::ifstream in(file);
-    std::string label = std::filesystem::relative(file, engine_.config().contentDir).generic_string();
-    if (label.empty()) label = file.generic_string();
-    Json j = Json::parse(in, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.push_back(label + ": not valid JSON");
+    // Any failure of the JSON library or of memory becomes an error of the file.
+    try {
+        return readFile(file, wantedName, errors);
+    } catch (const std::exception& e) {
+        errors.push_back(file.generic_string() + ": cannot be read (" + e.what() + ")");
         return nullptr;
     }
+}
+
+std::unique_ptr<Asset> Assets::readFile(const std::filesystem::path& file, const std::string& wantedName,
+                                        std::vector<std::string>& errors) const {
+    const std::filesystem::path& root = engine_.config().contentDir;
+    std::filesystem::path relative = file.lexically_relative(root);
+    std::string label = relative.empty() ? file.generic_string() : relative.generic_string();
+    std::string text, error;
+    Json j;
+    if (!readContentFile(root, relative, text, error) || !parseContentJson(text, JsonKind::Asset, j, error)) {
+        errors.push_back(label + ": " + error);
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        errors.push_back(label + ": not valid JSON (an asset is a record)");
+        return nullptr;
+    }
+    for (const char* key : {"name", "type"})
+        if (j.contains(key) && !j[key].is_string()) {
+            errors.push_back(label + ": \"" + key + "\" must be a text");
+            return nullptr;
+        }
     std::string name = j.value("name", std::string());
     if (!wantedName.empty() && name != wantedName) return nullptr;
     std::string type = j.value("type", std::string());

@@ -31,6 +31,8 @@ public:
 private:
     std::unique_ptr<Asset> read(const std::filesystem::path& file, const std::string& wantedName,
                                 std::vector<std::string>& errors) const;
+    std::unique_ptr<Asset> readFile(const std::filesystem::path& file, const std::string& wantedName,
+                                    std::vector<std::string>& errors) const;
 
     EngineCore& engine_;
     std::map<std::string, std::unique_ptr<Asset>> loaded_;

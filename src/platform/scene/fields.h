@@ -126,10 +126,12 @@ requires std::is_floating_point_v<T>
 struct FieldType<T> {
     static std::string name() { return "float"; }
     static void read(const Json& j, T& v, BindContext& ctx) {
-        if (j.is_number())
-            v = j.get<T>();
-        else
+        if (!j.is_number())
             ctx.error("expected a number, found " + jsonTypeName(j));
+        else if (std::fabs(j.get<double>()) > static_cast<double>(std::numeric_limits<T>::max()))
+            ctx.error("the number " + j.dump() + " is out of range");
+        else
+            v = j.get<T>();
     }
     static Json write(const T& v) { return v; }
 };

@@ -1,17 +1,36 @@
 #include "platform/scene/scene_build.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/engine_core.h"
 #include "platform/scene/class_registry.h"
+#include "platform/scene/content_file.h"
 
 namespace furrow {
 
 namespace {
 constexpr int kMaxNesting = 16;
 const char* const kFileKey = "__file";
+
+// Values in `j`, counted without recursion.
+std::size_t countValues(const Json& j) {
+    std::size_t n = 0;
+    std::vector<const Json*> open{&j};
+    while (!open.empty()) {
+        const Json* v = open.back();
+        open.pop_back();
+        ++n;
+        if (v->is_structured())
+            for (const Json& child : *v) open.push_back(&child);
+    }
+    return n;
+}
+
+std::string nameOf(const Json& desc) {
+    if (desc.is_object() && desc.contains("name") && desc["name"].is_string())
+        return desc["name"].get<std::string>();
+    return "?";
+}
 
 bool knownObjectKey(const std::string& k) {
     static const char* keys[] = {"name",       "tag",      "active",   "position", "rotation", "scale",
@@ -70,28 +89,21 @@ std::string SceneBuild::errorText() const {
     return s;
 }
 
-bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
-    std::filesystem::path full = engine_.config().contentDir / relative;
-    std::ifstream in(full);
-    if (!in) {
-        errors_.push_back(relative.generic_string() + ": cannot be read");
+bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out, const std::string& includedFrom) {
+    std::string text, error;
+    if (!readContentFile(engine_.config().contentDir, relative, text, error)) {
+        // A file that cannot be read is named by the one that includes it.
+        errors_.push_back((includedFrom.empty()
+                               ? relative.generic_string()
+                               : includedFrom + ": include \"" + relative.generic_string() + "\"") +
+                          ": " + error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = Json::parse(text.str(), nullptr, false, true);
-    if (out.is_discarded()) {
-        // Parse again with exceptions to learn where the fault is.
-        try {
-            Json strict = Json::parse(text.str(), nullptr, true, true);
-            (void)strict;
-        } catch (const Json::parse_error& e) {
-            errors_.push_back(relative.generic_string() + ": not valid JSON (" + e.what() + ")");
-            return false;
-        }
-        errors_.push_back(relative.generic_string() + ": not valid JSON");
+    if (!parseContentJson(text, JsonKind::Scene, out, error)) {
+        errors_.push_back(relative.generic_string() + ": " + error);
         return false;
     }
+    if (!spend(countValues(out), relative.generic_string())) return false;
     if (!out.is_object()) {
         errors_.push_back(relative.generic_string() + ": expected a record with \"objects\"");
         return false;
@@ -114,14 +126,36 @@ bool SceneBuild::readFile(const std::filesystem::path& relative, Json& out) {
     return true;
 }
 
+bool SceneBuild::spend(std::size_t values, const std::string& file) {
+    // Includes read twice and templates used many times can multiply a small file.
+    expandedValues_ += values;
+    if (expandedValues_ <= kMaxSceneValues) return true;
+    if (!overBudget_)
+        errors_.push_back(file + ": the scene grows past " + std::to_string(kMaxSceneValues) +
+                          " values through its includes and templates");
+    overBudget_ = true;
+    return false;
+}
+
+// Any failure of the JSON library or of memory while reading becomes an error of
+// the file rather than the end of the game.
 bool SceneBuild::parse() {
+    try {
+        return parseFile();
+    } catch (const std::exception& e) {
+        errors_.push_back(file_.generic_string() + ": cannot be read (" + e.what() + ")");
+        return false;
+    }
+}
+
+bool SceneBuild::parseFile() {
     Json root;
     if (!readFile(file_, root)) return false;
     includeStack_.push_back(file_.generic_string());
     expanded_ = Json::array();
     static const Json kNoObjects = Json::array();
-    bool ok =
-        expand(root.contains("objects") ? root["objects"] : kNoObjects, file_.generic_string(), 0, expanded_);
+    bool ok = expand(root.contains("objects") ? root["objects"] : kNoObjects, file_.generic_string(), 0, 0,
+                     expanded_);
     includeStack_.pop_back();
     if (!ok || !errors_.empty()) return false;
     // Creation order: parents before children, depth first, as written.
@@ -141,19 +175,25 @@ bool SceneBuild::parse() {
     return true;
 }
 
-bool SceneBuild::expand(const Json& list, const std::string& file, int depth, Json& out) {
+bool SceneBuild::expand(const Json& list, const std::string& file, int depth, int level, Json& out) {
     if (!list.is_array()) {
         errors_.push_back(file + ": \"objects\" and \"children\" must be lists");
         return false;
     }
     bool ok = true;
-    for (const Json& desc : list) ok = expandObject(desc, file, depth, out) && ok;
+    for (const Json& desc : list) ok = expandObject(desc, file, depth, level, out) && ok;
     return ok;
 }
 
-bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int depth, Json& out) {
+bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int depth, int level, Json& out) {
     if (depth > kMaxNesting) {
         errors_.push_back(file + ": includes nested too deeply (a cycle?)");
+        return false;
+    }
+    // Within one file the reader has checked this already; includes and templates add levels.
+    if (level >= kMaxObjectNesting) {
+        errors_.push_back(file + ": object \"" + nameOf(descIn) + "\": objects nested more than " +
+                          std::to_string(kMaxObjectNesting) + " levels deep through includes or templates");
         return false;
     }
     if (!descIn.is_object()) {
@@ -172,11 +212,11 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
                 return false;
             }
         Json included;
-        if (!readFile(inc, included)) return false;
+        if (!readFile(inc, included, file)) return false;
         includeStack_.push_back(inc);
         static const Json kNoObjects = Json::array();
-        bool ok =
-            expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1, out);
+        bool ok = expand(included.contains("objects") ? included["objects"] : kNoObjects, inc, depth + 1,
+                         level, out);
         includeStack_.pop_back();
         return ok;
     }
@@ -198,8 +238,7 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         }
         std::string name = desc["template"].get<std::string>();
         if (!templates_.contains(name)) {
-            errors_.push_back(file + ": object \"" + desc.value("name", std::string("?")) +
-                              "\": unknown template \"" + name + "\"");
+            errors_.push_back(file + ": object \"" + nameOf(desc) + "\": unknown template \"" + name + "\"");
             return false;
         }
         // A template met again inside its own chain or its own children never ends.
@@ -209,6 +248,7 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
             return false;
         }
         chain.push_back(name);
+        if (!spend(countValues(templates_[name]), file)) return false;
         Json base = templates_[name];
         if (!base.is_object()) {
             errors_.push_back(file + ": template \"" + name + "\" is not an object");
@@ -239,26 +279,35 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         templateStack_.insert(templateStack_.end(), chain.begin(), chain.end());
         bool ok = true;
         for (std::size_t i = 0; i < fromTemplates; ++i)
-            ok = expandObject(all[i], descFile, depth, children) && ok;
+            ok = expandObject(all[i], descFile, depth, level + 1, children) && ok;
         templateStack_.resize(templateStack_.size() - chain.size());
         for (std::size_t i = fromTemplates; i < all.size(); ++i)
-            ok = expandObject(all[i], descFile, depth, children) && ok;
+            ok = expandObject(all[i], descFile, depth, level + 1, children) && ok;
         desc["children"] = std::move(children);
         if (!ok) return false;
     } else if (childList) {
         Json ignored = Json::array();
-        return expand(*childList, descFile, depth, ignored);  // reports the non-list
+        return expand(*childList, descFile, depth, level + 1, ignored);  // reports the non-list
     }
     out.push_back(std::move(desc));
     return true;
 }
 
 bool SceneBuild::step(std::size_t budget) {
+    try {
+        buildRange(budget);
+    } catch (const std::exception& e) {
+        errors_.push_back(file_.generic_string() + ": cannot be built (" + e.what() + ")");
+        built_ = total_;
+    }
+    return built_ >= total_;
+}
+
+void SceneBuild::buildRange(std::size_t budget) {
     for (std::size_t n = 0; n < budget && built_ < total_; ++n, ++built_) {
         auto [desc, parent] = queue_[built_];
         buildOne(*desc, parent < 0 ? nullptr : built_objects_[static_cast<std::size_t>(parent)]);
     }
-    return built_ >= total_;
 }
 
 void SceneBuild::buildOne(const Json& desc, Object* parent) {
@@ -374,7 +423,11 @@ Object* SceneBuild::resolve(const std::string& path, Object* owner) const {
 bool SceneBuild::finish() {
     while (!step(SIZE_MAX)) {
     }
-    ctx_.runDeferred();
+    try {
+        ctx_.runDeferred();
+    } catch (const std::exception& e) {
+        errors_.push_back(file_.generic_string() + ": cannot be built (" + e.what() + ")");
+    }
     for (auto& e : ctx_.errors()) errors_.push_back(e);
     return errors_.empty();
 }

@@ -50,9 +50,15 @@ public:
 
 private:
     struct Pending;
-    bool expand(const Json& list, const std::string& file, int depth, Json& out);
-    bool expandObject(const Json& desc, const std::string& file, int depth, Json& out);
-    bool readFile(const std::filesystem::path& relative, Json& out);
+    // `depth` counts includes, `level` counts objects above this one.
+    bool expand(const Json& list, const std::string& file, int depth, int level, Json& out);
+    bool expandObject(const Json& desc, const std::string& file, int depth, int level, Json& out);
+    bool parseFile();
+    // Counts values read and copied from templates; false once past kMaxSceneValues.
+    bool spend(std::size_t values, const std::string& file);
+    void buildRange(std::size_t budget);
+    // `includedFrom`: the file that includes this one, named in errors when it cannot be read.
+    bool readFile(const std::filesystem::path& relative, Json& out, const std::string& includedFrom = "");
     void buildOne(const Json& desc, Object* parent);
     Object* resolve(const std::string& path, Object* owner) const;
 
@@ -71,6 +77,8 @@ private:
     std::size_t total_ = 0, built_ = 0;
     BindContext ctx_;
     bool placed_ = false;
+    std::size_t expandedValues_ = 0;
+    bool overBudget_ = false;
 };
 
 }  // namespace furrow

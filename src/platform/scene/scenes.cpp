@@ -1,10 +1,11 @@
 #include "platform/scene/scenes.h"
 
 #include <algorithm>
-#include <fstream>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine_core.h"
+#include "platform/scene/content_file.h"
 #include "platform/scene/scene_build.h"
 
 namespace furrow {
@@ -15,15 +16,17 @@ Scenes::~Scenes() = default;
 bool Scenes::readBuildList() {
     list_.clear();
     std::filesystem::path file = engine_.config().contentDir / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine_.log().error("Scene list " + file.string() + " cannot be read");
+    std::string text, error;
+    nlohmann::json j;
+    if (!readContentFile(engine_.config().contentDir, "build.json", text, error)) {
+        engine_.log().error("Scene list " + file.string() + " " + error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    bool parsed = parseContentJson(text, JsonKind::Plain, j, error);
+    if (!parsed || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         engine_.log().error("Scene list " + file.string() +
-                            " must be {\"scenes\": [{\"name\", \"file\"}, ...]}");
+                            " must be {\"scenes\": [{\"name\", \"file\"}, ...]}" +
+                            (parsed ? "" : " (" + error + ")"));
         return false;
     }
     int index = 0;
@@ -53,8 +56,12 @@ const SceneEntry* Scenes::byName(const std::string& name) const {
 }
 
 const SceneEntry* Scenes::lookup(const std::string& s) const {
-    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return byIndex(std::stoi(s));
+    if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int index = 0;
+        auto [end, fault] = std::from_chars(s.data(), s.data() + s.size(), index);
+        // An index too large for an int names no scene.
+        return fault == std::errc() && end == s.data() + s.size() ? byIndex(index) : nullptr;
+    }
     return byName(s);
 }
 

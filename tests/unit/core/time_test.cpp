@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "recorder.h"
 
 namespace furrow::coretest {
@@ -146,6 +149,55 @@ TEST_F(TimeTest, NegativeTimeScaleIsZero) {
     EXPECT_EQ(engine.time().timeScale(), 0.f);
     engine.frame(0.5);
     EXPECT_EQ(engine.time().gameTime(), 0.0);
+}
+
+TEST_F(TimeTest, NegativeTimeScaleIsLoggedOnce) {
+    engine.time().setTimeScale(-2);
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0].text, "Time scale -2 is below 0: using 0");
+}
+
+TEST_F(TimeTest, TimeScaleThatIsNoFiniteNumberIsRefusedWithOneLogLine) {
+    const double refused[] = {std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(), 1e39};
+    engine.time().setTimeScale(0.5f);
+    for (double scale : refused) {
+        SCOPED_TRACE(scale);
+        engine.log().clear();
+        engine.time().setTimeScale(scale);
+        EXPECT_EQ(engine.time().timeScale(), 0.5f);
+        ASSERT_EQ(engine.log().lines().size(), 1u);
+        EXPECT_EQ(engine.log().lines()[0].level, LogLevel::Error);
+        EXPECT_NE(engine.log().lines()[0].text.find("refused: it must be a finite number (it stays 0.5)"),
+                  std::string::npos)
+            << engine.log().lines()[0].text;
+    }
+}
+
+// A huge time scale once made one frame run millions of fixed steps.
+TEST_F(TimeTest, HugeTimeScaleRunsAtMostTheCappedFixedStepsAFrame) {
+    Recorder& r = rec(engine.createObject("O"), "r");
+    auto stepsOfOneFrame = [&] {
+        int before = r.fixedUpdates;
+        double gameBefore = engine.time().gameTime();
+        engine.frame(1.0 / 60);
+        EXPECT_GT(engine.time().gameTime(), gameBefore) << "game time itself runs on";
+        return r.fixedUpdates - before;
+    };
+    engine.time().setTimeScale(1e5);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(stepsOfOneFrame(), Time::kMaxFixedStepsPerFrame);
+    // Back at normal speed the dropped time is not owed: steps come at the usual rate.
+    engine.time().setTimeScale(1);
+    int before = r.fixedUpdates;
+    engine.run(1);
+    EXPECT_NEAR(r.fixedUpdates - before, 50, 1);
+
+    for (float scale : {1e30f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(scale);
+        engine.time().setTimeScale(scale);
+        EXPECT_EQ(stepsOfOneFrame(), Time::kMaxFixedStepsPerFrame);
+    }
 }
 
 TEST_F(TimeTest, FrameCountCountsFrames) {

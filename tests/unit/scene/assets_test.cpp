@@ -203,8 +203,49 @@ INSTANTIATE_TEST_SUITE_P(
                     {"assets/rusty.json", "asset \"Rusty\"", "unknown key \"colour\""}},
         BrokenAsset{"FieldsNotARecord",
                     R"({"type": "TestTractorSpec", "name": "Rusty", "fields": [1]})",
-                    {"assets/rusty.json", "\"fields\" must be a record"}}),
+                    {"assets/rusty.json", "\"fields\" must be a record"}},
+        // Each of these once aborted the game.
+        BrokenAsset{"NameNotText",
+                    R"({"type": "TestTractorSpec", "name": ["Rusty"]})",
+                    {"assets/rusty.json", "\"name\" must be a text"}},
+        BrokenAsset{"TypeNotText",
+                    R"({"type": 7, "name": "Rusty"})",
+                    {"assets/rusty.json", "\"type\" must be a text"}},
+        BrokenAsset{"NumberTooLargeForADouble",
+                    R"({"type": "TestTractorSpec", "name": "Rusty", "fields": {"power": 1e400}})",
+                    {"assets/rusty.json", "not valid JSON", "number overflow"}},
+        BrokenAsset{"NumberTooLargeForAFloat",
+                    R"({"type": "TestTractorSpec", "name": "Rusty", "fields": {"power": -1e39}})",
+                    rustyField("power", "the number -1e+39 is out of range")},
+        BrokenAsset{"ValueNestedTooDeep",
+                    "{\"type\": \"TestTractorSpec\", \"name\": \"Rusty\",\n\"fields\": {\"implements\": " +
+                        std::string(5000, '[') + std::string(5000, ']') + "}}",
+                    {"assets/rusty.json", "a value nested more than 128 levels deep at line 2"}}),
     [](const ::testing::TestParamInfo<BrokenAsset>& info) { return std::string(info.param.name); });
+
+TEST_F(AssetsTest, AFolderNamedLikeAnAssetIsReportedAndPassedOver) {
+    std::filesystem::create_directories(content.dir() / "assets/barn.json");
+    Assets& assets = start().assets();
+    EXPECT_EQ(assets.loadAny("Nothing"), nullptr);
+    EXPECT_TRUE(engine->log().contains("assets/barn.json: is a folder, not a file")) << errorLog(*engine);
+    EXPECT_NE(assets.load<TestTractorSpec>("Red Tractor"), nullptr);
+    std::vector<std::string> errors = assets.check(content.dir() / "assets/barn.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "assets/barn.json: is a folder, not a file");
+}
+
+TEST_F(AssetsTest, ALinkLeavingTheFolderIsNotRead) {
+    std::filesystem::create_symlink("/dev/zero", content.dir() / "assets/zero.json");
+    TempContent outside;
+    outside.write("spec.json", R"({"type": "TestTractorSpec", "name": "Stray"})");
+    std::filesystem::create_symlink(outside.dir() / "spec.json", content.dir() / "assets/stray.json");
+    Assets& assets = start().assets();
+    EXPECT_EQ(assets.loadAny("Stray"), nullptr);
+    EXPECT_TRUE(engine->log().contains("assets/zero.json: is not inside the content folder"))
+        << errorLog(*engine);
+    EXPECT_TRUE(engine->log().contains("assets/stray.json: is not inside the content folder"))
+        << errorLog(*engine);
+}
 
 }  // namespace
 }  // namespace furrow

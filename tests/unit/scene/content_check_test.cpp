@@ -3,6 +3,8 @@
 
 #include "app/runner/content_check.h"
 
+#include "app/game_classes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -181,6 +183,44 @@ TEST(ContentCheck, MissingFolderOrSceneListIsReported) {
         std::vector<std::string> errors = checkContent(engine);
         ASSERT_EQ(errors.size(), 1u) << joined(errors);
         EXPECT_TRUE(lineHasAll(errors[0], {"build.json: ", "cannot be read"})) << errors[0];
+    }
+}
+
+// Valid files are not enough: --check-content and start-up share what the game needs to start.
+TEST(ContentCheck, StartUpNeedsTheRegistryAssetAndASceneToStartIn) {
+    registerGameClasses();
+    const std::string registry = R"({"type": "Game_Controller", "name": "Game_Controller"})";
+    struct Case {
+        const char* name;
+        bool withRegistry;
+        std::string sceneList;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"ready", true, R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})", {}},
+        {"empty scene list",
+         true,
+         R"({"scenes": []})",
+         {"has an empty scene list (build.json): there is no scene to start in"}},
+        {"no registry",
+         false,
+         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})",
+         {"has no Game_Controller asset (content/assets)"}},
+        {"neither",
+         false,
+         R"({"scenes": [)",
+         {"has no Game_Controller asset (content/assets)", "has no readable scene list (build.json)"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempContent content;
+        content.write("build.json", c.sceneList);
+        content.write("scenes/farm.json", R"({"objects": [{"name": "Farmyard"}]})");
+        if (c.withRegistry) content.write("assets/game_controller.json", registry);
+        Engine engine(quietConfig(content.dir()));
+        EXPECT_EQ(startUpProblems(engine), c.problems);
+        if (c.problems.empty()) {
+            EXPECT_EQ(joined(checkContent(engine)), "");
+        }
     }
 }
 

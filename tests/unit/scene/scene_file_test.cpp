@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/class_registry.h"
+#include "platform/scene/content_file.h"
 #include "platform/scene/scenes.h"
 #include "scene_test_support.h"
 
@@ -430,6 +431,24 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A chain of `depth` objects named L0, L1, ..., one per line, the last holding `innermost`.
+std::string nestedObjects(int depth, const std::string& innermost = "") {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) s += "\n{\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+    s += innermost;
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+}
+
+// Templates T0..T`levels`, each holding two of the one before: 2^levels objects.
+std::string doublingTemplates(int levels) {
+    std::string s = R"({"templates": {"T0": {"name": "Straw"})";
+    for (int i = 1; i <= levels; ++i)
+        s += ", \"T" + std::to_string(i) + "\": {\"name\": \"Bale\", \"children\": [{\"template\": \"T" +
+             std::to_string(i - 1) + "\"}, {\"template\": \"T" + std::to_string(i - 1) + "\"}]}";
+    return s + "}, \"objects\": [{\"template\": \"T" + std::to_string(levels) + "\"}]}";
+}
+
 // A farm whose silo carries the given components.
 std::string silo(const std::string& components) {
     return R"({"objects": [{"name": "Farm", "children": [
@@ -624,7 +643,49 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"IncludeWithOtherKeys",
                   R"({"objects": [{"include": "parts/a.json", "name": "A"}]})",
                   {{"parts/a.json", R"({"objects": []})"}},
-                  {"scenes/main.json", "alone"}}),
+                  {"scenes/main.json", "alone"}},
+        // Hostile files: each once crashed or hung the game.
+        ErrorCase{"IncludeOfADevice",
+                  R"({"objects": [{"include": "/dev/zero"}]})",
+                  {},
+                  {"/dev/zero", "is not inside the content folder"}},
+        ErrorCase{"IncludeLeavingTheFolder",
+                  R"({"objects": [{"include": "../../../../etc/hostname"}]})",
+                  {},
+                  {"../../../../etc/hostname", "is not inside the content folder"}},
+        ErrorCase{"IncludeOfAFolder",
+                  R"({"objects": [{"include": "parts"}]})",
+                  {{"parts/a.json", R"({"objects": []})"}},
+                  {"parts", "is a folder"}},
+        ErrorCase{"NumberTooLargeForADouble",
+                  R"({"objects": [{"name": "Farm", "position": [1e400, 0, 0]}]})",
+                  {},
+                  {"scenes/main.json", "not valid JSON", "number overflow"}},
+        ErrorCase{
+            "NumberTooLargeForAFloatField", kinds(R"({"speed": 1e300})"), {}, at("speed", "out of range")},
+        ErrorCase{"UnknownTemplateOfAnObjectNamedByANumber",
+                  R"({"objects": [{"template": "Tractor", "name": 5}]})",
+                  {},
+                  {"scenes/main.json", "\"?\"", "unknown template \"Tractor\""}},
+        ErrorCase{"ThreeThousandNestedObjects",
+                  nestedObjects(3000),
+                  {},
+                  {"scenes/main.json", "objects nested more than 256 levels deep at line 258"}},
+        ErrorCase{"FiveThousandLevelsInAField",
+                  kinds("{\"count\": " + std::string(5000, '[') + std::string(5000, ']') + "}"),
+                  {},
+                  {"scenes/main.json", "a value nested more than 128 levels deep at line 3"}},
+        ErrorCase{
+            "TemplatesDoublingAtEveryLevel",
+            doublingTemplates(30),
+            {},
+            {"scenes/main.json", "the scene grows past 2000000 values through its includes and templates"}},
+        // Each file is within the limit; the include puts one deep chain under another.
+        ErrorCase{"ObjectsNestedTooDeepThroughAnInclude",
+                  nestedObjects(200, R"({"include": "parts/deep.json"})"),
+                  {{"parts/deep.json", nestedObjects(100)}},
+                  {"parts/deep.json", "\"L56\"",
+                   "nested more than 256 levels deep through includes or templates"}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 // Wrong JSON types, one per kind of field.
@@ -718,6 +779,14 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsListed) {
     EXPECT_TRUE(someLineHasAll(refusal, {"component \"TestTractorThatIsNot\"", "unknown component class"}));
     EXPECT_TRUE(
         someLineHasAll(refusal, {"component \"TestFieldReceiver\"", "\"enabled\" must be true or false"}));
+}
+
+TEST_F(SceneFileTest, HierarchiesAtTheNestingLimitLoad) {
+    ASSERT_TRUE(loadMain(nestedObjects(kMaxObjectNesting))) << engine->scenes().lastRefusal();
+    std::string path = "L0";
+    for (int i = 1; i < kMaxObjectNesting; ++i) path += "/L" + std::to_string(i);
+    ASSERT_NE(engine->find(path), nullptr);
+    EXPECT_EQ(engine->find(path)->childCount(), 0u);
 }
 
 }  // namespace

@@ -200,9 +200,14 @@ TEST_F(ScenesTest, BuildListGivesEachSceneItsPositionAsIndex) {
     EXPECT_EQ(scenes().byName("meadow"), nullptr);
     EXPECT_EQ(scenes().lookup("12"), nullptr);
     EXPECT_EQ(scenes().lookup(""), nullptr);
+    // Indexes too large for a number name no scene (they once aborted the game).
+    EXPECT_EQ(scenes().lookup("2147483648"), nullptr);
+    EXPECT_EQ(scenes().lookup("99999999999"), nullptr);
+    EXPECT_EQ(scenes().lookup("000001")->name, "Meadow");
 }
 
 TEST(ScenesBuildList, MissingOrMalformedListIsAnError) {
+    static const std::string deep = "{\"scenes\": " + std::string(200, '[') + std::string(200, ']') + "}";
     struct Case {
         const char* name;
         const char* text;  // nullptr: no build.json at all
@@ -215,6 +220,9 @@ TEST(ScenesBuildList, MissingOrMalformedListIsAnError) {
         {"entry without file", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B"}]})",
          "entry 1 needs a \"name\" and a \"file\""},
         {"name not text", R"({"scenes": [{"name": 3, "file": "a.json"}]})", "entry 0 needs"},
+        {"number too large", R"({"scenes": [{"name": "A", "file": "a.json", "order": 1e400}]})",
+         "number overflow"},
+        {"nested too deep", deep.c_str(), "a value nested more than 128 levels deep at line 1"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +232,32 @@ TEST(ScenesBuildList, MissingOrMalformedListIsAnError) {
         EXPECT_FALSE(engine.scenes().readBuildList());
         EXPECT_TRUE(engine.scenes().buildList().empty());
         EXPECT_TRUE(engine.log().contains(c.message)) << errorLog(engine);
+    }
+}
+
+TEST(ScenesBuildList, AFolderIsNoSceneList) {
+    TempContent content;
+    std::filesystem::create_directories(content.dir() / "build.json");
+    Engine engine(quietConfig(content.dir()));
+    EXPECT_FALSE(engine.scenes().readBuildList());
+    EXPECT_TRUE(engine.log().contains("build.json is a folder, not a file")) << errorLog(engine);
+}
+
+TEST(ScenesBuildList, SceneFilesOutsideTheContentFolderAreRefused) {
+    TempContent content, outside;
+    outside.write("scene.json", R"({"objects": []})");
+    std::string up = "../" + outside.dir().filename().string() + "/scene.json";
+    content.writeBuildList({{"Zero", "/dev/zero"}, {"Up", up}, {"Folder", "scenes"}});
+    content.write("scenes/a.json", R"({"objects": []})");
+    Engine engine(quietConfig(content.dir()));
+    ASSERT_TRUE(engine.scenes().readBuildList());
+    const std::string expected[] = {"/dev/zero: is not inside the content folder",
+                                    up + ": is not inside the content folder", "scenes: is a folder"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i]);
+        EXPECT_FALSE(engine.scenes().loadNow(*engine.scenes().byIndex(i)));
+        EXPECT_NE(engine.scenes().lastRefusal().find(expected[i]), std::string::npos)
+            << engine.scenes().lastRefusal();
     }
 }
 
