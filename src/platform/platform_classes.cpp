@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/class_registry.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -30,6 +31,7 @@ void registerPlatformClasses() {
     r.add<Toggle>("Toggle");
     r.add<InputField>("InputField");
     r.add<ScrollView>("ScrollView");
+    r.add<BackAction>("BackAction");
     r.add<AudioSource>("AudioSource");
     r.add<Mesh>("Mesh");
     r.add<Camera>("Camera");

@@ -2,7 +2,36 @@
 
 #include <string>
 
+#ifdef FURROW_HAS_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace furrow::desktop {
+
+namespace {
+#ifdef FURROW_HAS_ALSA
+// ALSA prints every failed probe of a missing card to stderr; the game says it once itself.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// SDL's sound drivers write straight to stderr while they look for a device; they stay
+// quiet while this lives.
+class QuietProbe {
+public:
+    QuietProbe() {
+#ifdef FURROW_HAS_ALSA
+        snd_lib_error_set_handler(&quietAlsa);
+#endif
+    }
+    ~QuietProbe() {
+#ifdef FURROW_HAS_ALSA
+        snd_lib_error_set_handler(nullptr);
+#endif
+    }
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
+};
+}  // namespace
 
 SdlAudioOutput::~SdlAudioOutput() {
     close();
@@ -10,6 +39,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 void SdlAudioOutput::open(Engine& engine) {
     engine_ = &engine;
+    QuietProbe quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine.log().info(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
         return;

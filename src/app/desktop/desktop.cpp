@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "app/desktop/frame_stats.h"
 #include "app/desktop/offscreen.h"
 #include "app/desktop/renderer.h"
+#include "app/desktop/screen.h"
 #include "app/desktop/window.h"
 #include "app/runner/script.h"
 #include "platform/app/app.h"
@@ -30,9 +30,6 @@ const Clock::time_point kProcessStart = Clock::now();
 double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
-
-// A landscape phone of 2400x1080 keeps about 132 pixels of its left edge for the camera.
-constexpr float kNotchShare = 132.f / 2400.f;
 
 class DesktopGame {
 public:
@@ -81,12 +78,7 @@ private:
     void updateScreen() {
         int w = 1, h = 1;
         window_.drawableSize(w, h);
-        App& app = engine_.app();
-        app.setScreen(w, h);
-        if (options_.notch) {
-            float inset = std::round(static_cast<float>(w) * kNotchShare);
-            app.setSafeArea({inset, 0, static_cast<float>(w) - inset, static_cast<float>(h)});
-        }
+        desktop::setGameScreen(engine_.app(), w, h, options_.notch);
         width_ = w;
         height_ = h;
     }
@@ -124,21 +116,35 @@ private:
         Clock::time_point last = Clock::now(), next = last;
         double startup = 0;
         bool first = true;
+        int frameIndex = 0;
         while (!engine_.app().quitRequested()) {
             Clock::time_point begin = Clock::now();
             if (!events.poll()) break;
-            if (events.takeResized()) updateScreen();
+            // The window can change size without telling (full screen without a window
+            // manager): the drawing surface is asked for every frame.
+            int w = 1, h = 1;
+            window_.drawableSize(w, h);
+            if (events.takeResized() || w != width_ || h != height_) {
+                updateScreen();
+                renderer_.forceRedraw();
+            }
             double real = first ? options_.frameStep : std::chrono::duration<double>(begin - last).count();
             last = begin;
             engine_.frame(real);
             if (engine_.app().quitRequested()) break;
+            if (options_.toggleFullscreenAt && frameIndex++ == *options_.toggleFullscreenAt)
+                window_.toggleFullscreen();
 
-            // -1 lets the display pace the game; a set rate is kept by sleeping.
-            int target = engine_.app().targetFrameRate();
             window_.setVsync(!timed);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            renderer_.drawFrame(engine_, width_, height_, events.router().editing());
-            window_.swap();
+            // Timed runs measure drawing, so they draw every frame; otherwise a frame that
+            // would look like the one on screen is not drawn again.
+            if (timed) {
+                renderer_.drawFrame(engine_, width_, height_, events.router().editing());
+                window_.swap();
+            } else if (renderer_.drawFrameIfChanged(engine_, width_, height_, events.router().editing())) {
+                window_.swap();
+            }
             if (first) {
                 startup = secondsSince(kProcessStart);
                 engine_.log().info("first frame drawn " + std::to_string(static_cast<int>(startup * 1000)) +
@@ -149,22 +155,28 @@ private:
             if (timed) {
                 frameTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
                 if (static_cast<int>(frameTimes.size()) >= *options_.frames) break;
-            } else if (target > 0) {
-                next +=
-                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-                Clock::time_point now = Clock::now();
-                if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
-                std::this_thread::sleep_until(next);
-            } else {
-                next = Clock::now();
+                continue;
             }
+            // The set rate, else the display's: vsync may be missing (a virtual display) and
+            // an undrawn frame returns at once, so the loop keeps the pace itself.
+            int target = engine_.app().targetFrameRate();
+            if (target <= 0) target = window_.refreshRate();
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            Clock::time_point now = Clock::now();
+            if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
+            std::this_thread::sleep_until(next);
         }
         if (timed && options_.report) {
             int w = 0, h = 0;
             window_.drawableSize(w, h);
+            int ww = 0, wh = 0;
+            window_.windowSize(ww, wh);
+            App& app = engine_.app();
             std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes)) << "\n"
                       << "report: " << renderer_.lastDrawnObjects() << " objects drawn at " << w << "x" << h
                       << " on " << window_.describe() << "\n"
+                      << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
+                      << app.screenHeight() << "\n"
                       << "report: first frame drawn " << static_cast<int>(startup * 1000 + 0.5)
                       << " ms after start-up\n";
         }

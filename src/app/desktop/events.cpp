@@ -25,10 +25,7 @@ Vec2 EventPump::windowToScreen(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     window_.windowSize(ww, wh);
     window_.drawableSize(dw, dh);
-    float sx = static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1);
-    float sy = static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1);
-    // SDL counts down from the top; the interface counts up from the bottom.
-    return {x * sx, static_cast<float>(dh) - y * sy};
+    return desktop::windowToScreen(x, y, ww, wh, dw, dh);
 }
 
 bool EventPump::poll() {
@@ -83,7 +80,8 @@ void EventPump::handle(const SDL_Event& e) {
             open_ = false;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 resized_ = true;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 router_.cancelAll();

@@ -24,7 +24,7 @@ public:
 
     // Handles every waiting event; false once the window was closed.
     bool poll();
-    // Screen size or safe area changed since the last call.
+    // The window changed size or lost its picture since the last call.
     bool takeResized();
     const PointerRouter& router() const { return router_; }
 

@@ -110,4 +110,11 @@ void GamepadAxes::reset(Input& input) {
         }
 }
 
+Vec2 windowToScreen(float x, float y, int ww, int wh, int dw, int dh) {
+    float sx = static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1);
+    float sy = static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1);
+    // SDL counts down from the top; the interface counts up from the bottom.
+    return {x * sx, static_cast<float>(dh) - y * sy};
+}
+
 }  // namespace furrow::desktop

@@ -7,12 +7,18 @@
 
 #include <SDL.h>
 
+#include "platform/core/vec2.h"
 #include "platform/input/input.h"
 
 namespace furrow::desktop {
 
 Key keyFromSdl(SDL_Keycode code);
 Key keyFromGamepadButton(Uint8 button);
+
+// A pointer at (x, y) in window coordinates (from the top) as a point on the game's
+// screen (drawable pixels, from the bottom), for a window of the given sizes now.
+Vec2 windowToScreen(float x, float y, int windowWidth, int windowHeight, int drawableWidth,
+                    int drawableHeight);
 
 // Feeds stick and trigger movement into the game's axes. An axis the pad set is
 // cleared again once the stick rests, so the keyboard and on-screen joystick keep

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/desktop/frame_fingerprint.h"
 #include "app/desktop/ui_draw.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -47,7 +48,28 @@ bool Renderer::init(std::string& error) {
 }
 
 void Renderer::drawFrame(Engine& engine, int width, int height, const InputField* editing) {
+    draw(engine, gatherScene(engine), layoutInterface(engine), width, height, editing);
+}
+
+bool Renderer::drawFrameIfChanged(Engine& engine, int width, int height, const InputField* editing) {
     SceneView scene = gatherScene(engine);
+    std::vector<UiNode> nodes = layoutInterface(engine);
+    PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    FrameFingerprint f;
+    f.add(static_cast<std::uint64_t>(width)), f.add(static_cast<std::uint64_t>(height));
+    ScreenRect safe = engine.app().safeArea();
+    f.add(PixelRect{safe.x, safe.y, safe.width, safe.height});
+    f.add(scene);
+    f.addInterface(nodes, engine.time().realTime(), editing, screen);
+    if (lastValid_ && !mapStale_ && f.value() == last_) return false;
+    draw(engine, scene, nodes, width, height, editing);
+    last_ = f.value();
+    lastValid_ = true;
+    return true;
+}
+
+void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<UiNode>& nodes, int width,
+                    int height, const InputField* editing) {
     drawn_ = scene.drawn;
     ViewPose pose = scene.camera ? *scene.camera : framingView(scene);
     Viewport full{0, 0, width, height};
@@ -75,6 +97,7 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
         bool changed = mapView.m != mapViewProj_.m || world_.sceneFingerprint() != mapScene_;
         redrawMap =
             !mapValid_ || w != mapWidth_ || h != mapHeight_ || (mapAge_ >= kMinimapRefresh && changed);
+        mapStale_ = changed && !redrawMap;
         if (redrawMap) {
             // What would cover less than two pixels of the map is left off it.
             float span = mp.orthographicSize > 0
@@ -86,6 +109,7 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
         }
     } else {
         mapValid_ = false;
+        mapStale_ = false;
     }
     world_.upload();
 
@@ -102,7 +126,7 @@ void Renderer::drawFrame(Engine& engine, int width, int height, const InputField
 
     ui_.begin(width, height);
     if (map) drawMinimap(scene, *map, static_cast<GLuint>(target));
-    drawInterface(layoutInterface(engine), ui_, engine.time().realTime(), editing,
+    drawInterface(nodes, ui_, engine.time().realTime(), editing,
                   {0, 0, static_cast<float>(width), static_cast<float>(height)});
     ui_.flush();
 }

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/font.h"
 #include "app/desktop/ui_batch.h"
 #include "app/desktop/world_renderer.h"
 #include "platform/app/app.h"
+#include "platform/ui/layout.h"
 
 namespace furrow {
 class Engine;
@@ -27,9 +29,16 @@ public:
     bool init(std::string& error);
     // Into the bound framebuffer, `width` x `height` pixels.
     void drawFrame(Engine& engine, int width, int height, const InputField* editing);
+    // Draws only when the frame would differ from the last one drawn this way (or after
+    // forceRedraw); false when the picture on screen is still right.
+    bool drawFrameIfChanged(Engine& engine, int width, int height, const InputField* editing);
+    // The window lost its picture (exposed, resized): the next frame is drawn in any case.
+    void forceRedraw() { lastValid_ = false; }
     std::size_t lastDrawnObjects() const { return drawn_; }
 
 private:
+    void draw(Engine& engine, const SceneView& scene, const std::vector<UiNode>& nodes, int width, int height,
+              const InputField* editing);
     // The map's picture is redrawn every few frames into its own framebuffer and copied
     // to the screen in between; the marker and route are drawn fresh every frame over it.
     void refreshMinimap(const SceneView& scene, int pass, int width, int height);
@@ -45,6 +54,9 @@ private:
     std::uint64_t mapScene_ = 0;  // the world's fingerprint when the map was drawn
     Mat4 mapViewProj_;            // the view the map's picture was drawn with
     bool mapValid_ = false;
+    bool mapStale_ = false;   // the world or the map's view changed since its picture was drawn
+    std::uint64_t last_ = 0;  // the fingerprint of the last frame drawn by drawFrameIfChanged
+    bool lastValid_ = false;
 };
 
 // Where the minimap goes: the top-right corner below the top bar, in screen pixels.

@@ -99,6 +99,14 @@ void GameWindow::setVsync(bool on) {
     SDL_GL_SetSwapInterval(want);
 }
 
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20)
+        return mode.refresh_rate;
+    return 60;
+}
+
 std::string GameWindow::describe() const {
     auto str = [](GLenum e) {
         const GLubyte* s = glGetString(e);

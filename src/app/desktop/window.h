@@ -28,6 +28,8 @@ public:
     void windowSize(int& w, int& h) const;
     void swap();
     void setVsync(bool on);
+    // The display's refresh rate in frames a second (60 when it does not say).
+    int refreshRate() const;
     SDL_Window* sdl() const { return window_; }
     // "llvmpipe (LLVM 15.0.6), OpenGL ES 3.2 Mesa 22.3.6 on x11"
     std::string describe() const;

@@ -22,8 +22,10 @@ std::string usage() {
            "  --at S                game seconds to play before the screenshot (default 0)\n"
            "  --frames N            draw N frames as fast as possible, then exit\n"
            "  --report              with --frames: print frame-time median and 95th percentile\n"
+           "  --toggle-fullscreen-at N  switch full screen after N frames, as F11 does (tests)\n"
            "  --check-content       validate every file under the content folder and exit\n"
-           "  --content DIR         the content folder (default: $FURROW_CONTENT_DIR or ./content)\n"
+           "  --content DIR         the content folder (default: $FURROW_CONTENT_DIR, else the one\n"
+           "                        installed with the game, else ./content)\n"
            "  --data-dir DIR        where saved progress lives (default: $FURROW_DATA_DIR or\n"
            "                        $XDG_DATA_HOME/furrow)\n"
            "  --temp-data           use a fresh temporary data folder, removed at exit\n"
@@ -104,6 +106,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = static_cast<int>(*v);
+        } else if (a == "--toggle-fullscreen-at") {
+            auto v = number("a number of frames");
+            if (!v) return std::nullopt;
+            if (*v > 1e7 || *v != static_cast<int>(*v)) {
+                error = "--toggle-fullscreen-at needs a whole number of frames";
+                return std::nullopt;
+            }
+            o.toggleFullscreenAt = static_cast<int>(*v);
         } else if (a == "--scene") {
             auto v = value("a build index or scene name");
             if (!v) return std::nullopt;
@@ -144,15 +154,39 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
+std::filesystem::path executablePath() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p;
+}
+
+std::vector<std::filesystem::path> contentSearchPath(const std::filesystem::path& executable) {
+    std::vector<std::filesystem::path> out;
+    if (!executable.empty()) {
+        std::filesystem::path bin = executable.parent_path();
+#ifdef FURROW_INSTALLED_CONTENT_FROM_BIN
+        out.push_back((bin / FURROW_INSTALLED_CONTENT_FROM_BIN).lexically_normal());
+#endif
+        out.push_back(bin / "content");
+    }
+#ifdef FURROW_SOURCE_CONTENT_DIR
+    out.push_back(FURROW_SOURCE_CONTENT_DIR);
+#endif
+    out.push_back("content");
+    return out;
+}
+
+std::optional<std::filesystem::path> firstContentDir(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& dir : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / "build.json", ec)) return dir;
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path defaultContentDir() {
     if (const char* env = std::getenv("FURROW_CONTENT_DIR"); env && *env) return env;
-    std::error_code ec;
-    if (std::filesystem::exists("content/build.json", ec)) return "content";
-#ifdef FURROW_SOURCE_CONTENT_DIR
-    return FURROW_SOURCE_CONTENT_DIR;
-#else
-    return "content";
-#endif
+    return firstContentDir(contentSearchPath(executablePath())).value_or("content");
 }
 
 std::filesystem::path chooseDataDir(const Options& options) {

@@ -35,15 +35,25 @@ struct Options {
     // Runs this many frames as fast as possible, then exits (with --report: frame times).
     std::optional<int> frames;
     bool report = false;
+    // Switches full screen once after this many frames, as F11 would (for tests).
+    std::optional<int> toggleFullscreenAt;
 };
 
 // Parses argv; on a fault returns nullopt and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
 
-// Where content lives when no --content is given: $FURROW_CONTENT_DIR, else ./content,
-// else the content folder of the source tree this executable was built from.
+// Where content lives when no --content is given: $FURROW_CONTENT_DIR, else the first
+// folder of contentSearchPath() holding a build list, else ./content.
 std::filesystem::path defaultContentDir();
+// The folders tried in order for a game at `executable`: the installed share folder
+// beside its bin folder, a content folder next to it, the source tree it was built
+// from, then ./content.
+std::vector<std::filesystem::path> contentSearchPath(const std::filesystem::path& executable);
+// The first of `candidates` with a build list (build.json), or nullopt.
+std::optional<std::filesystem::path> firstContentDir(const std::vector<std::filesystem::path>& candidates);
+// This program's own file, empty when the system cannot tell.
+std::filesystem::path executablePath();
 // --data-dir, else $FURROW_DATA_DIR, else the per-user data folder.
 std::filesystem::path chooseDataDir(const Options& options);
 

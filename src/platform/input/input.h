@@ -80,6 +80,9 @@ public:
     bool key(Key key) const { return held_.contains(key); }
     bool keyDown(Key key) const { return down_.contains(key); }
     bool keyUp(Key key) const { return up_.contains(key); }
+    // The back key went down this frame: Escape, which the phone's back key and a
+    // gamepad's B also press.
+    bool backPressed() const { return keyDown(Key::Escape); }
 
     // Axes "Horizontal" and "Vertical" come from the arrows and WASD unless a value
     // is set for them (by the joystick or a script); other names read 0 until set.
