@@ -5,7 +5,7 @@
 
 #include "app/desktop/frame_fingerprint.h"
 #include "app/desktop/scene_view.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -5,7 +5,7 @@
 
 #include "app/desktop/input_map.h"
 #include "app/desktop/screen.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

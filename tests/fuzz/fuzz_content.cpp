@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/game_classes.h"
+#include "gameplay/game_classes.h"
 
 namespace furrow::fuzz {
 

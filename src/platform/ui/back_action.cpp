@@ -24,7 +24,7 @@ BackAction* topmostBackAction(Engine& engine) {
 
 void BackKeyService::frameStart() {
     if (!engine_.input().backPressed()) return;
-    if (BackAction* b = topmostBackAction(engine_)) b->onBack.invoke();
+    if (BackAction* b = topmostBackAction(engine_)) b->onBack.invoke(*b);
 }
 
 }  // namespace furrow

@@ -5,7 +5,7 @@
 // other panel sees that press. Where no such panel is open, back does nothing.
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/game_classes.h"
+#include "gameplay/game_classes.h"
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
 #include "platform/scene/scenes.h"

@@ -3,7 +3,7 @@
 
 #include "app/runner/content_check.h"
 
-#include "app/game_classes.h"
+#include "gameplay/game_classes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/platform_classes.h"
 #include "platform/ui/back_action.h"

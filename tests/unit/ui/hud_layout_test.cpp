@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "app/game_classes.h"
+#include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
