@@ -436,7 +436,7 @@ TRACTORS = [
     dict(name="Tractor Blue", color="#1f5fa8", trim="#dfe6ee", rim="#dfe6ee", mass=1400, torque=2400, top=17,
          rear=1.05, front=0.8, rear_w=0.36, front_w=0.26, track=1.4, axle_front=1.25, axle_rear=-0.8,
          hood=[0.85, 0.65, 1.8], cab="round", seat=[0, 1.3, -0.55]),
-    dict(name="Tractor Orange", color="#e07b16", trim="#333333", rim="#3a3a3a", mass=3400, torque=5200, top=10,
+    dict(name="Tractor Orange", color="#e07b16", trim="#333333", rim="#3a3a3a", mass=3400, torque=5200, top=9,
          rear=1.35, front=1.35, rear_w=0.55, front_w=0.55, track=2.0, axle_front=1.7, axle_rear=-1.0,
          hood=[1.15, 1.0, 2.3], cab="square", seat=[0, 1.75, -0.6]),
 ]

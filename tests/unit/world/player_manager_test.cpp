@@ -73,7 +73,7 @@ TEST_F(PlayerManagerTest, AnIdleTractorIsParkedAndWaitsWithoutTouchingCamerasOrC
     Object& farmerAt = pose("FarmerStart", {0, 0, 0}, 0);
     Object& truckAt = pose("TruckPos", {10, 0, 2}, 180);
     pm->InitilizeFarmer(&farmerAt);
-    const RigTractor& t = current();
+    const testing::RigTractor& t = current();
 
     pm->InitilizeIdleTractor(&truckAt);
     EXPECT_TRUE(t.object->activeSelf());
@@ -92,7 +92,7 @@ TEST_F(PlayerManagerTest, RidingMakesTheTractorDrivenAndHandsItTheCameraAndContr
     Object& truckAt = pose("TruckPos", {10, 0, 2}, 0);
     pm->InitilizeFarmer(&truckAt);
     pm->InitilizeIdleTractor(&truckAt);
-    const RigTractor& t = current();
+    const testing::RigTractor& t = current();
 
     // The ride: the tractor takes over where it stands, then is driven.
     pm->InitilizeTractor(t.object);
@@ -164,7 +164,7 @@ TEST_F(PlayerManagerTest, CropLoadedInAModeOneToThreeShowsTheModesLoadOnTheCartA
     Object& truckAt = pose("TruckPos", {10, 0, 2}, 0);
     pm->InitilizeFarmer(&truckAt);
     pm->InitilizeIdleTractor(&truckAt);
-    const RigTractor& t = current();
+    const testing::RigTractor& t = current();
 
     pm->AfterCropLoaded();
     EXPECT_FALSE(farmer->activeSelf());
@@ -188,7 +188,7 @@ TEST_F(PlayerManagerTest, CropLoadedInModeFourOnlyRidesTheTractor) {
     pm->InitilizeFarmer(&farmerAt);
     pm->InitilizeIdleTractor(&truckAt);
     engine().run(0.6);
-    const RigTractor& t = current();
+    const testing::RigTractor& t = current();
 
     pm->AfterCropLoaded();
     EXPECT_FALSE(farmer->activeSelf());
@@ -224,7 +224,7 @@ TEST_F(PlayerManagerTest, ForkButtonsSetTheirFlagsAndTheOpponentIsPlacedAtItsPos
     EXPECT_LT(distance(opponent.position(), Vec3{0, 0, 40}), 1e-4f);
     EXPECT_FALSE(pm->currentTractor->activeSelf());
 
-    const RigTractor& t = current();
+    const testing::RigTractor& t = current();
     t.tools->SetTractorAfterLoadingCrop(5);
     pm->AfterOrderCompletion();
     for (auto& load : t.tools->trollyItemLoaded) EXPECT_FALSE(load->activeSelf());

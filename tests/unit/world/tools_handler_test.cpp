@@ -3,6 +3,7 @@
 #include "world/tools_handler.h"
 
 #include "avatar_fixture.h"
+#include "gameplay/game_controller.h"
 
 namespace furrow {
 namespace {
@@ -59,6 +60,7 @@ TEST_F(ToolsHandlerTest, TheWaterTankAfterDisablingAllKeepsTheNoToolPreset) {
 }
 
 TEST_F(ToolsHandlerTest, EnablingWithoutDisablingFirstLeavesTheEarlierToolShown) {
+    rig[0].object->setActive(true);
     tools->EnableTractorTool(1);
     tools->EnableTractorTool(4);
     EXPECT_TRUE(tools->tractorTools[1]->activeSelf());

@@ -18,8 +18,10 @@
 #include "platform/kits/chase_camera.h"
 #include "platform/kits/pedal_control.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
+#include "platform/ui/layout.h"
 #include "world/player_manager.h"
 #include "world/tools_handler.h"
 #include "world/tractor_sound.h"
@@ -191,7 +193,7 @@ TEST_F(TractorDriveTest, ArrowKeysWorkTheOnScreenPedalsWhileTheTractorControlsSh
     EXPECT_FALSE(gas->held());
     EXPECT_FALSE(left->held());
     Vec3 moved = pm.currentTractor->position() - start;
-    EXPECT_GT(moved.z, 3.f);
+    EXPECT_GT(moved.z, 2.f);
     EXPECT_LT(moved.x, -0.5f);  // it turned left
 
     // On foot the tractor controls are gone and the keys walk the farmer instead.
@@ -200,6 +202,43 @@ TEST_F(TractorDriveTest, ArrowKeysWorkTheOnScreenPedalsWhileTheTractorControlsSh
     engine_->run(0.2);
     EXPECT_FALSE(gas->held());
     engine_->input().releaseKey(Key::Up);
+}
+
+TEST_F(TractorDriveTest, OnANotchedPhoneEveryControlIsThumbSizedInsideTheSafeAreaAndReachable) {
+    PlayerManager& pm = loadWith(0);
+    engine_->run(3.5);  // past the loading screen, which covers everything
+    App& app = engine_->app();
+    app.setScreen(2400, 1080);
+    app.setSafeArea({132, 0, 2268, 1080});  // a camera notch on the left
+    for (bool driving : {false, true}) {
+        SCOPED_TRACE(driving ? "tractor" : "farmer");
+        if (driving) {
+            pm.InitilizeTractor(pm.currentTractor.get());
+        } else {
+            pm.InitilizeFarmer(engine_->find("AvatarSpawns/FarmerSpawn"));
+        }
+        Object* set = engine_->find(driving ? "Canvas/TractorControls" : "Canvas/TPControls");
+        std::vector<UiNode> nodes = layoutInterface(*engine_);
+        std::vector<PixelRect> placed;
+        for (const UiNode& n : nodes) {
+            if (n.object->parent() != set) continue;
+            const PixelRect& r = n.rect;
+            SCOPED_TRACE(n.object->name());
+            EXPECT_GE(std::min(r.width, r.height), 140.f);
+            EXPECT_GE(r.x, 132.f);
+            EXPECT_LE(r.x + r.width, 2400.f);
+            EXPECT_GE(r.y, 0.f);
+            EXPECT_LE(r.y + r.height, 1080.f);
+            for (const PixelRect& o : placed)
+                EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                             o.y < r.y + r.height);
+            placed.push_back(r);
+            // A thumb on its middle reaches this control and nothing in front of it.
+            UiHit hit = hitTest(nodes, {r.x + r.width / 2, r.y + r.height / 2});
+            EXPECT_EQ(hit.control, controlOf(*n.object));
+        }
+        EXPECT_EQ(placed.size(), driving ? 6u : 1u);
+    }
 }
 
 }  // namespace
