@@ -85,26 +85,23 @@ def load_sunflower(w, d, y):
             z = (row - 0.5) * (d / 2.4)
             tilt = [-25 + 20 * i, 0, 15 - 15 * row]
             k += 1
-            parts.append(obj(f"Head {k}", [x, y + 0.35 + 0.1 * row, z], tilt, children=[
-                mesh("Petals", "Cylinder", [0.75, 0.06, 0.75], "#f6c915", [0, 0, 0]),
-                mesh("Seeds", "Cylinder", [0.42, 0.1, 0.42], "#5a3818", [0, 0.03, 0]),
-                mesh("Stalk", "Cylinder", [0.07, 0.6, 0.07], "#5f8a2d", [0, -0.3, 0]),
-            ]))
+            # The brown seed disc is thicker than the petals, so it shows on both faces.
+            parts.append(mesh(f"Petals {k}", "Cylinder", [0.75, 0.06, 0.75], "#f6c915", [x, y + 0.35 + 0.1 * row, z], tilt))
+            parts.append(mesh(f"Seeds {k}", "Cylinder", [0.42, 0.1, 0.42], "#5a3818", [x, y + 0.35 + 0.1 * row, z], tilt))
     return parts
 
 
 def load_maize(w, d, y):
     parts = []
     k = 0
-    for layer, count in ((0, 5), (1, 4), (2, 2)):
+    for layer, count in ((0, 4), (1, 3), (2, 2)):
         for i in range(count):
             x = (i - (count - 1) / 2) * 0.34
-            for z in (-d * 0.22, d * 0.22):
+            for z in (-d * 0.2, d * 0.2):
                 k += 1
-                parts.append(obj(f"Cob {k}", [x, y + 0.16 + layer * 0.26, z], [90, 0, 8 * (i % 2) - 4], children=[
-                    mesh("Kernels", "Capsule", [0.24, 0.75, 0.24], "#f0b52a", [0, 0, 0]),
-                    mesh("Husk", "Cone", [0.28, 0.35, 0.28], "#8fb04a", [0, -0.42, 0], [180, 0, 0]),
-                ]))
+                color = "#f0b52a" if (k % 3) else "#8fb04a"  # some cobs still in their green husks
+                parts.append(mesh(f"Cob {k}", "Capsule", [0.26, 0.8, 0.26], color, [x, y + 0.16 + layer * 0.26, z],
+                                  [90, 0, 8 * (i % 2) - 4]))
     return parts
 
 
@@ -128,29 +125,22 @@ def load_seeds(w, d, y):
 def load_hens(w, d, y):
     cw, ch, cd = min(w * 0.85, 1.6), 0.8, min(d * 0.6, 1.6)
     wood = "#a8743c"
-    parts = [mesh("Floor", "Box", [cw, 0.06, cd], wood, [0, y + 0.03, 0])]
-    # Slatted crate: corner posts, top rails and vertical slats you can see the hens through.
+    parts = [mesh("Floor", "Box", [cw, 0.06, cd], wood, [0, y + 0.03, 0]),
+             mesh("Lid", "Box", [cw, 0.05, cd], "#8a5c2c", [0, y + ch, 0])]
+    # A slatted crate: posts at the corners and slats you can see the hens through.
     for sx in (-1, 1):
         for sz in (-1, 1):
-            parts.append(mesh(f"Post {sx}{sz}", "Box", [0.08, ch, 0.08], wood,
-                              [sx * cw / 2, y + ch / 2, sz * cd / 2]))
-    parts.append(mesh("Lid", "Box", [cw, 0.05, cd], "#8a5c2c", [0, y + ch, 0]))
-    for i in range(5):
-        x = (i - 2) * cw / 5
-        for sz in (-1, 1):
-            parts.append(mesh(f"Slat {i}{sz}", "Box", [0.05, ch, 0.04], wood, [x, y + ch / 2, sz * cd / 2]))
+            parts.append(mesh(f"Post {sx}{sz}", "Box", [0.08, ch, 0.08], wood, [sx * cw / 2, y + ch / 2, sz * cd / 2]))
+        parts.append(mesh(f"Side Slat {sx}", "Box", [0.04, ch, 0.06], wood, [sx * cw / 2, y + ch / 2, 0]))
     for i in range(3):
-        z = (i - 1) * cd / 3
-        for sx in (-1, 1):
-            parts.append(mesh(f"Side Slat {i}{sx}", "Box", [0.04, ch, 0.05], wood, [sx * cw / 2, y + ch / 2, z]))
-    for i, (x, z, yaw) in enumerate(((-0.35, -0.3, 30), (0.3, -0.25, -60), (-0.25, 0.35, 120), (0.35, 0.3, 200))):
-        parts.append(obj(f"Hen {i + 1}", [x * cw / 1.2, y + 0.25, z * cd / 1.2], [0, yaw, 0], children=[
-            mesh("Body", "Sphere", [0.34, 0.3, 0.42], "#f4f1ea", [0, 0, 0]),
-            mesh("Tail", "Cone", [0.16, 0.2, 0.12], "#e8e4da", [0, 0.1, -0.2], [-50, 0, 0]),
-            mesh("Head", "Sphere", [0.17, 0.17, 0.17], "#f4f1ea", [0, 0.2, 0.17]),
-            mesh("Comb", "Cone", [0.06, 0.1, 0.09], "#d22a1e", [0, 0.3, 0.17]),
-            mesh("Beak", "Cone", [0.05, 0.09, 0.05], "#f2a516", [0, 0.19, 0.28], [90, 0, 0]),
-        ]))
+        x = (i - 1) * cw / 4
+        for sz in (-1, 1):
+            parts.append(mesh(f"Slat {i}{sz}", "Box", [0.06, ch, 0.04], wood, [x, y + ch / 2, sz * cd / 2]))
+    for i, (x, z) in enumerate(((-0.35, -0.3), (0.3, -0.25), (-0.25, 0.35), (0.35, 0.3))):
+        hx, hz = x * cw / 1.2, z * cd / 1.2
+        parts.append(mesh(f"Hen {i + 1}", "Sphere", [0.34, 0.3, 0.42], "#f4f1ea", [hx, y + 0.25, hz]))
+        parts.append(mesh(f"Hen Head {i + 1}", "Sphere", [0.17, 0.17, 0.17], "#f4f1ea", [hx, y + 0.45, hz + 0.15]))
+        parts.append(mesh(f"Hen Comb {i + 1}", "Cone", [0.07, 0.1, 0.1], "#d22a1e", [hx, y + 0.56, hz + 0.15]))
     return parts
 
 
@@ -182,10 +172,9 @@ def load_logs(w, d, y):
             k += 1
             x = (i - (count - 1) / 2) * 0.42
             yy = y + 0.2 + layer * 0.36
-            parts.append(obj(f"Log {k}", [x, yy, 0], [90, 0, 0], children=[
-                mesh("Bark", "Cylinder", [0.4, length, 0.4], "#6a4527", [0, 0, 0]),
-                mesh("End Front", "Cylinder", [0.34, length + 0.02, 0.34], "#d2a66a", [0, 0, 0]),
-            ]))
+            # Bark round a slightly longer pale core, which shows as the sawn ends.
+            parts.append(mesh(f"Log {k}", "Cylinder", [0.4, length, 0.4], "#6a4527", [x, yy, 0], [90, 0, 0]))
+            parts.append(mesh(f"Log End {k}", "Cylinder", [0.34, length + 0.04, 0.34], "#d2a66a", [x, yy, 0], [90, 0, 0]))
     return parts
 
 
@@ -328,12 +317,12 @@ def tool_trolly():
 
 def tool_cart():
     w, d = 1.7, 2.2
-    parts, top = trailer("#7b5230", w, d, 0.7, [0.0], -1.1, wood="#9b7a4e")
+    parts, top = trailer("#7b5230", w, d, 0.45, [0.0], -1.1, wood="#9b7a4e")
     # Slatted wooden sides: uprights along the boards.
     for i in range(4):
         z = -1.1 - (i + 0.5) * d / 4
         for sx in (-1, 1):
-            parts.append(mesh(f"Stake {i}{sx}", "Box", [0.08, 0.95, 0.08], "#5a3a1e", [sx * w / 2, 1.3, z]))
+            parts.append(mesh(f"Stake {i}{sx}", "Box", [0.08, 0.7, 0.08], "#5a3a1e", [sx * w / 2, 1.2, z]))
     parts.append(load_displays(w - 0.2, d - 0.2, top, -1.1 - d / 2))
     return parts
 
