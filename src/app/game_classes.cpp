@@ -10,6 +10,7 @@
 #include "gameplay/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
+#include "world/avatar_classes.h"
 #include "world/level_meta.h"
 
 namespace furrow {
@@ -27,6 +28,7 @@ void registerGameClasses() {
     r.add<Load_Scene>("Load_Scene");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
+    registerAvatarClasses(r);
 }
 
 }  // namespace furrow

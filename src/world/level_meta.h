@@ -14,7 +14,9 @@ public:
     bool isTimeOn = false;
     float timeAlotedPerLevel = 120;
     Ref<TimerScript> timerScript;
-    int checkPointnum = 0;  // the level's current checkpoint; the checkpoint steps advance it
+    int checkPointnum = 0;
+    // Where the tractor stands once the fork lifter has loaded it.
+    Ref<Object> tractorSpawnPosToLoad;
 
     void start() override;
 
@@ -22,7 +24,8 @@ public:
         c.field("isTimeOn", &LevelMeta::isTimeOn)
             .field("timeAlotedPerLevel", &LevelMeta::timeAlotedPerLevel)
             .field("timerScript", &LevelMeta::timerScript)
-            .field("checkPointnum", &LevelMeta::checkPointnum);
+            .field("checkPointnum", &LevelMeta::checkPointnum)
+            .field("tractorSpawnPosToLoad", &LevelMeta::tractorSpawnPosToLoad);
     }
 };
 
