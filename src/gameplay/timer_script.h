@@ -2,6 +2,8 @@
 // The countdown of a timed level and its revive offer. It sits on the gameplay
 // controller's object; the controller arms it from the level's time.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/image.h"
@@ -25,6 +27,17 @@ public:
         stopTimer = true;
         stopSpinner = true;
     }
+    // Countdown or revive spinner, after the frame's updates.
+    void lateUpdate() override;
+    // The revive panel's show event: the spinner starts filling.
+    void StartReviveTimer();
+    // The revive video paid out: bonus time, and the countdown runs again.
+    void VideoRewarded();
+
+    // "MM:SS" for the time left: whole minutes, and the seconds rounded half away from zero.
+    static std::string formatTime(float seconds);
+    // Red in the last ten seconds, white before.
+    static Color timeColor(float seconds);
 
     static void describe(ClassBuilder<TimerScript>& c) {
         c.field("stopTimer", &TimerScript::stopTimer)
@@ -34,7 +47,9 @@ public:
             .field("timerText", &TimerScript::timerText)
             .field("spinnerImage", &TimerScript::spinnerImage)
             .field("rewardedAd", &TimerScript::rewardedAd)
-            .field("timeBar", &TimerScript::timeBar);
+            .field("timeBar", &TimerScript::timeBar)
+            .method("StartReviveTimer", &TimerScript::StartReviveTimer)
+            .method("VideoRewarded", &TimerScript::VideoRewarded);
     }
 };
 
