@@ -160,6 +160,8 @@ bool GamePlayManager::payLevelReward() {
     if (!wallet) return false;
     levelRewardCoins = wallet->getRewardOfLevel(selectedLevel);
     totalCoins = wallet->addCoins(levelRewardCoins);
+    // The coin bar must not contradict the dialog's total.
+    if (gameOverAllCoins) updateCoins();
     return true;
 }
 
