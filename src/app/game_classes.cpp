@@ -7,6 +7,7 @@
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/level_end_classes.h"
 #include "gameplay/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
@@ -29,6 +30,7 @@ void registerGameClasses() {
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     registerAvatarClasses(r);
+    registerLevelEndClasses(r);
 }
 
 }  // namespace furrow

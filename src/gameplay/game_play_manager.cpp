@@ -76,6 +76,7 @@ void GamePlayManager::describe(ClassBuilder<GamePlayManager>& c) {
         .method("PlayOrPauseGPSongsTrack", &GamePlayManager::PlayOrPauseGPSongsTrack)
         .method("PlayNextGPSongsTrack", &GamePlayManager::PlayNextGPSongsTrack)
         .method("PlayPreviousGPSongsTrack", &GamePlayManager::PlayPreviousGPSongsTrack);
+    describeLevelEnd(c);
 }
 
 void GamePlayManager::awake() {

@@ -54,6 +54,15 @@ public:
     // Set by the level-end flow and the level timer, which read them too.
     bool GameOver = false;
     bool GameCompleted = false;
+    // Level end.
+    Ref<Text> levelRewardEarned, totalCoinsEarned;
+    Ref<Object> completeStarAnimations;
+    Ref<Object> failedScreen, completeScreen, victoryScreen, rateUsScreen, newModePanel;
+    int levelRewardCoins = 0;
+    int totalCoins = 0;
+    // Every this many levels, while the player has not rated, the rate-us screen comes
+    // before the completion dialog; 0: never.
+    int rateUsEveryLevels = 3;
 
     // The live gameplay controller, or nullptr.
     static GamePlayManager* Ins() { return ins_.get(); }
@@ -79,6 +88,20 @@ public:
     void PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle);
     void PlayNextGPSongsTrack();
     void PlayPreviousGPSongsTrack();
+    // Level end.
+    void levelFail_CompleteStatusEvent(int temp);
+    void LevelCompleted();
+    void levelCompleteDialoug();
+    void StartCompletePanelAnimations();
+    void next();
+    void OpenMoreapps(std::string url);
+    void RateNow();
+    void RateCancleBtnPressed();
+    void TryNewModeWithAd();
+    void TryNewModeNow();
+    void NewModePanelCloseBtnPressed();
+    void ShowReviveRewardedVideo();
+    void ReviveReward();
 
     void awake() override;
     void start() override;
@@ -92,6 +115,20 @@ private:
     void armTimer(bool timed, float seconds);
     Task loadingScreenSequence();
     Task reloadSequence();
+    static void describeLevelEnd(ClassBuilder<GamePlayManager>& c);
+    TimerScript* levelTimer();
+    bool tryNewModeDue();
+    bool rateUsDue();
+    void unlockNextLevel();
+    bool payLevelReward();
+    Task endSequence(bool won);
+    Task starSequence();
+    Task levelRewardCounter();
+    Task totalCounter();
+    Task rateSequence();
+    Task tryNewModeSequence();
+
+    TaskHandle rateSequence_;
 
     static Ref<GamePlayManager> ins_;
 };
