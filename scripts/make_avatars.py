@@ -553,7 +553,8 @@ def tractor_rig():
         "children": [
             tools,
             obj("FarmerDetectionTrigger", active=False, components=[
-                {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}}], children=[
+                {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
+                {"type": "RideTractorTrigger"}], children=[
                 mesh("Ring", "Cylinder", [6.5, 0.02, 6.5], [0.98, 0.86, 0.2, 0.3], [0, 0.04, 0], shadow=False)]),
             obj("TrollyLoadTrigger", [0, 0, HITCH_Z - 2.4], active=False, components=[
                 {"type": "BoxTrigger", "fields": {"size": [3, 2.5, 4], "center": [0, 1.25, 0]}}]),

@@ -12,6 +12,7 @@
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
 #include "world/avatar_classes.h"
+#include "world/level_classes.h"
 #include "world/level_meta.h"
 
 namespace furrow {
@@ -31,6 +32,7 @@ void registerGameClasses() {
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     registerAvatarClasses(r);
     registerLevelEndClasses(r);
+    registerLevelClasses(r);
 }
 
 }  // namespace furrow

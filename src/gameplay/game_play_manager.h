@@ -63,6 +63,12 @@ public:
     // Every this many levels, while the player has not rated, the rate-us screen comes
     // before the completion dialog; 0: never.
     int rateUsEveryLevels = 3;
+    // Getting in and out of the tractor, its tool and the seed shop.
+    Ref<Object> resetBtn;
+    Ref<Object> rideTractorBtn, dismountTractorBtn;
+    Ref<Object> attachToolBtn, releaseToolBtn;
+    Ref<Object> shopPanel;
+    Ref<Object> notEnoughCoinsPanel;
 
     // The live gameplay controller, or nullptr.
     static GamePlayManager* Ins() { return ins_.get(); }
@@ -102,6 +108,19 @@ public:
     void NewModePanelCloseBtnPressed();
     void ShowReviveRewardedVideo();
     void ReviveReward();
+    // The ride, dismount, tool and shop sequences.
+    void RideTractor();
+    void DismountTractor();
+    void ResetCurrentVehicle();
+    void PlayAttachAnim();
+    void PlayDettachAnim();
+    void AttachDettachTool(int status);
+    void EnableTool();
+    void DisableTool();
+    void OpenShopPanel();
+    void BuySeedBtnClicked();
+    void NotEnoughCoins();
+    void DisableNotEnoughPanel();
 
     void awake() override;
     void start() override;
@@ -116,6 +135,13 @@ private:
     Task loadingScreenSequence();
     Task reloadSequence();
     static void describeLevelEnd(ClassBuilder<GamePlayManager>& c);
+    static void describeVehicle(ClassBuilder<GamePlayManager>& c);
+    Task rideSequence();
+    Task dismountSequence();
+    Task attachSequence();
+    Task shopOpenSequence();
+    Task buySeedSequence();
+    Task notEnoughCoinsSequence();
     TimerScript* levelTimer();
     bool tryNewModeDue();
     bool rateUsDue();

@@ -1,5 +1,7 @@
 #include "app/runner/script.h"
 
+#include "app/runner/drive_commands.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -33,7 +35,7 @@ struct CommandInfo {
 };
 
 const std::map<std::string, CommandInfo>& commands() {
-    static const std::map<std::string, CommandInfo> table{
+    static std::map<std::string, CommandInfo> table{
         {"load", {1, 1, "load SCENE"}},
         {"wait", {1, 1, "wait SECONDS"}},
         {"wait-real", {1, 1, "wait-real SECONDS"}},
@@ -81,6 +83,12 @@ const std::map<std::string, CommandInfo>& commands() {
         {"print-log", {0, 0, "print-log"}},
         {"print", {1, 1, "print TEXT"}},
     };
+    static const bool withDrive = [] {
+        for (const DriveCommandInfo& d : driveCommands())
+            table.emplace(d.name, CommandInfo{d.minArgs, d.maxArgs, d.usage});
+        return true;
+    }();
+    (void)withDrive;
     return table;
 }
 
@@ -232,6 +240,9 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::
 bool ScriptRunner::execute(const ScriptLine& line, std::string& why) {
     const std::vector<std::string>& w = line.words;
     const std::string& cmd = w[0];
+    bool driveCommand = false;
+    bool driveOk = runDriveCommand(engine_, w, frameStep_, driveCommand, why);
+    if (driveCommand) return driveOk;
 
     auto needDouble = [&](std::size_t i, double& v) {
         if (toDouble(w[i], v)) return true;
