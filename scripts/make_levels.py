@@ -136,7 +136,7 @@ def level(index, spec, path):
 RIDE_TEXT = "Walk the farmer over to the tractor with the joystick, then press RIDE to climb in."
 LEVELS = {
     1: [
-        {"start": ("farmer", 0), "time": 0,
+        {"start": ("farmer", 0), "time": 120,
          "tasks": [("ride",), ("attach", "Hull", 0), ("end", "ploughed field")],
          "dialogues": [RIDE_TEXT,
                        "Good. Drive to the blue circle in the tool yard and hitch the plough.",
