@@ -9,9 +9,12 @@
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/level_end_classes.h"
 #include "gameplay/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
+#include "world/avatar_classes.h"
+#include "world/level_classes.h"
 #include "world/level_meta.h"
 
 namespace furrow {
@@ -31,6 +34,9 @@ void registerGameClasses() {
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     r.add<DailyRewardPayout>("DailyRewardPayout");
+    registerAvatarClasses(r);
+    registerLevelEndClasses(r);
+    registerLevelClasses(r);
 }
 
 }  // namespace furrow

@@ -9,6 +9,7 @@
 #include "platform/kits/vehicle_input.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
+#include "world/instruction_manager_crop_mode.h"
 #include "world/level_meta.h"
 
 namespace furrow {
@@ -78,6 +79,8 @@ void GamePlayManager::describe(ClassBuilder<GamePlayManager>& c) {
         .method("PlayOrPauseGPSongsTrack", &GamePlayManager::PlayOrPauseGPSongsTrack)
         .method("PlayNextGPSongsTrack", &GamePlayManager::PlayNextGPSongsTrack)
         .method("PlayPreviousGPSongsTrack", &GamePlayManager::PlayPreviousGPSongsTrack);
+    describeLevelEnd(c);
+    describeVehicle(c);
 }
 
 void GamePlayManager::awake() {
@@ -196,6 +199,9 @@ void GamePlayManager::ObjectiveDialoug() {
 void GamePlayManager::DisableObjectivePanel() {
     playButtonSound();
     ShowControls();
+    if (Game_Controller* gc = Game_Controller::Instance())
+        if (InstructionManager_CropMode* panel = gc->ref_InstructionManager_CropMode.get())
+            panel->CloseInstructionPanel();
     show(objDialoug, false);
 }
 

@@ -54,6 +54,21 @@ public:
     // Set by the level-end flow and the level timer, which read them too.
     bool GameOver = false;
     bool GameCompleted = false;
+    // Level end.
+    Ref<Text> levelRewardEarned, totalCoinsEarned;
+    Ref<Object> completeStarAnimations;
+    Ref<Object> failedScreen, completeScreen, victoryScreen, rateUsScreen, newModePanel;
+    int levelRewardCoins = 0;
+    int totalCoins = 0;
+    // Every this many levels, while the player has not rated, the rate-us screen comes
+    // before the completion dialog; 0: never.
+    int rateUsEveryLevels = 3;
+    // Getting in and out of the tractor, its tool and the seed shop.
+    Ref<Object> resetBtn;
+    Ref<Object> rideTractorBtn, dismountTractorBtn;
+    Ref<Object> attachToolBtn, releaseToolBtn;
+    Ref<Object> shopPanel;
+    Ref<Object> notEnoughCoinsPanel;
 
     // The live gameplay controller, or nullptr.
     static GamePlayManager* Ins();
@@ -79,6 +94,33 @@ public:
     void PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle);
     void PlayNextGPSongsTrack();
     void PlayPreviousGPSongsTrack();
+    // Level end.
+    void levelFail_CompleteStatusEvent(int temp);
+    void LevelCompleted();
+    void levelCompleteDialoug();
+    void StartCompletePanelAnimations();
+    void next();
+    void OpenMoreapps(std::string url);
+    void RateNow();
+    void RateCancleBtnPressed();
+    void TryNewModeWithAd();
+    void TryNewModeNow();
+    void NewModePanelCloseBtnPressed();
+    void ShowReviveRewardedVideo();
+    void ReviveReward();
+    // The ride, dismount, tool and shop sequences.
+    void RideTractor();
+    void DismountTractor();
+    void ResetCurrentVehicle();
+    void PlayAttachAnim();
+    void PlayDettachAnim();
+    void AttachDettachTool(int status);
+    void EnableTool();
+    void DisableTool();
+    void OpenShopPanel();
+    void BuySeedBtnClicked();
+    void NotEnoughCoins();
+    void DisableNotEnoughPanel();
 
     void awake() override;
     void start() override;
@@ -92,6 +134,27 @@ private:
     void armTimer(bool timed, float seconds);
     Task loadingScreenSequence();
     Task reloadSequence();
+    static void describeLevelEnd(ClassBuilder<GamePlayManager>& c);
+    static void describeVehicle(ClassBuilder<GamePlayManager>& c);
+    Task rideSequence();
+    Task dismountSequence();
+    Task attachSequence();
+    Task shopOpenSequence();
+    Task buySeedSequence();
+    Task notEnoughCoinsSequence();
+    TimerScript* levelTimer();
+    bool tryNewModeDue();
+    bool rateUsDue();
+    void unlockNextLevel();
+    bool payLevelReward();
+    Task endSequence(bool won);
+    Task starSequence();
+    Task levelRewardCounter();
+    Task totalCounter();
+    Task rateSequence();
+    Task tryNewModeSequence();
+
+    TaskHandle rateSequence_;
 };
 
 // The small music-player component: the same controls, with the toggle read the other way round.

@@ -1,5 +1,8 @@
 #include "gameplay/store_script_handler.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -29,7 +32,17 @@ void StoreScriptHandler::AddRewardedCoins() {
     // The cached balance is refreshed only by the next read.
     Store& store = engine().store();
     store.setInt(saved_keys::TotalCoinsEarned,
-                 store.getInt(saved_keys::TotalCoinsEarned, 0) + rewardPerVideo);
+                 saturatingAdd(store.getInt(saved_keys::TotalCoinsEarned, 0), rewardPerVideo));
+}
+
+int StoreScriptHandler::saturatingAdd(int balance, int amount) {
+    long long sum = static_cast<long long>(balance) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+int StoreScriptHandler::addCoins(int amount) {
+    setTotalEarnedCoins(saturatingAdd(getTotalEarnedCoins(), amount));
+    return totalEarnedCoins;
 }
 
 int StoreScriptHandler::lookup(const std::vector<int>& table, int index, const char* what) {

@@ -34,6 +34,10 @@ public:
     int returnCostOfProduct(int temp);
     bool buyCurrentProduct(int temp);
     void firstTimeComing(int temp);
+    // Adds coins to the stored balance and returns the new balance. Every coin grant goes
+    // through here so that a full wallet stays at the 32-bit limit instead of overflowing.
+    int addCoins(int amount);
+    static int saturatingAdd(int balance, int amount);
 
     void awake() override;
 

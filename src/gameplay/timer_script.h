@@ -5,6 +5,8 @@
 // and the bonus time of a revive video arrive with the level timer, and they are
 // what reads the fields below.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/image.h"
@@ -28,6 +30,17 @@ public:
         stopTimer = true;
         stopSpinner = true;
     }
+    // Countdown or revive spinner, after the frame's updates.
+    void lateUpdate() override;
+    // The revive panel's show event: the spinner starts filling.
+    void StartReviveTimer();
+    // The revive video paid out: bonus time, and the countdown runs again.
+    void VideoRewarded();
+
+    // "MM:SS" for the time left: whole minutes, and the seconds rounded half away from zero.
+    static std::string formatTime(float seconds);
+    // Red in the last ten seconds, white before.
+    static Color timeColor(float seconds);
 
     static void describe(ClassBuilder<TimerScript>& c) {
         c.field("stopTimer", &TimerScript::stopTimer)
@@ -37,7 +50,9 @@ public:
             .field("timerText", &TimerScript::timerText)
             .field("spinnerImage", &TimerScript::spinnerImage)
             .field("rewardedAd", &TimerScript::rewardedAd)
-            .field("timeBar", &TimerScript::timeBar);
+            .field("timeBar", &TimerScript::timeBar)
+            .method("StartReviveTimer", &TimerScript::StartReviveTimer)
+            .method("VideoRewarded", &TimerScript::VideoRewarded);
     }
 };
 

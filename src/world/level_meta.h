@@ -1,8 +1,13 @@
 #pragma once
-// The script of a crop or transport level. This holds what the gameplay
-// controller reads when it arms the level timer; the level's checkpoints,
-// dialogues and set-up build on it.
+// The script of a crop or transport level: who starts where, with which tool
+// and load, the level's dialogues, and its progress as a checkpoint number.
+// Checkpoint k is a task object to reach, an arrow path on the ground and a
+// minimap destination; zones and the ride and tool sequences advance it.
 
+#include <string>
+#include <vector>
+
+#include "gameplay/enums.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
@@ -11,19 +16,43 @@ namespace furrow {
 
 class LevelMeta : public Component {
 public:
+    Ref<Object> truckPos;
+    // Where the tractor is parked for the fork lifter and put back after the delivery.
+    Ref<Object> tractorSpawnPosToLoad;
+    Ref<Object> lifterPos;
+    Ref<Object> tpPos;
+    ControlType controlType = ControlType::TP_Control;
+    ToolType toolType = ToolType::None;
+    bool loadCrop = false;
+    ItemToLoad loadItemType = ItemToLoad::none;
+    int itemToLoad = 0;
+    int checkPointnum = 0;
+    std::vector<std::string> dialogues;
+    std::vector<Ref<Object>> levelTaskTriggers;
+    std::vector<Ref<Object>> levelTaskArrowPaths;
+    std::vector<Ref<Object>> triggers_Map_DesPoint;
     bool isTimeOn = false;
     float timeAlotedPerLevel = 120;
     Ref<TimerScript> timerScript;
-    int checkPointnum = 0;  // the level's current checkpoint; the checkpoint steps advance it
+
+    void UpdateLevelCheckpoint();
+    void AssignToolNum();
+    void AssignItemToLoad();
+    // The dialogue with that number, or "" when the level has none.
+    const std::string& dialogue(int number) const;
 
     void start() override;
+    void update() override;
 
-    static void describe(ClassBuilder<LevelMeta>& c) {
-        c.field("isTimeOn", &LevelMeta::isTimeOn)
-            .field("timeAlotedPerLevel", &LevelMeta::timeAlotedPerLevel)
-            .field("timerScript", &LevelMeta::timerScript)
-            .field("checkPointnum", &LevelMeta::checkPointnum);
-    }
+    static void describe(ClassBuilder<LevelMeta>& c);
+
+private:
+    Task LoadLevelMeta();
+    void showCheckpoint(bool on);
+    void pointRoute();
+    void endJoystickHint();
+
+    bool hintDone_ = true;
 };
 
 // The script of a tug-of-war level; its timer settings, as the controller reads them.

@@ -111,5 +111,22 @@ TEST_F(MixerTest, PlaybackKeepsItsOwnClockBetweenFramesAndFollowsASeek) {
     EXPECT_NEAR(mix(1)[0], 0.f, 1e-6);
 }
 
+TEST_F(MixerTest, APlaybackRateStepsThroughTheClipFasterOrSlower) {
+    AudioSource& fast = source(ramp(4));
+    fast.setPlaybackRate(2);
+    fast.play();
+    mixer_.update({&fast}, 1.f);
+    auto out = mix(256);
+    EXPECT_NEAR(out[2 * 128], 2.0 * 128 / 1024, 1e-6);  // twice the clip time per sample
+    EXPECT_NEAR(out[2 * 255], 2.0 * 255 / 1024, 1e-6);
+
+    AudioSource& slow = source(ramp(4));
+    slow.setPlaybackRate(0.5f);
+    slow.play();
+    mixer_.update({&slow}, 1.f);
+    out = mix(256);
+    EXPECT_NEAR(out[2 * 128], 0.5 * 128 / 1024, 1e-6);
+}
+
 }  // namespace
 }  // namespace furrow::desktop

@@ -24,6 +24,7 @@ void Mixer::update(const std::vector<AudioSource*>& sources, float listenerVolum
         v.position = s->time();
         v.gain = std::clamp(s->volume, 0.f, 1.f) * listenerVolume;
         v.loop = s->loop;
+        v.rate = s->effectiveRate();
         auto same = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& o) {
             return o.source == v.source && o.playCount == v.playCount && o.clip == v.clip;
         });
@@ -58,7 +59,7 @@ void Mixer::mix(float* out, int frames, int rate) {
             float s = v.clip->sample(v.position) * v.gain;
             out[2 * i] += s;
             out[2 * i + 1] += s;
-            v.position += step;
+            v.position += step * v.rate;
         }
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);

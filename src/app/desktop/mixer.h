@@ -29,6 +29,7 @@ private:
         ClipRef clip;
         double position = 0;
         float gain = 1;
+        double rate = 1;  // clip seconds per second of output
         bool loop = false;
         bool finished = false;
     };

@@ -1,5 +1,7 @@
 #include "app/runner/script_commands.h"
 
+#include "app/runner/drive_commands.h"
+
 #include <map>
 #include <sstream>
 
@@ -54,7 +56,7 @@ std::string ScriptCommand::usage() const {
 const std::vector<ScriptCommand>& scriptCommands() {
     static const std::vector<ScriptCommand> table = [] {
         std::vector<ScriptCommand> all;
-        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands()})
+        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands(), scriptDriveCommands()})
             for (auto& c : part) all.push_back(std::move(c));
         return all;
     }();

@@ -53,7 +53,7 @@ void AudioSource::unPause() {
 
 void AudioSource::advance(double seconds) {
     if (!playing_ || paused_ || !clip) return;
-    position_ += seconds;
+    position_ += seconds * effectiveRate();
     double length = clip->length();
     if (position_ < length) return;
     if (loop && length > 0) {

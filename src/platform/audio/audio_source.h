@@ -40,6 +40,8 @@ public:
     float volume = 1;  // 0..1
     bool loop = false;
     bool playOnAwake = false;
+    // Speed of playback: 2 plays the clip twice as fast and an octave higher.
+    float playbackRate = 1;
 
     void play();  // from the start
     void stop();
@@ -51,10 +53,15 @@ public:
     double time() const { return position_; }
     void setTime(double t) { position_ = t < 0 ? 0 : t; }
     void setVolume(float v) { volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    // Kept within 1/16..16; a rate of 0 or below would freeze the clip.
+    void setPlaybackRate(float r) { playbackRate = r < 0.0625f ? 0.0625f : (r > 16 ? 16 : r); }
+    float effectiveRate() const {
+        return playbackRate < 0.0625f ? 0.0625f : (playbackRate > 16 ? 16 : playbackRate);
+    }
     // How many times the clip was started with play() (for tests and tools).
     int playCount() const { return playCount_; }
 
-    // Engine side: moves the position on by `seconds` of real time.
+    // Engine side: moves the position on by `seconds` of real time at the playback rate.
     void advance(double seconds);
 
     void onEnable() override;
@@ -64,7 +71,8 @@ public:
         c.field("clip", &AudioSource::clip)
             .field("volume", &AudioSource::volume)
             .field("loop", &AudioSource::loop)
-            .field("playOnAwake", &AudioSource::playOnAwake);
+            .field("playOnAwake", &AudioSource::playOnAwake)
+            .field("playbackRate", &AudioSource::playbackRate);
     }
 
 private:

@@ -49,6 +49,28 @@ TEST_F(AudioSourceTest, AFinishedClipStopsAtItsEndAndALoopWraps) {
     EXPECT_DOUBLE_EQ(once.time(), 0);
 }
 
+TEST_F(AudioSourceTest, ThePlaybackRateMovesThePositionFasterOrSlowerAndEndsTheClipSooner) {
+    AudioSource& fast = source(3.0);
+    AudioSource& slow = source(3.0);
+    fast.setPlaybackRate(2);
+    slow.setPlaybackRate(0.5f);
+    fast.play();
+    slow.play();
+    engine_.run(1.0);
+    EXPECT_NEAR(fast.time(), 2.0, 0.05);
+    EXPECT_NEAR(slow.time(), 0.5, 0.02);
+    engine_.run(0.6);
+    EXPECT_FALSE(fast.isPlaying());  // 3 s of clip in 1.5 s
+    EXPECT_TRUE(slow.isPlaying());
+    // A rate of zero or below would freeze the clip for ever.
+    slow.setPlaybackRate(0);
+    EXPECT_GT(slow.playbackRate, 0.f);
+    slow.playbackRate = -3;  // set straight from a scene file
+    double at = slow.time();
+    engine_.run(0.5);
+    EXPECT_GT(slow.time(), at);
+}
+
 TEST_F(AudioSourceTest, PauseHoldsThePositionAndUnPauseGoesOn) {
     AudioSource& s = source(10);
     s.play();

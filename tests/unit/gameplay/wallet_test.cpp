@@ -63,6 +63,24 @@ TEST_F(WalletTest, ARewardedVideoAddsCoinsButTheCacheWaitsForTheNextRead) {
     EXPECT_EQ(w.totalEarnedCoins, 500);
 }
 
+TEST_F(WalletTest, CoinAdditionsStopAtThe32BitMaximumInsteadOfOverflowing) {
+    StoreScriptHandler& w = makeWallet();
+    struct Case {
+        int balance, added, expected;
+    };
+    for (Case c : {Case{2147483647, 200, 2147483647}, Case{2147483600, 200, 2147483647},
+                   Case{2147483447, 200, 2147483647}, Case{2147483446, 200, 2147483646}, Case{0, 200, 200}}) {
+        w.rewardPerVideo = c.added;
+        store().setInt("TotalCoinsEarned", c.balance);
+        w.AddRewardedCoins();
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), c.expected) << "video on " << c.balance;
+        store().setInt("TotalCoinsEarned", c.balance);
+        EXPECT_EQ(w.addCoins(c.added), c.expected) << "grant on " << c.balance;
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), c.expected);
+    }
+    EXPECT_EQ(StoreScriptHandler::saturatingAdd(-2147483647 - 1, -5), -2147483647 - 1);
+}
+
 TEST_F(WalletTest, ALaterWalletRemovesItselfAndTheFirstKeepsItsTables) {
     StoreScriptHandler& first = makeWallet({10, 20}, {0, 1});
     StoreScriptHandler& second = makeWallet({99}, {99});

@@ -1,0 +1,87 @@
+#include "gameplay/timer_script.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "frontend/sound_manager.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+
+namespace furrow {
+
+namespace {
+constexpr float kTimeOut = 0.5f;
+constexpr float kRedBelow = 10;
+constexpr float kSpinnerStep = 0.003f;  // per frame, whatever the time scale
+constexpr float kSpinnerFull = 0.99f;
+
+void show(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->setActive(on);
+}
+}  // namespace
+
+std::string TimerScript::formatTime(float seconds) {
+    int minutes = static_cast<int>(std::floor(seconds / 60));
+    int secs = static_cast<int>(std::round(std::fmod(seconds, 60.f)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
+    return buf;
+}
+
+Color TimerScript::timeColor(float seconds) {
+    return seconds < kRedBelow ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
+}
+
+void TimerScript::lateUpdate() {
+    GamePlayManager* gpm = GamePlayManager::Ins();
+    if (gpm && gpm->GameCompleted && gpm->GameOver) return;
+
+    if (!stopTimer) {
+        time -= Component::time().delta();
+        if (Text* t = timerText.get()) {
+            t->text = formatTime(time);
+            t->color = timeColor(time);
+        }
+        if (time <= kTimeOut) {
+            stopTimer = true;
+            if (SoundManager* sm = SoundManager::_SoundManager()) {
+                sm->PauseGamePlaySongsTrack();
+                sm->playReviveSound();
+            }
+            show(rewardedAd, true);
+            if (Image* s = spinnerImage.get()) s->setFillAmount(0);
+        }
+    } else if (!stopSpinner) {
+        Image* s = spinnerImage.get();
+        float fill = (s ? s->fillAmount() : 0) + kSpinnerStep;
+        if (s) s->setFillAmount(fill);
+        if (fill > kSpinnerFull) {
+            stopSpinner = true;
+            show(rewardedAd, false);
+            if (SoundManager* sm = SoundManager::_SoundManager()) sm->StoplevelFail_Complete_Revive_Sounds();
+            if (gpm) {
+                gpm->GameOver = true;
+                gpm->levelFail_CompleteStatusEvent(0);
+            }
+        }
+    }
+}
+
+void TimerScript::StartReviveTimer() {
+    stopSpinner = false;
+}
+
+void TimerScript::VideoRewarded() {
+    if (Image* s = spinnerImage.get()) s->setFillAmount(0);
+    stopTimer = false;
+    stopSpinner = true;
+    time += timeToBeAlotedAfterRewardedVideo;
+    if (SoundManager* sm = SoundManager::_SoundManager()) {
+        sm->ResumeGamePlaySongsTrack();
+        sm->StoplevelFail_Complete_Revive_Sounds();
+    }
+    show(rewardedAd, false);
+}
+
+}  // namespace furrow

@@ -1,0 +1,77 @@
+#include "world/instruction_manager_crop_mode.h"
+
+#include "frontend/sound_manager.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "world/level_meta.h"
+
+namespace furrow {
+
+void InstructionManager_CropMode::describe(ClassBuilder<InstructionManager_CropMode>& c) {
+    c.field("messageNum", &InstructionManager_CropMode::messageNum)
+        .field("instructionBarTxt", &InstructionManager_CropMode::instructionBarTxt)
+        .field("instructionPanelTxt", &InstructionManager_CropMode::instructionPanelTxt)
+        .field("activeInstructionIcon", &InstructionManager_CropMode::activeInstructionIcon)
+        .field("instrctionPanel", &InstructionManager_CropMode::instrctionPanel)
+        .field("message", &InstructionManager_CropMode::message)
+        .method("ManualPrintMessage", &InstructionManager_CropMode::ManualPrintMessage)
+        .method("CloseInstructionPanel", &InstructionManager_CropMode::CloseInstructionPanel);
+}
+
+void InstructionManager_CropMode::awake() {
+    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_InstructionManager_CropMode = this;
+}
+
+void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*iconNum*/) {
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    InstructionManager_CropMode& panel =
+        require(gc.ref_InstructionManager_CropMode.get(), "the instruction panel");
+    LevelMeta& level = require(gc.ref_LevelMeta.get(), "the level script");
+    panel.activeTypingSequence =
+        panel.startSequence(panel.setObjective(level.dialogue(dialougeNum), kTypingInterval));
+}
+
+void InstructionManager_CropMode::ManualPrintMessage(std::string data) {
+    activeTypingSequence = startSequence(setObjective(std::move(data), kTypingInterval));
+}
+
+Task InstructionManager_CropMode::setObjective(std::string Objective, float time) {
+    if (Object* p = instrctionPanel.get()) p->setActive(true);
+    if (Text* bar = instructionBarTxt.get()) bar->text = Objective;
+    if (Text* typed = instructionPanelTxt.get()) typed->text.clear();
+    // Each letter is due `time` after the one before it, on real time; a frame that
+    // lasts longer than that types the letters it owes at once.
+    double due = this->time().realTime();
+    for (char ch : Objective) {
+        if (Text* typed = instructionPanelTxt.get()) typed->text += ch;
+        if (SoundManager* sm = SoundManager::_SoundManager()) sm->PlayLetterTypingSound();
+        due += time;
+        double left = due - this->time().realTime();
+        if (left > 1e-9) co_await RealSeconds{left};
+    }
+    co_await NextFrame{};
+}
+
+void InstructionManager_CropMode::UpdatePanelIcon(Ref<Image> currentIcon) {
+    if (Image* icon = activeInstructionIcon.get(); icon && currentIcon) icon->sprite = currentIcon->sprite;
+}
+
+void InstructionManager_CropMode::CloseInstructionPanel() {
+    SoundManager* sm = SoundManager::_SoundManager();
+    if (sm) sm->playButtonClickSound();
+    time().setTimeScale(1);
+    if (sequenceRunning(activeTypingSequence)) stopSequence(activeTypingSequence);
+    if (Object* p = instrctionPanel.get()) p->setActive(false);
+    GamePlayManager* gpm = GamePlayManager::Ins();
+    if (gpm) gpm->ShowControls();
+    Game_Controller* gc = Game_Controller::Instance();
+    LevelMeta* level = gc ? gc->ref_LevelMeta.get() : nullptr;
+    if (gpm && level && level->checkPointnum == 0) gpm->HandleTimer();
+    if (sm)
+        if (AudioSource* songs = sm->gamePlaySongsSource.get(); songs && !songs->isPlaying())
+            sm->playGamePlaySongs(1);
+}
+
+}  // namespace furrow

@@ -1,0 +1,42 @@
+#pragma once
+// The level's dialogues on screen: the objective bar gets the whole text at
+// once, the instruction panel types it out letter by letter with a typing
+// sound. Callers pass only a dialogue number; the texts are the level's.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/class_registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace furrow {
+
+class InstructionManager_CropMode : public Component {
+public:
+    int messageNum = 0;
+    Ref<Text> instructionBarTxt;
+    Ref<Text> instructionPanelTxt;
+    Ref<Image> activeInstructionIcon;
+    Ref<Object> instrctionPanel;
+    std::vector<std::string> message;
+    TaskHandle activeTypingSequence;
+
+    // Seconds of real time per typed character.
+    static constexpr float kTypingInterval = 0.02f;
+
+    // Registers before any level script shows its first dialogue.
+    int executionOrder() const override { return -500; }
+    void awake() override;
+
+    void ShowInstructionText(int dialougeNum, int iconNum);
+    void ManualPrintMessage(std::string data);
+    Task setObjective(std::string Objective, float time);
+    void UpdatePanelIcon(Ref<Image> currentIcon);
+    void CloseInstructionPanel();
+
+    static void describe(ClassBuilder<InstructionManager_CropMode>& c);
+};
+
+}  // namespace furrow

@@ -1,0 +1,25 @@
+#include "world/level_classes.h"
+
+#include "platform/render/polyline.h"
+#include "platform/scene/class_registry.h"
+#include "world/instruction_manager_crop_mode.h"
+#include "world/level_end_trigger.h"
+#include "world/map_path_creator.h"
+#include "world/ride_tractor_trigger.h"
+#include "world/tool_pick_and_drop.h"
+
+namespace furrow {
+
+void registerLevelClasses(ClassRegistry& r) {
+    r.add<Polyline>("Polyline");
+    r.add<InstructionManager_CropMode>("InstructionManager_CropMode");
+    r.add<RideTractorTrigger>("RideTractorTrigger");
+    r.add<ToolPickAndDrop>("ToolPickAndDrop");
+    r.add<LevelEndTrigger>("LevelEndTrigger");
+    r.add<mapPathCreator>("mapPathCreator");
+    r.add<DrawArrow>("DrawArrow");
+    r.add<DrawnArrow>("DrawnArrow");
+    r.add<ArrowEndSpotIdentifier>("ArrowEndSpotIdentifier");
+}
+
+}  // namespace furrow
