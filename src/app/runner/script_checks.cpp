@@ -116,7 +116,7 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              Json actual = field->json->write(*asset);
              if (actual == a[2].value || (actual.is_string() && actual.get<std::string>() == a[2].text))
                  return true;
-             return c.fail("expected " + a[2].value.dump() + ", got " + actual.dump());
+             return c.fail("expected " + jsonForMessage(a[2].value) + ", got " + jsonForMessage(actual));
          }},
         {"expect-active",
          {{"PATH"}},

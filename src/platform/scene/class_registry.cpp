@@ -14,7 +14,7 @@ namespace {
 std::string shown(const Json& j) {
     if (j.is_null()) return "none";
     if (j.is_structured()) return jsonTypeName(j);
-    return j.dump();
+    return jsonForMessage(j);
 }
 }  // namespace
 

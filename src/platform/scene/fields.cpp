@@ -31,6 +31,10 @@ void BindContext::runDeferred() {
     deferred_.clear();
 }
 
+std::string jsonForMessage(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string jsonTypeName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
@@ -71,7 +75,7 @@ void FieldType<Vec3>::read(const Json& j, Vec3& v, BindContext& ctx) {
     if (readFloats(j, f, 3))
         v = {f[0], f[1], f[2]};
     else
-        ctx.error("expected [x, y, z], found " + j.dump());
+        ctx.error("expected [x, y, z], found " + jsonForMessage(j));
 }
 
 void FieldType<Quat>::read(const Json& j, Quat& v, BindContext& ctx) {
@@ -81,7 +85,7 @@ void FieldType<Quat>::read(const Json& j, Quat& v, BindContext& ctx) {
     else if (readFloats(j, f, 4))
         v = Quat{f[0], f[1], f[2], f[3]}.normalized();
     else
-        ctx.error("expected [x, y, z] in degrees or a quaternion [x, y, z, w], found " + j.dump());
+        ctx.error("expected [x, y, z] in degrees or a quaternion [x, y, z, w], found " + jsonForMessage(j));
 }
 
 void FieldType<Color>::read(const Json& j, Color& v, BindContext& ctx) {
@@ -106,7 +110,7 @@ void FieldType<Color>::read(const Json& j, Color& v, BindContext& ctx) {
             return;
         }
     }
-    ctx.error("expected [r, g, b, a] or \"#rrggbb\", found " + j.dump());
+    ctx.error("expected [r, g, b, a] or \"#rrggbb\", found " + jsonForMessage(j));
 }
 
 }  // namespace furrow

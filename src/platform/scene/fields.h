@@ -78,6 +78,9 @@ concept NamedEnum = std::is_enum_v<T> && requires {
 };
 
 std::string jsonTypeName(const Json& j);
+// A value as written, for a message: bytes that are not UTF-8 (a script word can hold
+// any) are shown replaced instead of stopping the dump.
+std::string jsonForMessage(const Json& j);
 
 template <>
 struct FieldType<bool> {
@@ -114,7 +117,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldType<T> 
             v = static_cast<T>(j.get<double>());
         else if (j.is_number())
             ctx.error("expected a whole number from " + std::to_string(Limits::min()) + " to " +
-                      std::to_string(Limits::max()) + ", found " + j.dump());
+                      std::to_string(Limits::max()) + ", found " + jsonForMessage(j));
         else
             ctx.error("expected a whole number, found " + jsonTypeName(j));
     }
@@ -129,7 +132,7 @@ struct FieldType<T> {
         if (!j.is_number())
             ctx.error("expected a number, found " + jsonTypeName(j));
         else if (std::fabs(j.get<double>()) > static_cast<double>(std::numeric_limits<T>::max()))
-            ctx.error("the number " + j.dump() + " is out of range");
+            ctx.error("the number " + jsonForMessage(j) + " is out of range");
         else
             v = j.get<T>();
     }
@@ -187,7 +190,7 @@ struct FieldType<E> {
                 return;
             }
         }
-        ctx.error("expected " + name() + ", found " + j.dump());
+        ctx.error("expected " + name() + ", found " + jsonForMessage(j));
     }
     static Json write(const E& v) {
         for (auto& [value, n] : EnumNames<E>::list())

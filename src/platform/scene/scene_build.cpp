@@ -197,7 +197,7 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
         return false;
     }
     if (!descIn.is_object()) {
-        errors_.push_back(file + ": an object must be a record, found " + descIn.dump());
+        errors_.push_back(file + ": an object must be a record, found " + jsonForMessage(descIn));
         return false;
     }
     if (descIn.contains("include")) {

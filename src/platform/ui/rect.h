@@ -17,7 +17,7 @@ struct FieldType<Vec2> {
         if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
             v = {j[0].get<float>(), j[1].get<float>()};
         else
-            ctx.error("expected [x, y], found " + j.dump());
+            ctx.error("expected [x, y], found " + jsonForMessage(j));
     }
     static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
 };

@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeCase{"99999999999999999999", false, 0, "expected a whole number"},
                       WholeCase{"2.5", false, 0, "expected a whole number, got \"2.5\""},
                       WholeCase{"five", false, 0, "expected a whole number, got \"five\""},
-                      WholeCase{"true", false, 0, "expected a whole number"}));
+                      WholeCase{"true", false, 0, "expected a whole number"},
+                      // Bytes that are not UTF-8 are refused, not dumped into a crash.
+                      WholeCase{"1\xcf", false, 0, "expected a whole number"},
+                      WholeCase{"\xbf" "9", false, 0, "expected a whole number"}));
 
 struct ValueCase {
     std::string word;
