@@ -243,10 +243,8 @@ TEST_F(TractorDriveTest, OnANotchedPhoneEveryControlIsThumbSizedInsideTheSafeAre
     }
 }
 
-}  // namespace
-}  // namespace furrow
-
-// Everything the gameplay screen can show at one moment, on foot and driving: the bars,
+// Everything the gameplay screen can show at one moment, on foot and driving: the objective
+// text and the coin bar on the top bar,
 // the timer, the open instruction panel, the pause/reset/camera row, the zone and
 // vehicle buttons and the control set. Thumb controls are at least 140 px on the
 // phone, all inside the safe area, none overlapping another.
@@ -259,7 +257,7 @@ TEST_F(TractorDriveTest, TheGameplayHudNeverOverlapsAndEveryThumbControlIsLargeE
         float notch;
         float minControl;  // pixels
     } screens[] = {{"1280x720", 1280, 720, 0, 93}, {"2400x1080 notched", 2400, 1080, 132, 140}};
-    const std::vector<std::string> shared = {"Canvas/TopBar",
+    const std::vector<std::string> shared = {"Canvas/TopBar/InstructionText",
                                              "Canvas/CoinBar",
                                              "Canvas/TimeBar",
                                              "Canvas/InstructionManager/InstructionPanel",
@@ -380,3 +378,6 @@ TEST_F(TractorDriveTest, TheCameraButtonSwitchesTheChaseCameraBetweenNearAndFar)
     EXPECT_NEAR(back().first, pm.tools()->trollyCamDistance, 0.3f);
     EXPECT_NEAR(back().second, pm.tools()->trollyCamHeight, 0.3f);
 }
+
+}  // namespace
+}  // namespace furrow
