@@ -538,7 +538,13 @@ def tractor_rig():
             {"type": "VehicleController", "fields": {
                 "brakeTorque": 3000, "handbrakeTorque": 6000, "maxSteerAngle": 32, "maxReverseSpeed": 4,
                 "suspensionRestLength": 0.3, "suspensionStiffness": 22, "frictionSlip": 2.6}},
+            # The chase camera sits high and far enough back to see over the longest tool of
+            # each rig to the road ahead.
             {"type": "ToolsHandler", "fields": {
+                "defaultCamDistance": 10, "defaultCamHeight": 4.5,
+                "trollyCamDistance": 13, "trollyCamHeight": 5.5,
+                "cartCamDistance": 12, "cartCamHeight": 5,
+                "vehicleCamDistance": 14.5, "vehicleCamHeight": 5.5,
                 "farmerRespawnPos": "./FarmerRespawnPos",
                 "customCOM_Pos": "./CustomCOM_Pos",
                 "farmerDriving": "./FarmerDriving",
@@ -578,7 +584,7 @@ def avatars():
         {"type": "OrbitCamera", "fields": {"target": "Farmer", "distance": 5.5, "height": 2.6, "lookHeight": 1.3}}])
     tractor_cam = obj("TractorCam", [0, 4, -25], active=False, components=[
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 600, "priority": 10}},
-        {"type": "ChaseCamera", "fields": {"distance": 6, "height": 2.5, "lookHeight": 1.2}}])
+        {"type": "ChaseCamera", "fields": {"distance": 10, "height": 4.5, "lookHeight": 2}}])
     marker = obj("MiniMapPlayerIndicator", [0, 1, -20])
     names = [t["name"] for t in TRACTORS]
     manager = obj("PlayerManager", components=[{"type": "PlayerManager", "fields": {

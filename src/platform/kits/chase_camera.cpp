@@ -50,7 +50,8 @@ void ChaseCamera::place(float dt, bool immediate) {
     float want = std::fabs(f.x) + std::fabs(f.z) > 1e-4f ? yawOf(f) : headingDeg_;
     headingDeg_ = immediate ? want : headingDeg_ + angleDelta(headingDeg_, want) * ease(turnRate, dt);
     Vec3 at = t->position();
-    Vec3 spot = at - flatDirection(headingDeg_) * distance + Vec3::up() * height;
+    float scale = farView ? farScale : 1.f;
+    Vec3 spot = at - flatDirection(headingDeg_) * (distance * scale) + Vec3::up() * (height * scale);
     Object& self = object();
     Vec3 pos = immediate ? spot : self.position() + (spot - self.position()) * ease(followRate, dt);
     self.setPosition(pos);

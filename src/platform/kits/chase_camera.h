@@ -18,6 +18,12 @@ public:
     // How quickly the camera closes in on its spot and turns, per second (0: at once).
     float followRate = 4;
     float turnRate = 3;
+    // The far view: distance and height both grow by `farScale`, over any preset set meanwhile.
+    bool farView = false;
+    float farScale = 1.7f;
+
+    // Switches between the near and the far view; the camera eases over to the new spot.
+    void toggleFarView() { farView = !farView; }
 
     // The object followed now, or nullptr.
     Object* followed() const;
@@ -33,7 +39,10 @@ public:
             .field("lookHeight", &ChaseCamera::lookHeight)
             .field("followRate", &ChaseCamera::followRate)
             .field("turnRate", &ChaseCamera::turnRate)
-            .method("snap", &ChaseCamera::snap);
+            .field("farView", &ChaseCamera::farView)
+            .field("farScale", &ChaseCamera::farScale)
+            .method("snap", &ChaseCamera::snap)
+            .method("toggleFarView", &ChaseCamera::toggleFarView);
     }
 
 private:

@@ -44,7 +44,8 @@ void OrbitCamera::place(float dt, bool immediate) {
         }
     }
     Vec3 look = at + Vec3::up() * lookHeight;
-    Vec3 spot = at - heading() * distance + Vec3::up() * height;
+    float scale = farView ? farScale : 1.f;
+    Vec3 spot = at - heading() * (distance * scale) + Vec3::up() * (height * scale);
     // Keep the target in sight: stop short of a wall behind it.
     if (Physics* physics = engine().service<Physics>()) {
         QueryFilter filter;

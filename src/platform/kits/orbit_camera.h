@@ -20,10 +20,14 @@ public:
     bool followHeading = true;
     float headingRate = 1.5f;  // how quickly the heading swings behind a moving target, per second
     float followRate = 10;     // how quickly the camera reaches its spot, per second (0: at once)
+    // The far view: distance and height both grow by `farScale`.
+    bool farView = false;
+    float farScale = 1.7f;
 
     // The flat direction the camera looks along.
     Vec3 heading() const;
     void orbit(float degrees) { yaw += degrees; }
+    void toggleFarView() { farView = !farView; }
     void snap();
 
     void lateUpdate() override;
@@ -37,8 +41,11 @@ public:
             .field("followHeading", &OrbitCamera::followHeading)
             .field("headingRate", &OrbitCamera::headingRate)
             .field("followRate", &OrbitCamera::followRate)
+            .field("farView", &OrbitCamera::farView)
+            .field("farScale", &OrbitCamera::farScale)
             .method("snap", &OrbitCamera::snap)
-            .method("orbit", &OrbitCamera::orbit);
+            .method("orbit", &OrbitCamera::orbit)
+            .method("toggleFarView", &OrbitCamera::toggleFarView);
     }
 
 private:

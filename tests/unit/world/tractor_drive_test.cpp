@@ -12,10 +12,12 @@
 
 #include "gameplay/game_classes.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/pointer.h"
 #include "platform/kits/chase_camera.h"
+#include "platform/kits/orbit_camera.h"
 #include "platform/kits/pedal_control.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
@@ -146,7 +148,7 @@ TEST_F(TractorDriveTest, TheEngineNoteRisesWithSpeedAndTheToolIsHeardOnlyWhileMo
     float idle = engineNote->playbackRate;
     EXPECT_NEAR(idle, sound->idleRate, 0.05f);
     // The chase camera keeps the no-tool preset for the plough.
-    EXPECT_FLOAT_EQ(pm.tractorCam->distance, 6);
+    EXPECT_FLOAT_EQ(pm.tractorCam->distance, pm.tools()->defaultCamDistance);
 
     PedalControl* gas = engine_->find("Canvas/TractorControls/Gas")->getComponent<PedalControl>();
     gas->pointerDown();
@@ -239,6 +241,142 @@ TEST_F(TractorDriveTest, OnANotchedPhoneEveryControlIsThumbSizedInsideTheSafeAre
         }
         EXPECT_EQ(placed.size(), driving ? 6u : 1u);
     }
+}
+
+// Everything the gameplay screen can show at one moment, on foot and driving: the objective
+// text and the coin bar on the top bar,
+// the timer, the open instruction panel, the pause/reset/camera row, the zone and
+// vehicle buttons and the control set. Thumb controls are at least 140 px on the
+// phone, all inside the safe area, none overlapping another.
+TEST_F(TractorDriveTest, TheGameplayHudNeverOverlapsAndEveryThumbControlIsLargeEnough) {
+    PlayerManager& pm = loadWith(0);
+    engine_->run(3.5);  // past the loading screen
+    struct Screen {
+        const char* name;
+        int width, height;
+        float notch;
+        float minControl;  // pixels
+    } screens[] = {{"1280x720", 1280, 720, 0, 93}, {"2400x1080 notched", 2400, 1080, 132, 140}};
+    const std::vector<std::string> shared = {"Canvas/TopBar/InstructionText",
+                                             "Canvas/CoinBar",
+                                             "Canvas/TimeBar",
+                                             "Canvas/InstructionManager/InstructionPanel",
+                                             "Canvas/Controls/PauseButton",
+                                             "Canvas/Controls/ResetButton",
+                                             "Canvas/Controls/CameraButton"};
+    struct State {
+        const char* name;
+        bool driving;
+        std::vector<std::string> shown;
+    } states[] = {
+        {"on foot", false, {"Canvas/VehicleButtons/RideButton", "Canvas/TPControls/Joystick"}},
+        {"driving in a tool zone",
+         true,
+         {"Canvas/VehicleButtons/AttachButton", "Canvas/VehicleButtons/DismountButton",
+          "Canvas/TractorControls/Left", "Canvas/TractorControls/Right", "Canvas/TractorControls/Brake",
+          "Canvas/TractorControls/Gas", "Canvas/TractorControls/Handbrake", "Canvas/TractorControls/Horn"}},
+        {"driving in a release zone",
+         true,
+         {"Canvas/VehicleButtons/ReleaseButton", "Canvas/VehicleButtons/DismountButton",
+          "Canvas/TractorControls/Handbrake", "Canvas/TractorControls/Gas"}}};
+    for (const State& st : states) {
+        SCOPED_TRACE(st.name);
+        if (st.driving)
+            pm.InitilizeTractor(pm.currentTractor.get());
+        else
+            pm.InitilizeFarmer(engine_->find("AvatarSpawns/FarmerSpawn"));
+        for (const char* b : {"RideButton", "AttachButton", "ReleaseButton", "DismountButton"})
+            engine_->find(std::string("Canvas/VehicleButtons/") + b)->setActive(false);
+        std::vector<std::string> paths = shared;
+        paths.insert(paths.end(), st.shown.begin(), st.shown.end());
+        for (const std::string& p : paths) {
+            Object* o = engine_->find(p);
+            ASSERT_NE(o, nullptr) << p;
+            o->setActive(true);
+        }
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(s.name);
+            App& app = engine_->app();
+            app.setScreen(s.width, s.height);
+            PixelRect safe{s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)};
+            app.setSafeArea({safe.x, safe.y, safe.width, safe.height});
+            std::vector<UiNode> nodes = layoutInterface(*engine_);
+            // The desktop draws the minimap as a 200-unit square, 20 in from the right and
+            // 86 down from the top of the canvas; the HUD leaves it free.
+            CanvasFrame f = canvasFrame(1280, 720, app.safeArea());
+            PixelRect c = f.canvas();
+            PixelRect minimap{f.screen.x + (c.width - 220) * f.scale, f.screen.y + (c.height - 286) * f.scale,
+                              200 * f.scale, 200 * f.scale};
+            std::vector<std::pair<std::string, PixelRect>> placed{{"the minimap", minimap}};
+            for (const std::string& p : paths) {
+                SCOPED_TRACE(p);
+                Object* o = engine_->find(p);
+                auto it =
+                    std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == o; });
+                ASSERT_NE(it, nodes.end()) << "not laid out";
+                const PixelRect& r = it->rect;
+                EXPECT_GE(r.x, safe.x - 0.01f);
+                EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.01f);
+                EXPECT_GE(r.y, -0.01f);
+                EXPECT_LE(r.y + r.height, static_cast<float>(s.height) + 0.01f);
+                for (const auto& [other, q] : placed)
+                    EXPECT_FALSE(r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height &&
+                                 q.y < r.y + r.height)
+                        << "overlaps " << other;
+                placed.emplace_back(p, r);
+                if (Component* control = controlOf(*o)) {
+                    EXPECT_GE(std::min(r.width, r.height), s.minControl);
+                    EXPECT_EQ(hitTest(nodes, {r.x + r.width / 2, r.y + r.height / 2}).control, control);
+                }
+            }
+        }
+    }
+}
+
+// The camera button switches the chase camera between its near and far view, whatever
+// tool preset is on, and back.
+TEST_F(TractorDriveTest, TheCameraButtonSwitchesTheChaseCameraBetweenNearAndFar) {
+    PlayerManager& pm = loadWith(0);
+    engine_->run(3.5);
+    pm.InitilizeIdleTractor(engine_->find("AvatarSpawns/TractorSpawn"));
+    pm.InitilizeTractor(pm.currentTractor.get());
+    pm.RideTractor();
+    pm.tools()->DisableAllTools();
+    engine_->run(3);
+    ChaseCamera* cam = pm.tractorCam.get();
+    ASSERT_NE(cam, nullptr);
+    Object* tractor = pm.currentTractor.get();
+    auto back = [&] {
+        Vec3 rel = cam->object().position() - tractor->position();
+        return std::pair{std::sqrt(rel.x * rel.x + rel.z * rel.z), rel.y};
+    };
+    auto [nearBack, nearUp] = back();
+    EXPECT_NEAR(nearBack, pm.tools()->defaultCamDistance, 0.3f);
+    EXPECT_NEAR(nearUp, pm.tools()->defaultCamHeight, 0.3f);
+
+    Object* button = engine_->find("Canvas/Controls/CameraButton");
+    ASSERT_NE(button, nullptr);
+    button->setActive(true);
+    auto* control = dynamic_cast<PointerTarget*>(controlOf(*button));
+    ASSERT_NE(control, nullptr);
+    control->pointerClick();
+    EXPECT_TRUE(cam->farView);
+    EXPECT_TRUE(engine_->find("TPCam")->getComponent<OrbitCamera>()->farView);  // on foot too
+    engine_->run(3);
+    auto [farBack, farUp] = back();
+    EXPECT_NEAR(farBack, pm.tools()->defaultCamDistance * cam->farScale, 0.4f);
+    EXPECT_NEAR(farUp, pm.tools()->defaultCamHeight * cam->farScale, 0.4f);
+
+    // A tool's preset while far keeps the far view over the new preset.
+    pm.tools()->EnableTractorTool(4);  // the trolley
+    engine_->run(3);
+    EXPECT_NEAR(back().first, pm.tools()->trollyCamDistance * cam->farScale, 0.4f);
+
+    control->pointerClick();
+    EXPECT_FALSE(cam->farView);
+    engine_->run(3);
+    EXPECT_NEAR(back().first, pm.tools()->trollyCamDistance, 0.3f);
+    EXPECT_NEAR(back().second, pm.tools()->trollyCamHeight, 0.3f);
 }
 
 }  // namespace
