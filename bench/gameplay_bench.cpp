@@ -232,6 +232,7 @@ void BM_GameplayDriveFrame(benchmark::State& state) {
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     int resets = 0;
+    double speedSum = 0;
     for (auto _ : state) {
         if (!drive.steer()) {
             state.PauseTiming();
@@ -243,6 +244,7 @@ void BM_GameplayDriveFrame(benchmark::State& state) {
         auto t0 = Clock::now();
         drive.game->engine->frame(kStep);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        speedSum += drive.vehicle()->speed();
     }
     if (us.empty()) return;
     std::sort(us.begin(), us.end());
@@ -251,6 +253,8 @@ void BM_GameplayDriveFrame(benchmark::State& state) {
     state.counters["p95_us"] = at(0.95);
     state.counters["max_us"] = us.back();
     state.counters["rebuilt"] = resets;
+    // Shows the frames were driven, not parked.
+    state.counters["speed_mps"] = speedSum / static_cast<double>(us.size());
 }
 BENCHMARK(BM_GameplayDriveFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
