@@ -1,0 +1,261 @@
+// The real gameplay scene from the game's content folder, played headless.
+//
+//   BM_GameplayLoad        Scenes::loadNow of the gameplay scene plus its first frame, in which
+//                          the components start and route guidance builds the navigation mesh
+//   BM_GameplayLoadAsync   the same scene through loadAsync, as the loading screen asks for it,
+//                          frames run until it is active, plus the first frame after it
+//   BM_GameplayDriveFrame  one Engine::frame of mode 2 level 5 (timed, three tasks) with the
+//                          trolley hitched, driven towards the silo by the bot's steering
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/runner/script.h"
+#include "gameplay/game_classes.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/nav/navigation.h"
+#include "platform/scene/scenes.h"
+
+namespace {
+
+using namespace furrow;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStep = 1.0 / 60.0;
+
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "furrow-bench-play-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
+        path = pattern;
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+struct Game {
+    DataFolder data;
+    std::unique_ptr<Engine> engine;
+
+    Game() {
+        static const bool registered = (registerGameClasses(), true);
+        (void)registered;
+        EngineConfig c;
+        c.contentDir = FURROW_BENCH_CONTENT_DIR;
+        c.dataDir = data.path;
+        c.echoLog = false;
+        engine = std::make_unique<Engine>(c);
+        if (!engine->scenes().readBuildList()) throw std::runtime_error("no build list in the content");
+    }
+
+    void run(const std::string& script, const char* label) {
+        std::ostringstream out;
+        ScriptRunner runner(*engine, out, kStep);
+        ScriptResult r = runner.runText(script, label);
+        if (!r.ok) throw std::runtime_error(r.message + "\n" + out.str());
+    }
+};
+
+const char* const kChooseLevel = R"(set-int TotalCoinsEarned 1000
+set-int CurrentMode 2
+set-int SelectedLevel 4
+set-int TotalLevelsUnlockedMode2 4
+set-field Game_Controller Mode Mode_2
+set-field Game_Controller totalUnlockedLevelsPref TotalLevelsUnlockedMode2
+)";
+
+// Mode 2 level 5 up to the trolley being hitched and its last task shown, with the
+// controls alone, as its scenario plays it.
+const char* const kToTheTrolley = R"(load Gameplay
+wait-frames 1
+expect-active "Levels/Mode2Levels/Level 5"
+wait-real 2.5
+wait 1
+press Canvas/InstructionManager/InstructionPanel/CloseButton
+drive-to "Levels/Mode2Levels/Level 5/Tasks/Task 0" 90
+wait-until-active Canvas/VehicleButtons/ReleaseButton 10
+press Canvas/VehicleButtons/ReleaseButton
+wait 3
+wait-real 2.5
+press Canvas/InstructionManager/InstructionPanel/CloseButton
+drive-to "Levels/Mode2Levels/Level 5/Tasks/Task 1" 90
+wait-until-active Canvas/VehicleButtons/AttachButton 10
+press Canvas/VehicleButtons/AttachButton
+wait 3
+wait-real 2.5
+expect-text Canvas/InstructionManager/InstructionPanel/Text "Trolley on. Take it to the silo and park in the green circle before time runs out."
+press Canvas/InstructionManager/InstructionPanel/CloseButton
+expect-active Canvas/TimeBar
+)";
+
+const char* const kSilo = "Levels/Mode2Levels/Level 5/Tasks/Task 2";
+
+std::size_t countTree(const Object& o) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < o.childCount(); ++i) n += countTree(*o.child(i));
+    return n;
+}
+
+std::size_t objectCount(Engine& e) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < e.rootCount(); ++i) n += countTree(*e.root(i));
+    return n;
+}
+
+// Between loads: a small scene whose components start nothing.
+const SceneEntry& quietScene(Engine& e) {
+    const SceneEntry* s = e.scenes().lookup("Profile");
+    if (!s) throw std::runtime_error("no Profile scene");
+    return *s;
+}
+
+void requireMesh(Engine& e) {
+    if (!navigationOf(e).lastBuild().built) throw std::runtime_error("the navigation mesh was not built");
+}
+
+void BM_GameplayLoad(benchmark::State& state) {
+    Game g;
+    g.run(kChooseLevel, "choose level");
+    g.engine->scenes().loadNow(quietScene(*g.engine));
+    g.engine->frame(kStep);
+    const SceneEntry* entry = g.engine->scenes().lookup("Gameplay");
+    if (!entry) throw std::runtime_error("no Gameplay scene");
+    double navMs = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        if (!g.engine->scenes().loadNow(*entry)) throw std::runtime_error("the gameplay scene was refused");
+        g.engine->frame(kStep);
+        state.PauseTiming();
+        requireMesh(*g.engine);
+        navMs += navigationOf(*g.engine).lastBuild().milliseconds;
+        objects = objectCount(*g.engine);
+        // Back to an empty scene, so every load builds the whole scene again.
+        g.engine->scenes().loadNow(quietScene(*g.engine));
+        g.engine->frame(kStep);
+        state.ResumeTiming();
+    }
+    state.counters["nav_ms"] = navMs / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GameplayLoadAsync(benchmark::State& state) {
+    Game g;
+    g.run(kChooseLevel, "choose level");
+    g.engine->scenes().loadNow(quietScene(*g.engine));
+    g.engine->frame(kStep);
+    int frames = 0;
+    for (auto _ : state) {
+        std::shared_ptr<AsyncLoad> load = g.engine->scenes().loadAsync("Gameplay");
+        frames = 0;
+        while (!load->isDone()) {
+            g.engine->frame(kStep);
+            ++frames;
+        }
+        g.engine->frame(kStep);
+        state.PauseTiming();
+        if (load->failed() || g.engine->scenes().activeName() != "Gameplay")
+            throw std::runtime_error("the gameplay scene did not load");
+        requireMesh(*g.engine);
+        g.engine->scenes().loadNow(quietScene(*g.engine));
+        g.engine->frame(kStep);
+        state.ResumeTiming();
+    }
+    state.counters["load_frames"] = frames;
+}
+BENCHMARK(BM_GameplayLoadAsync)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A game at the last task with the trolley hitched; rebuilt when the tractor nears the silo.
+struct Drive {
+    std::unique_ptr<Game> game;
+    Object* target = nullptr;
+
+    void reset() {
+        game = std::make_unique<Game>();
+        game->run(kChooseLevel, "choose level");
+        game->run(kToTheTrolley, "to the trolley");
+        target = game->engine->find(kSilo);
+        if (!target) throw std::runtime_error("no silo zone");
+    }
+
+    VehicleController* vehicle() {
+        VehicleController* v = vehicleKitOf(*game->engine).activeVehicle();
+        if (!v || !v->activeAndEnabled()) throw std::runtime_error("the tractor is not being driven");
+        return v;
+    }
+
+    // The steering of drive-to; false when the tractor is close to the silo zone.
+    bool steer() {
+        VehicleController* c = vehicle();
+        Vec3 pos = c->object().position();
+        Vec3 to = target->position() - pos;
+        to.y = 0;
+        float dist = to.length();
+        if (dist < 14) return false;
+        Vec3 f = c->object().forward();
+        f.y = 0;
+        f = f.length() > 1e-4f ? f.normalized() : Vec3::forward();
+        Vec3 d = to * (1 / dist);
+        Vec3 right{f.z, 0, -f.x};
+        float angle = std::atan2(dot(d, right), dot(d, f)) * 57.2958f;
+        Input& in = game->engine->input();
+        in.setAxis("Horizontal", std::fabs(angle) < 4 ? 0.f : (angle > 0 ? 1.f : -1.f));
+        float wanted = std::fabs(angle) > 35 ? 4.f : 9.f;
+        float speed = c->speed();
+        in.setAxis("Vertical", speed > wanted + 1.5f ? -1.f : (speed < wanted ? 1.f : 0.f));
+        return true;
+    }
+};
+
+void BM_GameplayDriveFrame(benchmark::State& state) {
+    Drive drive;
+    drive.reset();
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    int resets = 0;
+    double speedSum = 0;
+    for (auto _ : state) {
+        if (!drive.steer()) {
+            state.PauseTiming();
+            drive.reset();
+            ++resets;
+            drive.steer();
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        drive.game->engine->frame(kStep);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        speedSum += drive.vehicle()->speed();
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p95_us"] = at(0.95);
+    state.counters["max_us"] = us.back();
+    state.counters["rebuilt"] = resets;
+    // Shows the frames were driven, not parked.
+    state.counters["speed_mps"] = speedSum / static_cast<double>(us.size());
+}
+BENCHMARK(BM_GameplayDriveFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
