@@ -223,7 +223,9 @@ TEST_F(ScriptTest, AScriptPathThatIsNoRegularFileIsRefusedUnread) {
         ScriptRunner runner(*engine_, out_);
         ScriptResult r = runner.runFile(c.path);
         EXPECT_EQ(r.ok, *c.error == '\0') << r.message;
-        if (*c.error) EXPECT_EQ(r.message, c.path.string() + c.error);
+        if (*c.error) {
+            EXPECT_EQ(r.message, c.path.string() + c.error);
+        }
     }
     EXPECT_EQ(engine_->store().getInt("A"), 1);
 }
