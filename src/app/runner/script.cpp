@@ -1,13 +1,13 @@
 #include "app/runner/script.h"
 
 #include <cctype>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "app/runner/script_commands.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/content_file.h"
 
 namespace furrow {
 
@@ -86,11 +86,10 @@ ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, double frameStep)
     : engine_(engine), out_(out), frameStep_(frameStep) {}
 
 ScriptResult ScriptRunner::runFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return {false, file.string() + ": cannot be read", 0};
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), file.string());
+    // A device, a pipe or a folder given as the script is refused instead of read forever.
+    std::string text, error;
+    if (!readRegularFile(file, text, error)) return {false, file.string() + ": " + error, 0};
+    return runText(text, file.string());
 }
 
 ScriptResult ScriptRunner::runText(const std::string& text, const std::string& label) {

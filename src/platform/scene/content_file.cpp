@@ -57,6 +57,13 @@ Part partOf(JsonKind kind, Part parent, const std::string& key, bool opensRecord
     return Part::Value;
 }
 
+// "16 MiB", "300 KiB" or "12 bytes".
+std::string sizeText(std::uintmax_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 struct Frame {
     Part part;
     bool record;
@@ -65,6 +72,44 @@ struct Frame {
 };
 
 }  // namespace
+
+bool readRegularFile(const fs::path& file, std::string& text, std::string& error, std::uintmax_t maxBytes) {
+    text.clear();
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        error = "cannot be read (no such file)";
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = "is a folder, not a file";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "is not a regular file";
+        return false;
+    }
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > maxBytes) {
+        error = ec ? "cannot be read (" + ec.message() + ")" : "is larger than " + sizeText(maxBytes);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    // Read what the size promised and no more, even if the file grows meanwhile.
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        text.clear();
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
 
 bool readContentFile(const fs::path& contentDir, const fs::path& relative, std::string& text,
                      std::string& error) {
@@ -93,39 +138,7 @@ bool readContentFile(const fs::path& contentDir, const fs::path& relative, std::
         error = "is not inside the content folder";
         return false;
     }
-    fs::file_status status = fs::status(full, ec);
-    if (ec || !fs::exists(status)) {
-        error = "cannot be read (no such file)";
-        return false;
-    }
-    if (fs::is_directory(status)) {
-        error = "is a folder, not a file";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        error = "is not a regular file";
-        return false;
-    }
-    std::uintmax_t size = fs::file_size(full, ec);
-    if (ec || size > kMaxContentFileBytes) {
-        error = ec ? "cannot be read (" + ec.message() + ")" : "is larger than 16 MiB";
-        return false;
-    }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
-    }
-    // Read what the size promised and no more, even if the file grows meanwhile.
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        text.clear();
-        error = "cannot be read";
-        return false;
-    }
-    return true;
+    return readRegularFile(full, text, error);
 }
 
 int findNestingFault(const std::string& text, JsonKind kind, std::string& error) {

@@ -29,6 +29,11 @@ constexpr int kMaxValueNesting = 128;
 // JSON values (each object, field and number is one).
 constexpr std::size_t kMaxSceneValues = 2'000'000;
 
+// Reads `file`, anywhere, into `text`. False with `error` set when it is missing, a
+// folder, a device or pipe, larger than `maxBytes` or unreadable.
+bool readRegularFile(const std::filesystem::path& file, std::string& text, std::string& error,
+                     std::uintmax_t maxBytes = kMaxContentFileBytes);
+
 // Reads `relative` (relative to `contentDir`) into `text`. False with `error` set
 // when the path leaves the folder, is not a regular file, is too large or unreadable.
 bool readContentFile(const std::filesystem::path& contentDir, const std::filesystem::path& relative,

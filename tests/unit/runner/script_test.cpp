@@ -203,6 +203,33 @@ TEST_F(ScriptTest, ABadLineAnywhereStopsTheScriptBeforeItRuns) {
     EXPECT_EQ(out_.str(), "");
 }
 
+TEST_F(ScriptTest, AScriptPathThatIsNoRegularFileIsRefusedUnread) {
+    write("good.fws", "set-int A 1\n");
+    // Sparse, so it costs no disk: one byte over the limit.
+    std::ofstream(root_ / "huge.fws") << "print ok\n";
+    std::filesystem::resize_file(root_ / "huge.fws", (16u << 20) + 1);
+    const struct {
+        std::filesystem::path path;
+        const char* error;  // empty: the script runs
+    } cases[] = {
+        {root_ / "good.fws", ""},
+        {"/dev/zero", ": is not a regular file"},
+        {root_, ": is a folder, not a file"},
+        {root_ / "missing.fws", ": cannot be read (no such file)"},
+        {root_ / "huge.fws", ": is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        ScriptRunner runner(*engine_, out_);
+        ScriptResult r = runner.runFile(c.path);
+        EXPECT_EQ(r.ok, *c.error == '\0') << r.message;
+        if (*c.error) {
+            EXPECT_EQ(r.message, c.path.string() + c.error);
+        }
+    }
+    EXPECT_EQ(engine_->store().getInt("A"), 1);
+}
+
 TEST_F(ScriptTest, ADeeplyNestedArgumentIsRefusedWithItsLine) {
     std::string deep = std::string(20000, '[') + std::string(20000, ']');
     ScriptResult r = run("print ok\nset-field Game Mode " + deep + "\n");
