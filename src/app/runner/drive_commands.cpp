@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 
 #include "app/runner/script_commands.h"
 #include "platform/app/app.h"
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/kits/character_controller.h"
 #include "platform/kits/orbit_camera.h"
@@ -17,12 +17,6 @@
 namespace furrow {
 
 namespace {
-
-bool number(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end != s.c_str() && *end == '\0' && std::isfinite(out) && out > 0;
-}
 
 Vec3 flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -52,22 +46,15 @@ struct Args {
     double radius = 0;
 };
 
-bool readArgs(Engine& engine, const std::vector<std::string>& w, double defaultRadius, Args& a,
-              std::string& why) {
-    a.target = engine.find(w[1]);
-    if (!a.target) {
-        why = "no object at path \"" + w[1] + "\"";
-        return false;
-    }
-    a.radius = defaultRadius;
-    if (w.size() > 2 && !number(w[2], a.maxSeconds)) {
-        why = "expected a positive number of seconds, got \"" + w[2] + "\"";
-        return false;
-    }
-    if (w.size() > 3 && !number(w[3], a.radius)) {
-        why = "expected a positive distance, got \"" + w[3] + "\"";
-        return false;
-    }
+// The table has read the numbers; here the path must name an object and both must be positive.
+bool readArgs(ScriptContext& c, const ScriptArgs& args, double defaultRadius, Args& a) {
+    a.target = c.find(args[0].text);
+    if (!a.target) return false;
+    a.maxSeconds = numberOr(args[1], a.maxSeconds);
+    a.radius = numberOr(args[2], defaultRadius);
+    if (a.maxSeconds <= 0)
+        return c.fail("expected a positive number of seconds, got " + inQuotes(args[1].text));
+    if (a.radius <= 0) return c.fail("expected a positive distance, got " + inQuotes(args[2].text));
     return true;
 }
 
@@ -173,18 +160,9 @@ bool walkTo(Engine& engine, const Args& a, double frameStep, std::string& why) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
-// The line's words again (command first), as the readers above take them.
-bool runWords(ScriptContext& c, const char* name, const ScriptArgs& args) {
-    std::vector<std::string> words{name};
-    for (const ScriptArg& a : args)
-        if (a.given) words.push_back(a.text);
+bool run(ScriptContext& c, const ScriptArgs& args, bool drive) {
     Args a;
-    bool drive = std::string(name) == "drive-to";
-    if (!readArgs(c.engine, words, drive ? 2.0 : 1.0, a, c.why)) return false;
+    if (!readArgs(c, args, drive ? 2.0 : 1.0, a)) return false;
     return drive ? driveTo(c.engine, a, c.frameStep, c.why) : walkTo(c.engine, a, c.frameStep, c.why);
 }
 
@@ -194,8 +172,8 @@ std::vector<ScriptCommand> scriptDriveCommands() {
     using P = ParamKind;
     std::vector<ParamSpec> params{{"PATH"}, {"MAX_SECONDS", P::Number, true}, {"RADIUS", P::Number, true}};
     return {
-        {"drive-to", params, [](ScriptContext& c, const ScriptArgs& a) { return runWords(c, "drive-to", a); }},
-        {"walk-to", params, [](ScriptContext& c, const ScriptArgs& a) { return runWords(c, "walk-to", a); }},
+        {"drive-to", params, [](ScriptContext& c, const ScriptArgs& a) { return run(c, a, true); }},
+        {"walk-to", params, [](ScriptContext& c, const ScriptArgs& a) { return run(c, a, false); }},
     };
 }
 
