@@ -112,8 +112,17 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uEye);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(up, 0.6));
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * pow(sun, 256.0) * 0.8 + vec3(0.3, 0.25, 0.15) * pow(sun, 8.0) * 0.3;
+    // The sun's glow and disc: its cosine to the 8th and 256th power, by squaring.
+    float s2 = max(dot(dir, -uSunDir), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s256 = s8 * s8;
+    s256 *= s256;
+    s256 *= s256;
+    s256 *= s256;
+    s256 *= s256;
+    c += vec3(1.0, 0.9, 0.7) * s256 * 0.8 + vec3(0.3, 0.25, 0.15) * s8 * 0.3;
     outColor = vec4(c, 1.0);
 }
 )";
