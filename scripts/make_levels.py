@@ -10,6 +10,8 @@ Change this script, not the JSON."""
 import json
 import os
 
+import fork_lifter_model
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
 # Where things are on the farm (world metres; the road runs along z at x = 0).
@@ -24,6 +26,7 @@ END_SPOTS = {
 }
 FARMER_STARTS = [((2, 0.05, -24), (2, 0.1, -12)), ((-8, 0.05, -22), (-8, 0.1, -10)), ((12, 0.05, -20), (12, 0.1, -8))]
 TRACTOR_STARTS = [(0, 0.1, -30, 0), (-2, 0.1, -40, 0), (6, 0.1, -18, 0)]
+LOADING_SPOT = (-10, 0.1, 14)  # where the tractor waits for the fork lifter
 
 TEMPLATES = {
     "ToolZone": {
@@ -200,7 +203,7 @@ def level(index, spec, path):
         fields.update({"controlType": "Tractor_Control", "tpPos": f"{me}/Spawns/FarmerStart",
                        "truckPos": f"{me}/Spawns/TractorStart", "toolType": start[2],
                        "loadItemType": start[3], "loadCrop": start[3] != "none"})
-    children.append(pose("LoadingSpot", (-10, 0.1, 14)))
+    children.append(pose("LoadingSpot", LOADING_SPOT))
     fields["tractorSpawnPosToLoad"] = f"{me}/Spawns/LoadingSpot"
     fields["lifterPos"] = f"{me}/Spawns/LoadingSpot"
 
@@ -210,6 +213,9 @@ def level(index, spec, path):
         if t[0] == "ride":
             tasks.append({"name": tname, "template": "RideSpot", "position": list(FARMER_STARTS[start[1]][1])})
             end = f"{me}/Spawns/TractorStart"
+        elif t[0] in CROP_TASKS:
+            task, end = crop_task(tname, me, t)
+            tasks.append(task)
         elif t[0] == "attach" or t[0] == "release":
             tasks.append(tool_zone(tname, TOOL_ZONE[t[2]], t[1], t[0] == "attach"))
             end = f"{me}/Tasks/{tname}"
@@ -221,7 +227,7 @@ def level(index, spec, path):
     fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
     fields["levelTaskArrowPaths"] = [f"{me}/ArrowPaths/Arrow {k}" for k in range(len(tasks))]
     fields["triggers_Map_DesPoint"] = [
-        f"{me}/Spawns/TractorStart" if t[0] == "ride" else f"{me}/Tasks/Task {k}"
+        f"{me}/Spawns/TractorStart" if t[0] == "ride" else crop_destination(me, k, t) or f"{me}/Tasks/Task {k}"
         for k, t in enumerate(spec["tasks"])]
     return {"name": name, "active": False,
             "components": [{"type": "LevelMeta", "fields": fields}],
@@ -467,6 +473,94 @@ def goods_loading_panel():
                                                 {"type": "Text", "fields": {"text": "Loading...", "fontSize": 34,
                                                                             "color": "#ffffff"}}]}]}
 
+
+# ---------------------------------------------------------------- crop loading
+# A crop level parks the tractor at the loading spot ("load": a ride zone), then
+# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
+# delivery zone beside the trailer, and the tractor drives the crop on.
+
+# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
+LIFTER_START = (-4.6, 0.1, 0.5)
+PILE_AT = (-10, 0, 4)
+DELIVERY_AT = (-3.3, 0, -5)
+CROP_TASKS = ("load", "fork")
+FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
+
+
+def ring(name, diameter, color):
+    return {"name": name, "position": [0, 0.05, 0], "components": [
+        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
+                                    "color": color, "castsShadow": False}}]}
+
+
+def crop_templates():
+    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
+        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35])]}
+    templates = {
+        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
+            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
+            {"type": "RideTractorTrigger"}],
+            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
+        "ForkLifter": fork_lifter_model.fork_lifter(),
+        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
+            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
+            {"type": "LoadCropTrigger"}],
+            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
+    }
+    for crop in FORK_CROPS.values():
+        templates[f"CropLoading{crop}"] = {
+            "name": "CropLoading", "active": False,
+            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
+                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
+                         dict(pile_zone, position=list(PILE_AT)),
+                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
+    return templates
+
+
+def crop_task(tname, me, t):
+    """The task object of a crop-loading step and where its arrow path ends."""
+    x, _, z = LOADING_SPOT
+    if t[0] == "load":
+        return {"name": tname, "template": "LoadingZone", "position": [x, 0, z]}, f"{me}/Tasks/{tname}"
+    return ({"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]},
+            f"{me}/Tasks/{tname}/PickUpZone")
+
+
+def crop_destination(me, k, t):
+    return f"{me}/Tasks/Task {k}/PickUpZone" if t[0] == "fork" else None
+
+
+LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
+CROP_LEVELS = {
+    1: {"start": ("farmer", 0), "time": 0,
+        "tasks": [("ride",), ("attach", "Trolly", 0), ("load",), ("fork", "WheatCrop"), ("end", "silo")],
+        "dialogues": [RIDE_TEXT,
+                      "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
+                      "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
+                      "Page Up and Page Down move the fork.",
+                      "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
+    2: {"start": ("tractor", 1, "Trolly", "none"), "time": 0,
+        "tasks": [("load",), ("fork", "SunflowerCrop"), ("end", "barn")],
+        "dialogues": [LOAD_TEXT, "",
+                      "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                      "Sunflowers loaded. Take them to the barn and park in the green circle."]},
+    3: {"start": ("farmer", 2), "time": 240,
+        "tasks": [("ride",), ("attach", "cart", 0), ("load",), ("fork", "MaizeCrop"), ("end", "farmhouse")],
+        "dialogues": [RIDE_TEXT + " The clock is running!",
+                      "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
+                      "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                      "The maize is in the cart. Take it to the farmhouse before time runs out."]},
+}
+
+
+def add_crop_levels():
+    TEMPLATES.update(crop_templates())
+    for mode, spec in CROP_LEVELS.items():
+        LEVELS[mode].append(spec)
+
+
 def ui_rect(anchor, size, offset, pivot=(0.5, 0.5), anchor_max=None):
     return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
                                          "size": list(size), "offset": list(offset), "pivot": list(pivot)}}
@@ -543,6 +637,7 @@ def write(name, data):
 
 
 def main():
+    add_crop_levels()
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
         objects = [level(i, s, path) for i, s in enumerate(specs)]
