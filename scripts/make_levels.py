@@ -222,10 +222,12 @@ def level(index, spec, path):
         else:
             tasks.append(end_zone(tname, t[1], late=len(t) > 2 and t[2]))
             end = f"{me}/Tasks/{tname}"
-        arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
-                       "components": [{"type": "mapPathCreator", "fields": {"EndTransform": end}}]})
+        if end:
+            arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
+                           "components": [{"type": "mapPathCreator", "fields": {"EndTransform": end}}]})
     fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
-    fields["levelTaskArrowPaths"] = [f"{me}/ArrowPaths/Arrow {k}" for k in range(len(tasks))]
+    fields["levelTaskArrowPaths"] = [crop_arrow_path(me, k, t) or f"{me}/ArrowPaths/Arrow {k}"
+                                     for k, t in enumerate(spec["tasks"])]
     fields["triggers_Map_DesPoint"] = [
         f"{me}/Spawns/TractorStart" if t[0] == "ride" else crop_destination(me, k, t) or f"{me}/Tasks/Task {k}"
         for k, t in enumerate(spec["tasks"])]
@@ -310,9 +312,9 @@ LEVELS = {
 # delivery zone beside the trailer, and the tractor drives the crop on.
 
 # Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
-LIFTER_START = (-4.6, 0.1, 0.5)
-PILE_AT = (-10, 0, 4)
-DELIVERY_AT = (-3.3, 0, -5)
+LIFTER_START = (4.6, 0.1, 0.5)
+PILE_AT = (6.5, 0, 8)
+DELIVERY_AT = (3.3, 0, -5)
 CROP_TASKS = ("load", "fork")
 FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
 
@@ -327,7 +329,11 @@ def crop_templates():
     pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
         {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
         {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35])]}
+        # The route leads to the pile and goes with it: once the crop is on the fork, the
+        # delivery ring by the trailer is the way on.
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+                     {"name": "Arrow", "template": "ArrowPath",
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
     templates = {
         "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
             {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
@@ -354,8 +360,11 @@ def crop_task(tname, me, t):
     x, _, z = LOADING_SPOT
     if t[0] == "load":
         return {"name": tname, "template": "LoadingZone", "position": [x, 0, z]}, f"{me}/Tasks/{tname}"
-    return ({"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]},
-            f"{me}/Tasks/{tname}/PickUpZone")
+    return {"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]}, None
+
+
+def crop_arrow_path(me, k, t):
+    return f"{me}/Tasks/Task {k}/PickUpZone/Arrow" if t[0] == "fork" else None
 
 
 def crop_destination(me, k, t):
