@@ -222,10 +222,12 @@ def level(index, spec, path):
         else:
             tasks.append(end_zone(tname, t[1], late=len(t) > 2 and t[2]))
             end = f"{me}/Tasks/{tname}"
-        arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
-                       "components": [{"type": "mapPathCreator", "fields": {"EndTransform": end}}]})
+        if end:
+            arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
+                           "components": [{"type": "mapPathCreator", "fields": {"EndTransform": end}}]})
     fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
-    fields["levelTaskArrowPaths"] = [f"{me}/ArrowPaths/Arrow {k}" for k in range(len(tasks))]
+    fields["levelTaskArrowPaths"] = [crop_arrow_path(me, k, t) or f"{me}/ArrowPaths/Arrow {k}"
+                                     for k, t in enumerate(spec["tasks"])]
     fields["triggers_Map_DesPoint"] = [
         f"{me}/Spawns/TractorStart" if t[0] == "ride" else crop_destination(me, k, t) or f"{me}/Tasks/Task {k}"
         for k, t in enumerate(spec["tasks"])]
@@ -302,6 +304,100 @@ LEVELS = {
                        "", "Fill the tank at the pond: park in the green circle by the water."]},
     ],
 }
+
+
+# ---------------------------------------------------------------- crop loading
+# A crop level parks the tractor at the loading spot ("load": a ride zone), then
+# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
+# delivery zone beside the trailer, and the tractor drives the crop on.
+
+# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
+LIFTER_START = (4.6, 0.1, 0.5)
+PILE_AT = (6.5, 0, 8)
+DELIVERY_AT = (3.3, 0, -5)
+CROP_TASKS = ("load", "fork")
+FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
+
+
+def ring(name, diameter, color):
+    return {"name": name, "position": [0, 0.05, 0], "components": [
+        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
+                                    "color": color, "castsShadow": False}}]}
+
+
+def crop_templates():
+    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
+        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
+        # The route leads to the pile and goes with it: once the crop is on the fork, the
+        # delivery ring by the trailer is the way on.
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+                     {"name": "Arrow", "template": "ArrowPath",
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
+    templates = {
+        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
+            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
+            {"type": "RideTractorTrigger"}],
+            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
+        "ForkLifter": fork_lifter_model.fork_lifter(),
+        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
+            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
+            {"type": "LoadCropTrigger"}],
+            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
+    }
+    for crop in FORK_CROPS.values():
+        templates[f"CropLoading{crop}"] = {
+            "name": "CropLoading", "active": False,
+            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
+                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
+                         dict(pile_zone, position=list(PILE_AT)),
+                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
+    return templates
+
+
+def crop_task(tname, me, t):
+    """The task object of a crop-loading step and where its arrow path ends."""
+    x, _, z = LOADING_SPOT
+    if t[0] == "load":
+        return {"name": tname, "template": "LoadingZone", "position": [x, 0, z]}, f"{me}/Tasks/{tname}"
+    return {"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]}, None
+
+
+def crop_arrow_path(me, k, t):
+    return f"{me}/Tasks/Task {k}/PickUpZone/Arrow" if t[0] == "fork" else None
+
+
+def crop_destination(me, k, t):
+    return f"{me}/Tasks/Task {k}/PickUpZone" if t[0] == "fork" else None
+
+
+LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
+CROP_LEVELS = {
+    1: {"start": ("farmer", 0), "time": 0,
+        "tasks": [("ride",), ("attach", "Trolly", 0), ("load",), ("fork", "WheatCrop"), ("end", "silo")],
+        "dialogues": [RIDE_TEXT,
+                      "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
+                      "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
+                      "Page Up and Page Down move the fork.",
+                      "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
+    2: {"start": ("tractor", 1, "Trolly", "none"), "time": 0,
+        "tasks": [("load",), ("fork", "SunflowerCrop"), ("end", "barn")],
+        "dialogues": [LOAD_TEXT, "",
+                      "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                      "Sunflowers loaded. Take them to the barn and park in the green circle."]},
+    3: {"start": ("farmer", 2), "time": 240,
+        "tasks": [("ride",), ("attach", "cart", 0), ("load",), ("fork", "MaizeCrop"), ("end", "farmhouse")],
+        "dialogues": [RIDE_TEXT + " The clock is running!",
+                      "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
+                      "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                      "The maize is in the cart. Take it to the farmhouse before time runs out."]},
+}
+
+
+def add_crop_levels():
+    TEMPLATES.update(crop_templates())
+    for mode, spec in CROP_LEVELS.items():
+        LEVELS[mode].append(spec)
 
 
 
@@ -472,94 +568,6 @@ def goods_loading_panel():
                 {"name": "Text", "components": [ui_rect((0, 0.5), (230, 50), (235, 0)),
                                                 {"type": "Text", "fields": {"text": "Loading...", "fontSize": 34,
                                                                             "color": "#ffffff"}}]}]}
-
-
-# ---------------------------------------------------------------- crop loading
-# A crop level parks the tractor at the loading spot ("load": a ride zone), then
-# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
-# delivery zone beside the trailer, and the tractor drives the crop on.
-
-# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
-LIFTER_START = (-4.6, 0.1, 0.5)
-PILE_AT = (-10, 0, 4)
-DELIVERY_AT = (-3.3, 0, -5)
-CROP_TASKS = ("load", "fork")
-FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
-
-
-def ring(name, diameter, color):
-    return {"name": name, "position": [0, 0.05, 0], "components": [
-        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
-                                    "color": color, "castsShadow": False}}]}
-
-
-def crop_templates():
-    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
-        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
-        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35])]}
-    templates = {
-        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
-            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
-            {"type": "RideTractorTrigger"}],
-            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
-        "ForkLifter": fork_lifter_model.fork_lifter(),
-        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
-            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
-            {"type": "LoadCropTrigger"}],
-            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
-    }
-    for crop in FORK_CROPS.values():
-        templates[f"CropLoading{crop}"] = {
-            "name": "CropLoading", "active": False,
-            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
-                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
-                         dict(pile_zone, position=list(PILE_AT)),
-                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
-    return templates
-
-
-def crop_task(tname, me, t):
-    """The task object of a crop-loading step and where its arrow path ends."""
-    x, _, z = LOADING_SPOT
-    if t[0] == "load":
-        return {"name": tname, "template": "LoadingZone", "position": [x, 0, z]}, f"{me}/Tasks/{tname}"
-    return ({"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]},
-            f"{me}/Tasks/{tname}/PickUpZone")
-
-
-def crop_destination(me, k, t):
-    return f"{me}/Tasks/Task {k}/PickUpZone" if t[0] == "fork" else None
-
-
-LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
-CROP_LEVELS = {
-    1: {"start": ("farmer", 0), "time": 0,
-        "tasks": [("ride",), ("attach", "Trolly", 0), ("load",), ("fork", "WheatCrop"), ("end", "silo")],
-        "dialogues": [RIDE_TEXT,
-                      "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
-                      "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
-                      "Page Up and Page Down move the fork.",
-                      "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
-    2: {"start": ("tractor", 1, "Trolly", "none"), "time": 0,
-        "tasks": [("load",), ("fork", "SunflowerCrop"), ("end", "barn")],
-        "dialogues": [LOAD_TEXT, "",
-                      "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
-                      "Sunflowers loaded. Take them to the barn and park in the green circle."]},
-    3: {"start": ("farmer", 2), "time": 240,
-        "tasks": [("ride",), ("attach", "cart", 0), ("load",), ("fork", "MaizeCrop"), ("end", "farmhouse")],
-        "dialogues": [RIDE_TEXT + " The clock is running!",
-                      "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
-                      "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
-                      "The maize is in the cart. Take it to the farmhouse before time runs out."]},
-}
-
-
-def add_crop_levels():
-    TEMPLATES.update(crop_templates())
-    for mode, spec in CROP_LEVELS.items():
-        LEVELS[mode].append(spec)
-
 
 def ui_rect(anchor, size, offset, pivot=(0.5, 0.5), anchor_max=None):
     return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
