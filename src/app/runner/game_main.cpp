@@ -10,6 +10,7 @@
 #include "app/runner/desktop_hook.h"
 #include "app/runner/options.h"
 #include "app/runner/script.h"
+#include "frontend/setting_manager.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "platform/app/app.h"
@@ -113,6 +114,7 @@ int gameMain(const std::vector<std::string>& args) {
     }
     if (!options.headless) {
         engine.app().openLinksForReal = true;
+        applySavedQuality(engine);
         if (desktopMain) return desktopMain(engine, options);
     }
     // Without a window (this build has none, or --headless was asked for) a run without
