@@ -222,33 +222,34 @@ def mode_card(i, handler):
         node("Line", [rect((0.5, 0), (0.5, 0), (CARD_W - 20, 40), (0, 70)), text(line, 19, CREAM)]),
         frame("Flair", GOLD, 8, active=False),
         node("Lock", [fill(), image(SHADE, catches=False)], [
-            node("Shackle", [rect((0.5, 0.5), (0.5, 0.5), (56, 50), (0, 52)), image("#d7d7d7", "disc",
-                                                                                 catches=False)]),
-            node("Hole", [rect((0.5, 0.5), (0.5, 0.5), (32, 30), (0, 50)), image(color, "disc", catches=False)]),
-            node("Body", [rect((0.5, 0.5), (0.5, 0.5), (84, 64), (0, 10)), image("#d7d7d7", catches=False)]),
-            node("Text", [rect((0.5, 0.5), (0.5, 0.5), (CARD_W, 44), (0, -50)), text("LOCKED", 32, WHITE)]),
+            node("Shackle", [rect((0.5, 0.5), (0.5, 0.5), (56, 50), (0, 102)), image("#d7d7d7", "disc",
+                                                                                  catches=False)]),
+            node("Hole", [rect((0.5, 0.5), (0.5, 0.5), (32, 30), (0, 100)), image("#3a3a3a", "disc",
+                                                                               catches=False)]),
+            node("Body", [rect((0.5, 0.5), (0.5, 0.5), (84, 64), (0, 60)), image("#d7d7d7", catches=False)]),
+            node("Text", [rect((0.5, 0), (0.5, 0), (CARD_W - 40, 40), (0, 26)), image(RED_BTN, catches=False)],
+                 [label("LOCKED", 24, WHITE)]),
         ], active=False),
     ])
 
 
-def level_button(mode, index, panel_path):
-    col, row = index // 2, index % 2
+def level_button(mode, index, panel_path, columns):
+    row, col = index // columns, index % columns
     x = col * (LEVEL_W + LEVEL_GAP)
     y = -row * (LEVEL_H + LEVEL_GAP)
     return node(f"Level {index + 1}", [
-        rect((0, 1), (0, 1), (LEVEL_W, LEVEL_H), (x, y), (0, 1)), image("#4f8a3c"),
+        rect((0, 1), (0, 1), (LEVEL_W, LEVEL_H), (x, y), (0, 1)), image("#4f8a3c"), text(str(index + 1), 64),
         {"type": "Button", "fields": {"onClick": [call(panel_path, "LevelSelection.selectLevel", index)]}}], [
         # By position: lock, highlight, (label), first-locked mark.
         node("Lock", [fill(), image(SHADE, catches=False)], [
-            node("Body", [rect((0.5, 0.5), (0.5, 0.5), (50, 40), (0, -14)), image("#d7d7d7", catches=False)]),
-            node("Shackle", [rect((0.5, 0.5), (0.5, 0.5), (34, 32), (0, 14)), image("#d7d7d7", "disc",
+            node("Shackle", [rect((0.5, 0.5), (0.5, 0.5), (40, 38), (0, 22)), image("#d7d7d7", "disc",
                                                                                  catches=False)]),
+            node("Hole", [rect((0.5, 0.5), (0.5, 0.5), (22, 20), (0, 21)), image("#3a3a3a", "disc",
+                                                                              catches=False)]),
+            node("Body", [rect((0.5, 0.5), (0.5, 0.5), (60, 46), (0, -6)), image("#d7d7d7", catches=False)]),
         ], active=False),
         frame("Highlight", GOLD, 7, active=False),
-        node("Label", [fill()], [
-            node("Number", [rect((0.5, 0.5), (0.5, 0.5), (LEVEL_W, 80), (0, 14)), text(str(index + 1), 64)]),
-            node("Word", [rect((0.5, 0), (0.5, 0), (LEVEL_W, 34), (0, 24)), text("LEVEL", 22, CREAM)]),
-        ]),
+        node("Label", [rect((0.5, 0), (0.5, 0), (LEVEL_W, 34), (0, 22)), text("LEVEL", 22, CREAM)]),
         node("NextMark", [rect((0.5, 1), (0.5, 1), (110, 32), (0, -4), (0.5, 1)), image(GOLD, catches=False)],
              [label("NEXT", 22, "#2a2a2a")], active=False),
     ])
@@ -262,7 +263,7 @@ def level_panel(mode, count):
     view_w = min(columns, VISIBLE_COLUMNS) * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
     content_w = columns * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
     grid_h = 2 * LEVEL_H + LEVEL_GAP
-    buttons = [level_button(n, i, path) for i in range(count)]
+    buttons = [level_button(n, i, path, columns) for i in range(count)]
     view_components = [rect((0.5, 0.5), (0.5, 0.5), (view_w, grid_h), (0, -14)),
                        {"type": "ScrollView", "fields": {"content": f"{path}/Grid/Content"}}]
     if scrolls:
@@ -395,8 +396,8 @@ def store_world():
 
 def stat_row(name, caption, y):
     return node(name, [rect((0, 1), (1, 1), (-40, 60), (0, y), (0.5, 1))], [
-        node("Caption", [rect((0, 0.5), (0, 0.5), (150, 40), (20, 0), (0, 0.5)), text(caption, 24, CREAM)]),
-        node("Bar", [rect((0, 0.5), (1, 0.5), (-290, 20), (-20, 0)), image("#2b2b2b"),
+        node("Caption", [rect((0, 0.5), (0, 0.5), (140, 40), (14, 0), (0, 0.5)), text(caption, 22, CREAM)]),
+        node("Bar", [rect((0, 0.5), (0, 0.5), (170, 20), (160, 0), (0, 0.5)), image("#2b2b2b"),
                      {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 0,
                                                    "interactable": False}}]),
         node("Percentage", [rect((1, 0.5), (1, 0.5), (100, 40), (-14, 0), (1, 0.5)), text("0 %", 24)]),
@@ -407,7 +408,7 @@ def store_scene():
     handler = "Store"
     h = "SelectionStoreHandler"
     side = "Canvas/StorePanel/Side"
-    side_panel = node("Side", [rect((1, 0), (1, 1), (470, -124), (-20, -40), (1, 0.5)), image([0.1, 0.18, 0.1, 0.86])], [
+    side_panel = node("Side", [rect((1, 0), (1, 1), (470, -124), (-20, -40), (1, 0.5)), image([0.1, 0.18, 0.1, 0.95])], [
         frame("Edge", PANEL_EDGE, 3),
         node("Heading", [rect((0.5, 1), (0.5, 1), (420, 50), (0, -40)), text("TRACTOR DETAILS", 30, GOLD)]),
         stat_row("Speed", "SPEED", -80),
@@ -417,13 +418,13 @@ def store_scene():
             node("CoinIcon", [rect((0, 0.5), (0, 0.5), (40, 40), (36, 0)), image(GOLD, "coin", catches=False)]),
             node("Cost", [rect((0, 0), (1, 1), (-70, 0), (24, 0)), text("$ 0", 34, GOLD)]),
         ], active=False),
-        button("BuyButton", rect((0.5, 0), (0.5, 0), (400, 72), (0, 160)), GREEN_BTN, "BUY",
+        button("BuyButton", rect((0.5, 0), (0.5, 0), (400, 72), (0, 196)), GREEN_BTN, "BUY",
                [call(handler, f"{h}.buyProduct")], 34, active=False),
-        button("SelectButton", rect((0.5, 0), (0.5, 0), (400, 84), (0, 160)), GREEN_BTN, "SELECT",
+        button("SelectButton", rect((0.5, 0), (0.5, 0), (400, 84), (0, 196)), GREEN_BTN, "SELECT",
                [call(handler, f"{h}.selectedPlayer")], 38, active=False),
-        button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (400, 60), (0, 84)), BLUE_BTN, "▶ UNLOCK WITH A VIDEO",
+        button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (400, 60), (0, 116)), BLUE_BTN, "▶ UNLOCK WITH A VIDEO",
                [call(handler, f"{h}.WatchVideoToUnlockCurrentPlayer")], 24, active=False),
-        button("UnlockNextByVideo", rect((0.5, 0), (0.5, 0), (400, 52), (0, 24)), "#2a5580",
+        button("UnlockNextByVideo", rect((0.5, 0), (0.5, 0), (400, 52), (0, 50)), "#2a5580",
                "▶ VIDEO: UNLOCK THE NEXT TRACTOR", [call(handler, f"{h}.WatchVideoToUnlockNextPlayer")], 20),
     ])
     lock = node("LockMark", [rect((0, 1), (0, 1), (190, 56), (40, -110), (0, 1)), image(SHADE, catches=False)], [
