@@ -15,6 +15,7 @@
 #include "gameplay/game_controller.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
+#include "platform/kits/tween.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {
@@ -114,7 +115,8 @@ int gameMain(const std::vector<std::string>& args) {
     }
     if (!options.headless) {
         engine.app().openLinksForReal = true;
-        applySavedQuality(engine);
+        // On the first frame, once the window is open: an absent display is reported alone.
+        Tweens::delayedCall(engine, 0.f, [&engine] { applySavedQuality(engine); });
         if (desktopMain) return desktopMain(engine, options);
     }
     // Without a window (this build has none, or --headless was asked for) a run without

@@ -20,6 +20,7 @@
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/layout.h"
 
 namespace furrow {
 namespace {
@@ -264,6 +265,54 @@ TEST_F(FrontScreensTest, TheSavedQualityIsTakenAtStartWhenThereIsOne) {
         applySavedQuality(*engine_);
         EXPECT_EQ(engine_->app().qualityLevel(), c.level) << c.stored;
     }
+}
+
+// A finger (or the mouse) on the middle of each control of the road reaches that
+// control, on a 1280x720 window and on a notched 2400x1080 phone: no mark, frame or
+// panel over it takes the touch.
+TEST_F(FrontScreensTest, EveryControlOfTheRoadTakesATouchOnItsMiddle) {
+    struct Screen {
+        const char* name;
+        int width, height;
+        float notch;
+    } screens[] = {{"1280x720", 1280, 720, 0}, {"2400x1080 notched", 2400, 1080, 132}};
+    auto reach = [&](const std::vector<std::string>& paths) {
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(s.name);
+            engine_->app().setScreen(s.width, s.height);
+            engine_->app().setSafeArea(
+                {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+            std::vector<UiNode> nodes = layoutInterface(*engine_);
+            for (const std::string& path : paths) {
+                Object* o = engine_->find(path);
+                ASSERT_NE(o, nullptr) << path;
+                const UiNode* node = nullptr;
+                for (const UiNode& n : nodes)
+                    if (n.object == o) node = &n;
+                ASSERT_NE(node, nullptr) << path << " is not laid out";
+                EXPECT_GE(node->rect.x, s.notch - 0.5f) << path << " sits under the notch";
+                Vec2 middle{node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2};
+                UiHit hit = hitTest(nodes, middle);
+                EXPECT_EQ(hit.control, controlOf(*o)) << path;
+            }
+        }
+    };
+    store().setInt("TotalLevelsUnlockedMode2", 1);
+    open("Selection");
+    std::vector<std::string> modes;
+    for (int n = 1; n <= 4; ++n) modes.push_back("Canvas/ModeSelectionPanel/Cards/Mode" + std::to_string(n) + "Button");
+    modes.push_back("Canvas/ModeSelectionPanel/BackButton");
+    modes.push_back("Canvas/CoinBar/FreeCoinsButton");
+    reach(modes);
+    openMode(2);
+    reach({level(2, 1), level(2, 2), "Canvas/Mode2Levels/BackButton", "Canvas/Mode2Levels/UnlockByVideo"});
+
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    reach({"Canvas/StorePanel/LeftArrow", "Canvas/StorePanel/RightArrow", "Canvas/StorePanel/BackButton",
+           "Canvas/StorePanel/Side/SelectButton", "Canvas/StorePanel/Side/UnlockNextByVideo"});
+    shop.leftRightState(true);
+    reach({"Canvas/StorePanel/Side/BuyButton", "Canvas/StorePanel/Side/UnlockByVideo"});
 }
 
 }  // namespace
