@@ -279,8 +279,8 @@ def level_panel(mode, count):
         def arrow(name, glyph, side, hold, let_go):
             return node(name, [rect((side, 0.5), (side, 0.5), (64, 120), ((-1 if side == 0 else 1) * 52, -14)),
                                image(GREY_BTN), {"type": "HoldButton", "fields": {
-                                   "onDown": [call(f"{path}/Grid", f"ScrollRectScript.{hold}")],
-                                   "onUp": [call(f"{path}/Grid", f"ScrollRectScript.{let_go}")]}}],
+                                   "onPress": [call(f"{path}/Grid", f"ScrollRectScript.{hold}")],
+                                   "onRelease": [call(f"{path}/Grid", f"ScrollRectScript.{let_go}")]}}],
                         [label(glyph, 40)])
         kids.append(node("Arrows", [rect((0.5, 0.5), (0.5, 0.5), (view_w, grid_h), (0, -14))], [
             arrow("ScrollLeft", "◀", 0, "RightUp", "RightDown"),

@@ -19,6 +19,7 @@
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
 #include "world/avatar_classes.h"
+#include "world/fork_classes.h"
 #include "world/level_classes.h"
 #include "world/level_meta.h"
 
@@ -48,6 +49,7 @@ void registerGameClasses() {
     registerAvatarClasses(r);
     registerLevelEndClasses(r);
     registerLevelClasses(r);
+    registerForkClasses(r);
 }
 
 }  // namespace furrow

@@ -1,6 +1,7 @@
 #pragma once
-// A button that reports the finger going down and coming up, for controls that act
-// while held (scroll arrows).
+// A button worked by holding it: its press calls run when a finger goes down on
+// it, its release calls when the finger lifts, or when the button is hidden or
+// switched off while held, so nothing it started is left running.
 
 #include "platform/scene/class_registry.h"
 #include "platform/ui/selectable.h"
@@ -9,26 +10,28 @@ namespace furrow {
 
 class HoldButton : public Selectable {
 public:
-    Event onDown;
-    Event onUp;
+    Event onPress;
+    Event onRelease;
 
     void pointerDown() override {
-        if (!acceptsPointer()) return;
+        if (!acceptsPointer() || pressed_) return;
         pressed_ = true;
-        onDown.invoke(*this);
+        onPress.invoke(*this);
     }
-    void pointerUp() override {
-        if (!pressed_) return;
-        pressed_ = false;
-        onUp.invoke(*this);
-    }
-    // Hidden while held: the finger is gone as far as this control knows.
-    void onDisable() override { pointerUp(); }
+    void pointerUp() override { letGo(); }
+    void onDisable() override { letGo(); }
 
     static void describe(ClassBuilder<HoldButton>& c) {
         c.field("interactable", &HoldButton::interactable)
-            .field("onDown", &HoldButton::onDown)
-            .field("onUp", &HoldButton::onUp);
+            .field("onPress", &HoldButton::onPress)
+            .field("onRelease", &HoldButton::onRelease);
+    }
+
+private:
+    void letGo() {
+        if (!pressed_) return;
+        pressed_ = false;
+        onRelease.invoke(*this);
     }
 };
 

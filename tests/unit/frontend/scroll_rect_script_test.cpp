@@ -19,8 +19,8 @@ protected:
         script_ = &o.addComponent<ScrollRectScript>();
         Object& arrow = engine_.createObject("ScrollRight");
         right_ = &arrow.addComponent<HoldButton>();
-        right_->onDown.addListener([this] { script_->LeftUp(); });
-        right_->onUp.addListener([this] { script_->LeftDown(); });
+        right_->onPress.addListener([this] { script_->LeftUp(); });
+        right_->onRelease.addListener([this] { script_->LeftDown(); });
         engine_.runFrames(1);
     }
     static EngineConfig config() {
