@@ -170,15 +170,19 @@ def starts(level):
     return ((x - 3, 0.05, z), 0), ((x, y, z), yaw)
 
 
-def task_object(name, task, level):
-    kind = task["kind"]
-    if kind == "ride":
-        return {"name": name, "template": "RideSpot", "position": list(starts(level)[1][0])}
-    if kind in ("attach", "release"):
-        return tool_zone(name, task["at"], task["tool"], kind == "attach")
-    if kind == "park_tool":
-        return tool_zone(name, task["at"], "None", False, end_level=True, late=task["late"])
-    return end_zone(name, task["at"], late=task["late"])
+# How each task kind is built: (task object, where its arrow and minimap point). More kinds
+# (loading zones and the like) add themselves here with the dialogue they lead to.
+TASK_KINDS = {
+    "ride": lambda name, t, level, me: (
+        {"name": name, "template": "RideSpot", "position": list(starts(level)[1][0])}, f"{me}/Spawns/TractorStart"),
+    "attach": lambda name, t, level, me: (
+        tool_zone(name, t["at"], t["tool"], True), f"{me}/Tasks/{name}"),
+    "release": lambda name, t, level, me: (
+        tool_zone(name, t["at"], t["tool"], False), f"{me}/Tasks/{name}"),
+    "park_tool": lambda name, t, level, me: (
+        tool_zone(name, t["at"], "None", False, end_level=True, late=t["late"]), f"{me}/Tasks/{name}"),
+    "finish": lambda name, t, level, me: (end_zone(name, t["at"], late=t["late"]), f"{me}/Tasks/{name}"),
+}
 
 
 def build_level(index, level, path):
@@ -198,8 +202,8 @@ def build_level(index, level, path):
     tasks, arrows, targets = [], [], []
     for k, t in enumerate(level["tasks"]):
         tname = f"Task {k}"
-        tasks.append(task_object(tname, t, level))
-        target = f"{me}/Spawns/TractorStart" if t["kind"] == "ride" else f"{me}/Tasks/{tname}"
+        task, target = TASK_KINDS[t["kind"]](tname, t, level, me)
+        tasks.append(task)
         targets.append(target)
         arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
                        "components": [{"type": "mapPathCreator", "fields": {"EndTransform": target}}]})
@@ -248,7 +252,9 @@ def check_level(where, level):
             tool = "None"
         if kind in DIALOGUE_AFTER:
             shown.append(DIALOGUE_AFTER[kind])
-        if kind != "ride" and inside_obstacle(place(t["at"])):
+        if kind not in TASK_KINDS:
+            fail(f"task {k} is of an unknown kind {kind}")
+        if "at" in t and inside_obstacle(place(t["at"])):
             fail(f"task {k} at {t['at']} is inside a building")
     for d in shown:
         if not say[d].strip():
@@ -397,7 +403,14 @@ def _find(node, key):
     return None
 
 
+# Task kinds the written scenarios know how to play; a level with other kinds keeps a
+# scenario written by hand.
+SCRIPTED_KINDS = {"ride", "attach", "release", "park_tool", "finish"}
+
+
 def scenario(mode, index, count, level):
+    if any(t["kind"] not in SCRIPTED_KINDS for t in level["tasks"]):
+        return None
     rewards = _find(json.load(open(os.path.join(ROOT, "..", "shared", "services.json"))), "rewardPerLevels")
     rate_every = _find(json.load(open(os.path.join(ROOT, "..", "gameplay.json"))), "rateUsEveryLevels")
     me = f"Levels/Mode{mode}Levels/Level {index + 1}"
@@ -546,7 +559,9 @@ def main():
         write(os.path.join(ROOT, f"levels_mode{mode}.json"),
               {"objects": [build_level(i, s, path) for i, s in enumerate(specs)]})
         for i, s in enumerate(specs):
-            write(os.path.join(SCENARIOS, f"level_m{mode}_l{i + 1}.fws"), scenario(mode, i, len(specs), s))
+            script = scenario(mode, i, len(specs), s)
+            if script:
+                write(os.path.join(SCENARIOS, f"level_m{mode}_l{i + 1}.fws"), script)
     write(os.path.join(ROOT, "level_parts.json"), {"templates": TEMPLATES, "objects": []})
     write(os.path.join(ROOT, "level_ui.json"), level_ui())
     write(os.path.join(ROOT, "navigation.json"), navigation())
