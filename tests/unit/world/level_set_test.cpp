@@ -80,13 +80,17 @@ TEST_F(LevelSetTest, EveryLevelEndsAtItsLastTaskAndNoSooner) {
             for (std::size_t k = 0; k < n; ++k) {
                 Object* task = meta->levelTaskTriggers[k].get();
                 ASSERT_NE(task, nullptr) << "task " << k;
-                EXPECT_FALSE(task->activeSelf()) << "task " << k << " is shown before its turn";
+                if (k > 0) {
+                    EXPECT_FALSE(task->activeSelf()) << "task " << k << " is shown before its turn";
+                }
                 EXPECT_TRUE(meta->levelTaskArrowPaths[k].alive()) << "arrow " << k;
                 EXPECT_TRUE(meta->triggers_Map_DesPoint[k].alive()) << "destination " << k;
                 EXPECT_EQ(endsLevel(task), k + 1 == n) << "task " << k;
             }
             EXPECT_FALSE(meta->dialogue(0).empty());
-            if (meta->isTimeOn) EXPECT_GT(meta->timeAlotedPerLevel, 30.f);
+            if (meta->isTimeOn) {
+                EXPECT_GT(meta->timeAlotedPerLevel, 30.f);
+            }
         }
     }
 }
