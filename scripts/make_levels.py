@@ -13,6 +13,8 @@ Change this script, not the JSON."""
 import json
 import os
 
+import fork_lifter_model
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
 # Where things are on the farm (world metres; the road runs along z at x = 0, the tool
@@ -48,6 +50,8 @@ NAV_GROUND = ((0, 10), (240, 240))
 NAV_OBSTACLES = [("House", (20, 0, 15), (9, 6, 8)), ("Barn", (35, 0, 21), (10, 7, 12)),
                  ("Silo", (42, 0, 27), (5, 12, 5)), ("Shed", (-25, 0, 15), (10, 4, 6)),
                  ("Pond", (40, 0, -12), (14, 1, 10))]
+
+LOADING_SPOT = (-10, 0.1, 14)  # where the tractor waits for the fork lifter
 
 TOOL_KINDS = ["Hull", "Seeder", "SprayMachine", "cutter", "Trolly", "waterTank", "cart", "DamagedVehicle"]
 LOAD_KINDS = ["WheatCrop", "SunflowerCrop", "MaizeCrop", "Seeds", "HensCage", "Trees", "PileOfLogs"]
@@ -89,8 +93,18 @@ def finish(at, late=False):
     return {"kind": "finish", "at": at, "late": late}
 
 
+def load_at_spot():
+    """Park at the loading spot's yellow circle: the tractor waits there and the fork lifter takes over."""
+    return {"kind": "load"}
+
+
+def fork(crop):
+    """The fork lifter takes the crop from its pile to the delivery zone by the trailer."""
+    return {"kind": "fork", "crop": crop}
+
+
 # The dialogue each finished task shows next (the level start shows dialogue 0).
-DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3}
+DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3}
 ENDINGS = {"park_tool", "finish"}
 
 TEMPLATES = {
@@ -198,7 +212,7 @@ def build_level(index, level, path):
     else:
         fields.update({"controlType": "Tractor_Control", "toolType": s["tool"], "loadItemType": s["load"],
                        "loadCrop": s["load"] != "none"})
-    spawns = [pose("FarmerStart", farmer), pose("TractorStart", tractor, yaw), pose("LoadingSpot", (-10, 0.1, 14))]
+    spawns = [pose("FarmerStart", farmer), pose("TractorStart", tractor, yaw), pose("LoadingSpot", LOADING_SPOT)]
     tasks, arrows, targets = [], [], []
     for k, t in enumerate(level["tasks"]):
         tname = f"Task {k}"
@@ -215,6 +229,58 @@ def build_level(index, level, path):
             "children": [{"name": "Spawns", "children": spawns},
                          {"name": "Tasks", "children": tasks},
                          {"name": "ArrowPaths", "children": arrows}]}
+
+
+# ---------------------------------------------------------------- crop loading
+# A crop level parks the tractor at the loading spot ("load": a ride zone), then
+# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
+# delivery zone beside the trailer, and the tractor drives the crop on.
+
+# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
+LIFTER_START = (-4.6, 0.1, 0.5)
+PILE_AT = (-10, 0, 4)
+DELIVERY_AT = (-3.3, 0, -5)
+FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
+
+
+def ring(name, diameter, color):
+    return {"name": name, "position": [0, 0.05, 0], "components": [
+        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
+                                    "color": color, "castsShadow": False}}]}
+
+
+def crop_templates():
+    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
+        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35])]}
+    templates = {
+        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
+            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
+            {"type": "RideTractorTrigger"}],
+            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
+        "ForkLifter": fork_lifter_model.fork_lifter(),
+        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
+            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
+            {"type": "LoadCropTrigger"}],
+            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
+    }
+    for crop in FORK_CROPS.values():
+        templates[f"CropLoading{crop}"] = {
+            "name": "CropLoading", "active": False,
+            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
+                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
+                         dict(pile_zone, position=list(PILE_AT)),
+                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
+    return templates
+
+
+TASK_KINDS["load"] = lambda name, t, level, me: (
+    {"name": name, "template": "LoadingZone", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]}, f"{me}/Tasks/{name}")
+TASK_KINDS["fork"] = lambda name, t, level, me: (
+    {"name": name, "template": f"CropLoading{t['crop']}", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]},
+    f"{me}/Tasks/{name}/PickUpZone")
+TEMPLATES.update(crop_templates())
 
 
 # ---- Checks every level must pass before it is written ------------------------------------
@@ -282,6 +348,7 @@ def check_set(levels):
 
 RIDE_TEXT = "Walk the farmer over to the tractor with the joystick, then press RIDE to climb in."
 HURRY = " The clock is running!"
+LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
 
 
 def say(start, after_hitch, after_unhitch=""):
@@ -320,6 +387,13 @@ LEVELS = {
          "say": say("Saplings for the woods! Take the trolley to the blue circle at the edge of the woods and unhitch it." + HURRY,
                     "Plough on. Plough the far end of the ploughed field: park in the green circle on its north side before time runs out.",
                     "Trolley off. Hurry back to the tool yard and hitch the plough in the blue circle.")},
+        {"start": on_foot(0), "time": 0,
+         "tasks": [ride(), attach("Trolly", "tool yard"), load_at_spot(), fork("WheatCrop"), finish("silo")],
+         "say": [RIDE_TEXT,
+                 "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
+                 "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
+                 "Page Up and Page Down move the fork.",
+                 "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
     ],
     2: [
         {"start": on_foot(0), "time": 0,
@@ -348,6 +422,11 @@ LEVELS = {
          "say": say("Sunflower seeds for the silo! Drive the trolley to the blue circle behind the silo and unhitch it." + HURRY,
                     "Sprayer on. Spray the far end of the wheat field: park in the green circle on its north side before time runs out.",
                     "Trolley off. Hurry across the farm to the tool yard and hitch the sprayer in the blue circle.")},
+        {"start": in_tractor(1, "Trolly"), "time": 0,
+         "tasks": [load_at_spot(), fork("SunflowerCrop"), finish("barn")],
+         "say": [LOAD_TEXT, "",
+                 "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                 "Sunflowers loaded. Take them to the barn and park in the green circle."]},
     ],
     3: [
         {"start": on_foot(1), "time": 0,
@@ -376,6 +455,12 @@ LEVELS = {
          "say": say("Logs for the sawmill! Drive the trolley up the road to the blue circle at the north gate and unhitch it." + HURRY,
                     "Tank on. Fill it at the pond: park in the green circle by the water before time runs out.",
                     "Trolley off. Cross the farm to the east meadow and hitch the water tank in the blue circle.")},
+        {"start": on_foot(2), "time": 240,
+         "tasks": [ride(), attach("cart", "tool yard"), load_at_spot(), fork("MaizeCrop"), finish("farmhouse")],
+         "say": [RIDE_TEXT + HURRY,
+                 "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
+                 "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                 "The maize is in the cart. Take it to the farmhouse before time runs out."]},
     ],
 }
 
