@@ -66,9 +66,10 @@ def on_foot(n):
     return {"who": "farmer", "at": n}
 
 
-def in_tractor(n, tool="None", load="none"):
-    """The level starts in the tractor at start n, with a tool and, when given, already loaded."""
-    return {"who": "tractor", "at": n, "tool": tool, "load": load}
+def in_tractor(n, tool="None", load="none", loaded=True):
+    """The level starts in the tractor at start n with a tool; with a load kind it starts loaded,
+    unless the load is to come from a zone of the level (loaded=False)."""
+    return {"who": "tractor", "at": n, "tool": tool, "load": load, "loaded": loaded and load != "none"}
 
 
 def ride():
@@ -152,6 +153,10 @@ TEMPLATES = {
 
 
 
+# Buildings and stalls a level brings with it, by template name.
+PROP_SPOTS = {}
+
+
 # ---- Building a level object from its description ---------------------------------------
 
 def pose(name, p, yaw=0):
@@ -211,7 +216,9 @@ def build_level(index, level, path):
         fields["controlType"] = "TP_Control"
     else:
         fields.update({"controlType": "Tractor_Control", "toolType": s["tool"], "loadItemType": s["load"],
-                       "loadCrop": s["load"] != "none"})
+                       "loadCrop": s["loaded"]})
+    if "item" in level:
+        fields["itemToLoad"] = level["item"]  # the load a zone of the level puts on the tractor
     spawns = [pose("FarmerStart", farmer), pose("TractorStart", tractor, yaw), pose("LoadingSpot", LOADING_SPOT)]
     tasks, arrows, targets = [], [], []
     for k, t in enumerate(level["tasks"]):
@@ -224,11 +231,13 @@ def build_level(index, level, path):
     fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
     fields["levelTaskArrowPaths"] = [f"{me}/ArrowPaths/Arrow {k}" for k in range(len(tasks))]
     fields["triggers_Map_DesPoint"] = targets
-    return {"name": name, "active": False,
-            "components": [{"type": "LevelMeta", "fields": fields}],
-            "children": [{"name": "Spawns", "children": spawns},
-                         {"name": "Tasks", "children": tasks},
-                         {"name": "ArrowPaths", "children": arrows}]}
+    children = [{"name": "Spawns", "children": spawns}, {"name": "Tasks", "children": tasks},
+                {"name": "ArrowPaths", "children": arrows}]
+    if level.get("props"):
+        children.append({"name": "Props", "children": [
+            {"name": p, "template": p, "position": list(PROP_SPOTS[p])} for p in level["props"]]})
+    return {"name": name, "active": False, "components": [{"type": "LevelMeta", "fields": fields}],
+            "children": children}
 
 
 # ---------------------------------------------------------------- crop loading
@@ -300,7 +309,7 @@ def check_level(where, level):
         fail("needs four dialogues (0-3)")
     if not tasks or tasks[-1]["kind"] not in ENDINGS or any(t["kind"] in ENDINGS for t in tasks[:-1]):
         fail("must end with exactly one ending task, last")
-    if s["who"] == "tractor" and s["load"] != "none" and s["tool"] not in LOAD_CARRIERS:
+    if s["who"] == "tractor" and s["loaded"] and s["tool"] not in LOAD_CARRIERS:
         fail("a loaded start needs the cart or the trolley to show its load")
     tool = s.get("tool", "None")
     shown = [0]
