@@ -109,7 +109,7 @@ def fork_carriage():
         children=parts + [crops])
 
 
-def fork_lifter(controls="Canvas/ForkLifterControls"):
+def fork_lifter(controls="Canvas/ForkLifterControls", tractor_only=("Canvas/VehicleButtons/DismountButton",)):
     wheels, wheel_fields = [], []
     for name, x, z, d, w, front in (("WheelFL", -0.55, 0.55, 0.62, 0.26, True),
                                      ("WheelFR", 0.55, 0.55, 0.62, 0.26, True),
@@ -135,7 +135,7 @@ def fork_lifter(controls="Canvas/ForkLifterControls"):
                 "minY": r([0, FORK_LOW, FORK_Z]), "maxY": r([0, FORK_TOP, FORK_Z]),
                 "minYmast": r([0, 0, MAST_Z]), "maxYmast": r([0, MAST_TOP, MAST_Z]),
                 "loadedCrop": crops}},
-            {"type": "ForkLifterHandover", "fields": {"controls": controls}},
+            {"type": "ForkLifterHandover", "fields": {"controls": controls, "hiddenWhileDriven": list(tractor_only)}},
         ],
         "children": [obj("Body", children=body()),
                      obj("Driver", [0, 1.12, -0.42], children=farmer_parts(seated=True)),

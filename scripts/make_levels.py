@@ -104,9 +104,24 @@ def fork(crop):
     return {"kind": "fork", "crop": crop}
 
 
+def shop():
+    """The seed shop's door: the shop opens, and buying a bag loads the seed."""
+    return {"kind": "shop"}
+
+
+def goods():
+    """The loading bay: the tractor waits while the level's goods go on."""
+    return {"kind": "goods"}
+
+
+def market():
+    """The market stall's parking spot, where the sale ends the level."""
+    return {"kind": "market"}
+
+
 # The dialogue each finished task shows next (the level start shows dialogue 0).
-DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3}
-ENDINGS = {"park_tool", "finish"}
+DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3, "shop": 1, "goods": 1}
+ENDINGS = {"park_tool", "finish", "market"}
 
 TEMPLATES = {
     "ToolZone": {
@@ -151,10 +166,6 @@ TEMPLATES = {
 }
 
 
-
-
-# Buildings and stalls a level brings with it, by template name.
-PROP_SPOTS = {}
 
 
 # ---- Building a level object from its description ---------------------------------------
@@ -220,16 +231,21 @@ def build_level(index, level, path):
     if "item" in level:
         fields["itemToLoad"] = level["item"]  # the load a zone of the level puts on the tractor
     spawns = [pose("FarmerStart", farmer), pose("TractorStart", tractor, yaw), pose("LoadingSpot", LOADING_SPOT)]
-    tasks, arrows, targets = [], [], []
+    tasks, arrows, arrow_paths, targets = [], [], [], []
     for k, t in enumerate(level["tasks"]):
         tname = f"Task {k}"
-        task, target = TASK_KINDS[t["kind"]](tname, t, level, me)
+        # A kind gives its task object, where the route points and, when it brings its own, its arrow path.
+        task, target, *own_arrow = TASK_KINDS[t["kind"]](tname, t, level, me)
         tasks.append(task)
         targets.append(target)
-        arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
-                       "components": [{"type": "mapPathCreator", "fields": {"EndTransform": target}}]})
+        if own_arrow:
+            arrow_paths.append(own_arrow[0])
+        else:
+            arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
+                           "components": [{"type": "mapPathCreator", "fields": {"EndTransform": target}}]})
+            arrow_paths.append(f"{me}/ArrowPaths/Arrow {k}")
     fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
-    fields["levelTaskArrowPaths"] = [f"{me}/ArrowPaths/Arrow {k}" for k in range(len(tasks))]
+    fields["levelTaskArrowPaths"] = arrow_paths
     fields["triggers_Map_DesPoint"] = targets
     children = [{"name": "Spawns", "children": spawns}, {"name": "Tasks", "children": tasks},
                 {"name": "ArrowPaths", "children": arrows}]
@@ -246,9 +262,9 @@ def build_level(index, level, path):
 # delivery zone beside the trailer, and the tractor drives the crop on.
 
 # Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
-LIFTER_START = (-4.6, 0.1, 0.5)
-PILE_AT = (-10, 0, 4)
-DELIVERY_AT = (-3.3, 0, -5)
+LIFTER_START = (4.6, 0.1, 0.5)
+PILE_AT = (6.5, 0, 8)
+DELIVERY_AT = (3.3, 0, -5)
 FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
 
 
@@ -262,7 +278,11 @@ def crop_templates():
     pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
         {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
         {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35])]}
+        # The route leads to the pile and goes with it: once the crop is on the fork, the
+        # delivery ring by the trailer is the way on.
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+                     {"name": "Arrow", "template": "ArrowPath",
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
     templates = {
         "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
             {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
@@ -286,10 +306,129 @@ def crop_templates():
 
 TASK_KINDS["load"] = lambda name, t, level, me: (
     {"name": name, "template": "LoadingZone", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]}, f"{me}/Tasks/{name}")
+# The lifter's route comes with its pile (PickUpZone/Arrow) instead of an arrow of its own.
 TASK_KINDS["fork"] = lambda name, t, level, me: (
     {"name": name, "template": f"CropLoading{t['crop']}", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]},
-    f"{me}/Tasks/{name}/PickUpZone")
+    f"{me}/Tasks/{name}/PickUpZone", f"{me}/Tasks/{name}/PickUpZone/Arrow")
 TEMPLATES.update(crop_templates())
+
+
+# ---- Loading bay, market stall and seed shop ----
+
+SHOP_BUILDING = (-18, 0, -22)    # the seed shop; its door faces +x
+SHOP_DOOR = (-10.5, 0.1, -22)     # the shop zone in front of the door
+LOADING_BAY = (18, 0, -32)       # the pallet of goods
+BAY_ZONE = (12, 0.1, -32)        # where the tractor waits to be loaded
+MARKET = (24, 0, -2)             # the market stall's parking spot
+
+
+def mesh(name, shape, size, colour, position=(0, 0, 0), rotation=None, shadow=True, children=None):
+    o = {"name": name, "position": list(position),
+         "components": [{"type": "Mesh", "fields": {"shape": shape, "size": list(size), "color": colour,
+                                                    "castsShadow": shadow}}]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if children:
+        o["children"] = children
+    return o
+
+
+def zone_markers(colour, radius):
+    """The indicator over an armed zone and the sparkles around it."""
+    indicator = {"name": "Indicator", "position": [0, 4.2, 0], "children": [
+        mesh("Arrow", "Cone", (1.1, 1.4, 1.1), colour, rotation=(180, 0, 0), shadow=False),
+        mesh("Stem", "Cylinder", (0.35, 1.0, 0.35), colour, position=(0, 1.1, 0), shadow=False)]}
+    sparkles = {"name": "Particles", "children": [
+        mesh(f"Spark {i}", "Sphere", (0.22, 0.22, 0.22), ["#fff59d", "#ffffff", colour][i % 3],
+             position=(radius * [1, 0.7, 0, -0.7, -1, -0.7, 0, 0.7][i], 0.5 + (i % 3) * 0.7,
+                       radius * [0, 0.7, 1, 0.7, 0, -0.7, -1, -0.7][i]), shadow=False)
+        for i in range(8)]}
+    return [indicator, sparkles]
+
+
+def goods_pile():
+    crates = [mesh(f"Crate {i}", "Box", (0.9, 0.8, 0.9), "#a1662f", position=(-0.8 + 0.95 * (i % 2), 0.62 + 0.8 * (i // 2), -0.5))
+              for i in range(3)]
+    sacks = [mesh(f"Sack {i}", "Capsule", (0.6, 0.9, 0.6), "#d7c49e", position=(-0.7 + 0.7 * i, 0.6, 0.55),
+                  rotation=(90, 0, 0)) for i in range(3)]
+    hay = [mesh("Hay Bale", "Cylinder", (1.1, 1.0, 1.1), "#e6c34a", position=(0.9, 0.72, 0.5), rotation=(0, 0, 90))]
+    return {"name": "Goods", "children": crates + sacks + hay}
+
+
+ZONE_TEMPLATES = {
+    "LoadingBay": {
+        "name": "LoadingBay", "children": [
+            mesh("Pad", "Box", (8, 0.1, 7), "#9e9e9e", position=(0, 0.05, 0), shadow=False),
+            mesh("Pallet", "Box", (2.8, 0.22, 2.4), "#8d6e63", position=(0, 0.2, 0)),
+            goods_pile(),
+            mesh("Sign Post", "Cylinder", (0.15, 3, 0.15), "#eeeeee", position=(-3.6, 1.5, -3.2), children=[
+                mesh("Board", "Box", (1.8, 0.8, 0.08), "#ef6c00", position=(0, 1.2, 0))])]},
+    "GoodsZone": {
+        "name": "GoodsZone", "active": False,
+        "components": [
+            {"type": "BoxTrigger", "fields": {"size": [6, 3, 6], "center": [0, 1.5, 0]}},
+            {"type": "LoadGoodsTrigger", "fields": {"loadingWaitCanvas": "Canvas/GoodsLoadingPanel"}}],
+        "children": [mesh("Marker", "Cylinder", (6, 0.02, 6), [1.0, 0.6, 0.1, 0.4], position=(0, 0.05, 0),
+                          shadow=False)]},
+    "MarketStall": {
+        "name": "MarketStall", "children": [
+            {"name": "Stall", "position": [0, 0, 5.5], "children": [
+                mesh("Counter", "Box", (6, 1.1, 1.2), "#8d6e63", position=(0, 0.55, 0)),
+                *[mesh(f"Post {i}", "Cylinder", (0.16, 3, 0.16), "#5d4037",
+                       position=(-2.9 + 5.8 * (i % 2), 1.5, -0.6 + 1.6 * (i // 2))) for i in range(4)],
+                *[mesh(f"Awning {i}", "Box", (0.75, 0.08, 2.6), ["#e53935", "#fafafa"][i % 2],
+                       position=(-2.625 + 0.75 * i, 3.05, 0.2), rotation=(-12, 0, 0)) for i in range(8)],
+                *[mesh(f"Produce {i}", "Sphere", (0.45, 0.45, 0.45), ["#ef5350", "#ffa726", "#9ccc65"][i % 3],
+                       position=(-2.2 + 0.9 * i, 1.3, -0.1)) for i in range(6)]]},
+            {"name": "Spot",
+             "components": [
+                 {"type": "BoxTrigger", "fields": {"size": [5, 3, 6], "center": [0, 1.5, 0]}},
+                 {"type": "MarketTrigger", "fields": {"triggerIndicator": "./Indicator",
+                                                      "triggerParticals": "./Particles"}}],
+             "children": [mesh("Marker", "Box", (4.6, 0.02, 5.6), [1.0, 0.85, 0.2, 0.35], position=(0, 0.05, 0),
+                               shadow=False)] + zone_markers("#ffca28", 2.6)}]},
+    "SeedShop": {
+        "name": "SeedShop", "children": [
+            mesh("Walls", "Box", (6, 3.6, 8), "#f5e6c8", position=(0, 1.8, 0)),
+            mesh("Roof Left", "Box", (3.6, 0.2, 8.6), "#6d4c41", position=(-1.5, 4.3, 0), rotation=(0, 0, 35)),
+            mesh("Roof Right", "Box", (3.6, 0.2, 8.6), "#6d4c41", position=(1.5, 4.3, 0), rotation=(0, 0, -35)),
+            mesh("Door", "Box", (0.1, 2.4, 1.8), "#4e342e", position=(3.02, 1.2, 0)),
+            mesh("Sign", "Box", (0.1, 0.9, 3.6), "#2e7d32", position=(3.05, 3.0, 0), children=[
+                mesh(f"Seed {i}", "Sphere", (0.1, 0.32, 0.32), "#fdd835", position=(0.04, 0, -1.2 + 0.8 * i))
+                for i in range(4)]),
+            mesh("Window", "Box", (0.1, 1.0, 1.4), "#90caf9", position=(3.02, 1.9, 2.6)),
+            *[mesh(f"Seed Sack {i}", "Capsule", (0.6, 0.9, 0.6), ["#c8a165", "#a5d6a7", "#fff59d"][i % 3],
+                   position=(3.7, 0.45, -3.4 + 0.7 * i)) for i in range(3)]]},
+    "ShopZone": {
+        "name": "ShopZone", "active": False,
+        "components": [
+            {"type": "BoxTrigger", "fields": {"size": [5, 3, 6], "center": [0, 1.5, 0]}},
+            {"type": "ShopTrigger", "fields": {"triggerIndicator": "./Indicator", "triggerParticals": "./Particles"}}],
+        "children": [mesh("Marker", "Cylinder", (5, 0.02, 5), [0.55, 0.9, 0.3, 0.4], position=(0, 0.05, 0),
+                          shadow=False)] + zone_markers("#7cb342", 2.4)},
+}
+TEMPLATES.update(ZONE_TEMPLATES)
+
+
+def goods_zone(name, t, level, me):
+    return ({"name": name, "template": "GoodsZone", "position": list(BAY_ZONE), "rotation": [0, 90, 0],
+             "components": [{"type": "LoadGoodsTrigger", "fields": {"itemToLoad": f"{me}/Props/LoadingBay/Goods"}}]},
+            f"{me}/Tasks/{name}")
+
+
+def market_end(name, t, level, me):
+    # The sale is the level's end, made at the market's own parking spot.
+    zone = end_zone(name, "farmhouse")
+    zone["position"] = list(MARKET)
+    return zone, f"{me}/Tasks/{name}"
+
+
+TASK_KINDS["shop"] = lambda name, t, level, me: (
+    {"name": name, "template": "ShopZone", "position": list(SHOP_DOOR), "rotation": [0, 90, 0]}, f"{me}/Tasks/{name}")
+TASK_KINDS["goods"] = goods_zone
+TASK_KINDS["market"] = market_end
+# Buildings and stalls a level brings with it (its "props"), by template name.
+PROP_SPOTS = {"SeedShop": SHOP_BUILDING, "LoadingBay": LOADING_BAY, "MarketStall": MARKET}
 
 
 # ---- Checks every level must pass before it is written ------------------------------------
@@ -403,6 +542,12 @@ LEVELS = {
                  "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
                  "Page Up and Page Down move the fork.",
                  "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
+        {"start": in_tractor(0, "Trolly", "Seeds", loaded=False), "time": 0, "item": 3, "props": ["SeedShop"],
+         "tasks": [shop(), release("Trolly", "tool yard east"), attach("Seeder", "tool yard west"),
+                   finish("ploughed field")],
+         "say": say("We are out of seed! Drive the trolley to the green circle at the seed shop's door and buy a bag.",
+                    "Well done! Follow the arrow to the next circle: first the tool yard, then the ploughed field's green circle.",
+                    "Trolley off. Drive to the next blue circle and hitch the seeder.")},
     ],
     2: [
         {"start": on_foot(0), "time": 0,
@@ -436,6 +581,10 @@ LEVELS = {
          "say": [LOAD_TEXT, "",
                  "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
                  "Sunflowers loaded. Take them to the barn and park in the green circle."]},
+        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 0, "props": ["LoadingBay", "MarketStall"],
+         "tasks": [goods(), market()],
+         "say": say("The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on.",
+                    "Cages on board. Take them to the market stall and park in the yellow spot under the awning.")},
     ],
     3: [
         {"start": on_foot(1), "time": 0,
@@ -470,6 +619,10 @@ LEVELS = {
                  "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
                  "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
                  "The maize is in the cart. Take it to the farmhouse before time runs out."]},
+        {"start": on_foot(1), "time": 0, "item": 5, "props": ["LoadingBay"],
+         "tasks": [ride(), attach("cart", "tool yard"), goods(), finish("farmhouse")],
+         "say": say(RIDE_TEXT,
+                    "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them to the farmhouse.")},
     ],
 }
 
@@ -577,6 +730,112 @@ def gm(op):
     return {"target": "GameManager", "call": f"GamePlayManager.{op}"}
 
 
+def seed_shop_panel():
+    """The seed shop: three bags with prices, the balance, buy and close."""
+    shop = "Canvas/ShopPanel"
+    bags = [("WHEAT SEED", "#fff3c4", 150), ("SUNFLOWER SEED", "#ffd54f", 200), ("MAIZE SEED", "#ffe082", 250)]
+    cards = []
+    for i, (title, sack, price) in enumerate(bags):
+        cards.append({"name": f"Bag {i + 1}",
+                      "components": [ui_rect((0.5, 0.5), (210, 220), (-230 + 230 * i, 12)),
+                                     {"type": "Image", "fields": {"color": [0.2, 0.24, 0.3, 1]}},
+                                     {"type": "Button", "fields": {"onClick": [
+                                         {"target": shop, "call": "SeedShopPanel.SelectSeed", "arg": i}]}},
+                                     {"type": "ControlKeys", "fields": {"keys": [str(i + 1)]}}],
+                      "children": [
+                          {"name": "Sack", "components": [ui_rect((0.5, 1), (96, 100), (0, -70)),
+                                                          {"type": "Image", "fields": {"color": sack}}],
+                           "children": [{"name": "Tie", "components": [
+                               ui_rect((0.5, 1), (60, 14), (0, -16)),
+                               {"type": "Image", "fields": {"color": "#8d6e63"}}]},
+                               {"name": "Label", "components": [
+                                   ui_rect((0.5, 0.5), (90, 30), (0, -8)),
+                                   {"type": "Text", "fields": {"text": "SEED", "fontSize": 20, "color": "#6d4c41"}}]}]},
+                          {"name": "Name", "components": [ui_rect((0.5, 0), (200, 34), (0, 72)),
+                                                          {"type": "Text", "fields": {"text": title, "fontSize": 22,
+                                                                                      "color": "#ffffff"}}]},
+                          {"name": "Coin", "components": [ui_rect((0.5, 0), (30, 30), (-38, 32)),
+                                                          {"type": "Image", "fields": {"sprite": "coin",
+                                                                                       "color": "#ffc107"}}]},
+                          {"name": "Price", "components": [ui_rect((0.5, 0), (80, 34), (14, 32)),
+                                                           {"type": "Text", "fields": {"text": str(price),
+                                                                                       "fontSize": 28,
+                                                                                       "color": "#ffd54f"}}]}]})
+    return {"name": "ShopPanel", "active": False,
+            "components": [ui_rect((0.5, 0.5), (760, 430), (0, -40)),
+                           {"type": "Image", "fields": {"color": [0.1, 0.12, 0.16, 0.96]}},
+                           {"type": "SeedShopPanel", "fields": {
+                               "seedPrices": [p for _, _, p in bags],
+                               "seedBags": [f"{shop}/Bags/Bag {i + 1}" for i in range(len(bags))],
+                               "seedPriceTexts": [f"{shop}/Bags/Bag {i + 1}/Price" for i in range(len(bags))],
+                               "coinsText": f"{shop}/Balance/Text", "buyButton": f"{shop}/BuyButton",
+                               "bagColor": [0.2, 0.24, 0.3, 1], "chosenBagColor": "#1565c0"}}],
+            "children": [
+                {"name": "Title", "components": [ui_rect((0.5, 1), (400, 50), (0, -38)),
+                                                 {"type": "Text", "fields": {"text": "SEED SHOP", "fontSize": 34,
+                                                                             "color": "#ffd54f"}}]},
+                {"name": "Hint", "components": [ui_rect((0.5, 1), (600, 30), (0, -76)),
+                                                {"type": "Text", "fields": {"text": "Pick a bag of seed for the field",
+                                                                            "fontSize": 20, "color": "#cfd8dc"}}]},
+                {"name": "Balance", "components": [ui_rect((0, 1), (170, 44), (105, -38)),
+                                                   {"type": "Image", "fields": {"color": [0, 0, 0, 0.35]}}],
+                 "children": [
+                     {"name": "Coin", "components": [ui_rect((0, 0.5), (30, 30), (24, 0)),
+                                                     {"type": "Image", "fields": {"sprite": "coin",
+                                                                                  "color": "#ffc107"}}]},
+                     {"name": "Text", "components": [ui_rect((0, 0.5), (110, 36), (100, 0)),
+                                                     {"type": "Text", "fields": {"text": "0", "fontSize": 26,
+                                                                                 "color": "#ffffff"}}]}]},
+                {"name": "Bags", "components": [ui_rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
+                 "children": cards},
+                button("BuyButton", "BUY", (0.5, 0), (0, 58), "#2e7d32",
+                       [{"target": shop, "call": "SeedShopPanel.BuySelectedSeed"}], ["Return"], active=True,
+                       size=(240, 80)),
+                button("CloseButton", "X", (1, 1), (-44, -40), "#b71c1c",
+                       [{"target": shop, "call": "SeedShopPanel.CloseShop"}], ["Escape"], active=True,
+                       size=(60, 60))]}
+
+
+def not_enough_coins_panel():
+    return {"name": "NotEnoughCoinsPanel", "active": False,
+            "components": [ui_rect((0.5, 0.5), (520, 220), (0, -10)),
+                           {"type": "Image", "fields": {"color": [0.35, 0.08, 0.08, 0.97]}}],
+            "children": [{"name": "Text", "components": [ui_rect((0.5, 1), (480, 50), (0, -48)),
+                                                         {"type": "Text", "fields": {
+                                                             "text": "Not enough coins", "fontSize": 32,
+                                                             "color": "#ffffff"}}]},
+                         {"name": "Hint", "components": [ui_rect((0.5, 1), (480, 30), (0, -92)),
+                                                         {"type": "Text", "fields": {
+                                                             "text": "Pick a cheaper bag or earn coins first",
+                                                             "fontSize": 20, "color": "#ffcdd2"}}]},
+                         button("CloseButton", "OK", (0.5, 0), (0, 55), "#8a5a00",
+                                [gm("DisableNotEnoughPanel")], ["Escape"], active=True, size=(140, 80))]}
+
+
+def goods_loading_panel():
+    """The waiting overlay while the goods go on the tractor: a small card under the top bar,
+    so that the bay and the tractor stay in view."""
+    return {"name": "GoodsLoadingPanel", "active": False,
+            "components": [ui_rect((0.5, 1), (360, 110), (0, -150)),
+                           {"type": "Image", "fields": {"color": [0.06, 0.08, 0.1, 0.85], "catchesTouches": False}},
+                           {"type": "LoadingSpinner", "fields": {"ring": "./Spinner/Ring"}}],
+            "children": [
+                {"name": "Spinner", "components": [ui_rect((0, 0.5), (76, 76), (66, 0))], "children": [
+                    {"name": "Track", "components": [ui_rect((0.5, 0.5), (76, 76), (0, 0)),
+                                                     {"type": "Image", "fields": {"sprite": "circle",
+                                                                                  "color": [1, 1, 1, 0.15]}}]},
+                    {"name": "Ring", "components": [ui_rect((0.5, 0.5), (76, 76), (0, 0)),
+                                                    {"type": "Image", "fields": {"sprite": "circle",
+                                                                                 "color": "#ffa726",
+                                                                                 "fillMethod": "Radial"}}]},
+                    {"name": "Hole", "components": [ui_rect((0.5, 0.5), (54, 54), (0, 0)),
+                                                    {"type": "Image", "fields": {"sprite": "circle",
+                                                                                 "color": [0.06, 0.08, 0.1, 1]}}]}]},
+                {"name": "Text", "components": [ui_rect((0, 0.5), (230, 50), (235, 0)),
+                                                {"type": "Text", "fields": {"text": "Loading...", "fontSize": 34,
+                                                                            "color": "#ffffff"}}]}]}
+
+
 def level_ui():
     panel = {"name": "InstructionPanel", "active": False,
              "components": [ui_rect((0.5, 1), (580, 290), (0, -295)),
@@ -600,24 +859,8 @@ def level_ui():
         button("DismountButton", "GET OUT", (1, 0), (-220, 370), "#455a64", [gm("DismountTractor")], ["E"],
                size=(120, 100)),
     ]}
-    shop = {"name": "ShopPanel", "active": False,
-            "components": [ui_rect((0.5, 0.5), (520, 300), (0, 0)),
-                           {"type": "Image", "fields": {"color": [0.1, 0.12, 0.16, 0.95]}}],
-            "children": [
-                {"name": "Title", "components": [ui_rect((0.5, 1), (480, 50), (0, -40)),
-                                                 {"type": "Text", "fields": {"text": "SEED SHOP", "fontSize": 32,
-                                                                             "color": "#ffd54f"}}]},
-                button("BuyButton", "BUY SEED", (0.5, 0), (0, 80), "#2e7d32", [gm("BuySeedBtnClicked")],
-                       ["Return"], active=True, size=(220, 100))]}
-    not_enough = {"name": "NotEnoughCoinsPanel", "active": False,
-                  "components": [ui_rect((0.5, 0.5), (480, 160), (0, 0)),
-                                 {"type": "Image", "fields": {"color": [0.35, 0.08, 0.08, 0.95]}}],
-                  "children": [{"name": "Text", "components": [ui_rect((0.5, 0.5), (440, 60), (0, 20)),
-                                                               {"type": "Text", "fields": {
-                                                                   "text": "Not enough coins", "fontSize": 30,
-                                                                   "color": "#ffffff"}}]},
-                               button("CloseButton", "OK", (0.5, 0), (0, 55), "#8a5a00",
-                                      [gm("DisableNotEnoughPanel")], ["Escape"], active=True, size=(140, 96))]}
+    shop = seed_shop_panel()
+    not_enough = not_enough_coins_panel()
     manager = {"name": "InstructionManager",
                "components": [ui_rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                               {"type": "InstructionManager_CropMode", "fields": {
@@ -625,7 +868,7 @@ def level_ui():
                                   "instructionPanelTxt": "Canvas/InstructionManager/InstructionPanel/Text",
                                   "instrctionPanel": "Canvas/InstructionManager/InstructionPanel"}}],
                "children": [panel]}
-    return {"objects": [buttons, shop, not_enough, manager]}
+    return {"objects": [buttons, goods_loading_panel(), shop, not_enough, manager]}
 
 
 def navigation():

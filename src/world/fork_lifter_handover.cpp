@@ -19,19 +19,38 @@ bool ForkLifterHandover::driven() const {
     return v && v->isActiveVehicle();
 }
 
+void ForkLifterHandover::showControls(bool on) {
+    if (on == shown_) return;
+    shown_ = on;
+    if (Object* c = controls.get()) c->setActive(on);
+    if (on) {
+        putAway_.clear();
+        for (const Ref<Object>& o : hiddenWhileDriven)
+            if (Object* p = o.get(); p && p->activeSelf()) {
+                p->setActive(false);
+                putAway_.push_back(o);
+            }
+    } else {
+        for (const Ref<Object>& o : putAway_)
+            if (Object* p = o.get()) p->setActive(true);
+        putAway_.clear();
+    }
+}
+
 void ForkLifterHandover::onEnable() {
     if (VehicleController* v = object().getComponent<VehicleController>(); v && v->enabled()) v->makeActive();
     if (PlayerManager* pm = playerManager()) pm->MiniMapTargetChange(&object());
-    if (Object* c = controls.get()) c->setActive(driven());
+    if (Object* c = controls.get()) c->setActive(false);
+    shown_ = false;
+    showControls(driven());
 }
 
 void ForkLifterHandover::update() {
-    Object* c = controls.get();
-    if (c && c->activeSelf() != driven()) c->setActive(driven());
+    showControls(driven());
 }
 
 void ForkLifterHandover::onDisable() {
-    if (Object* c = controls.get()) c->setActive(false);
+    showControls(false);
 }
 
 }  // namespace furrow

@@ -331,13 +331,17 @@ TEST_F(ForkLifterTest, TheLifterTakesTheDrivingWhenItAppearsAndShowsItsButtonsOn
     drive();
     pm->InitilizeIdleTractor(level->tractorSpawnPosToLoad.get());
     Object& buttons = make("ForkButtons", nullptr, false);
+    Object& getOut = make("GetOut");
+    Object& neverShown = make("NeverShown", nullptr, false);
     lifterObject->setActive(false);
     VehicleController& lifterDrive = lifterObject->addComponent<VehicleController>();
     ForkLifterHandover& handover = lifterObject->addComponent<ForkLifterHandover>();
     handover.controls = &buttons;
+    handover.hiddenWhileDriven = {&getOut, &neverShown};
     lifterObject->setActive(true);
     EXPECT_TRUE(lifterDrive.isActiveVehicle());
     EXPECT_TRUE(buttons.activeSelf());
+    EXPECT_FALSE(getOut.activeSelf());
     EXPECT_EQ(chaseCam->followed(), lifterObject);
     engine().run(0.6);
     EXPECT_EQ(marker->parent(), lifterObject);
@@ -346,6 +350,8 @@ TEST_F(ForkLifterTest, TheLifterTakesTheDrivingWhenItAppearsAndShowsItsButtonsOn
     engine().runFrames(1);
     EXPECT_TRUE(current().controller->isActiveVehicle());
     EXPECT_FALSE(buttons.activeSelf());
+    EXPECT_TRUE(getOut.activeSelf());  // back with the tractor
+    EXPECT_FALSE(neverShown.activeSelf());
     EXPECT_EQ(chaseCam->followed(), current().object);
     lifterObject->setActive(false);
     EXPECT_FALSE(buttons.activeSelf());
