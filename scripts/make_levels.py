@@ -581,10 +581,10 @@ LEVELS = {
          "say": [LOAD_TEXT, "",
                  "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
                  "Sunflowers loaded. Take them to the barn and park in the green circle."]},
-        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 0, "props": ["LoadingBay", "MarketStall"],
+        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 70, "props": ["LoadingBay", "MarketStall"],
          "tasks": [goods(), market()],
-         "say": say("The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on.",
-                    "Cages on board. Take them to the market stall and park in the yellow spot under the awning.")},
+         "say": say("The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on." + HURRY,
+                    "Cages on board. Take them to the market stall and park in the yellow spot under the awning before time runs out.")},
     ],
     3: [
         {"start": on_foot(1), "time": 0,
@@ -813,10 +813,10 @@ def not_enough_coins_panel():
 
 
 def goods_loading_panel():
-    """The waiting overlay while the goods go on the tractor: a small card under the top bar,
+    """The waiting overlay while the goods go on the tractor: a small card under the clock,
     so that the bay and the tractor stay in view."""
     return {"name": "GoodsLoadingPanel", "active": False,
-            "components": [ui_rect((0.5, 1), (360, 110), (0, -150)),
+            "components": [ui_rect((0.5, 1), (360, 110), (0, -215)),
                            {"type": "Image", "fields": {"color": [0.06, 0.08, 0.1, 0.85], "catchesTouches": False}},
                            {"type": "LoadingSpinner", "fields": {"ring": "./Spinner/Ring"}}],
             "children": [
