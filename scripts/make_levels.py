@@ -697,6 +697,7 @@ def scenario(mode, index, count, level):
                 "press Canvas/RateUsPanel/Card/LaterButton", "wait-until-active Canvas/LevelCompletePanel 5"]
     else:
         out += ["wait-until-active Canvas/LevelCompletePanel 20"]
+    out += ["expect-inactive Canvas/LevelFailedPanel"]
     last = index == count - 1
     if last:
         out += ["# The last level of the mode has no level after it to unlock."]
