@@ -15,6 +15,10 @@ public:
     // `action` runs only when the video pays out.
     virtual void ShowRewardedAds(std::function<void()> action, std::string rewardText,
                                  int bannerAvailable) = 0;
+    // The front end's requests; a facade that has none of these leaves them out.
+    virtual void ShowInterstital_1_Ads(int /*bannerAvailable*/) {}
+    virtual void HideRectBanner() {}
+    virtual void ShowSimpleBannerAds() {}
 };
 
 // The installed facade, or nullptr. Not owned.
@@ -31,6 +35,15 @@ inline void setAdsFacade(AdsFacadeSeam* facade) {
 
 inline void adsShowInterstitial(int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_3_Ads(bannerAvailable);
+}
+inline void adsShowInterstitial1(int bannerAvailable) {
+    if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_1_Ads(bannerAvailable);
+}
+inline void adsShowMenuBanners() {
+    if (AdsFacadeSeam* f = adsFacade()) {
+        f->HideRectBanner();
+        f->ShowSimpleBannerAds();
+    }
 }
 inline void adsShowRewarded(std::function<void()> action, std::string rewardText, int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade())

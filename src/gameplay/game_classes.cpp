@@ -2,10 +2,15 @@
 // known to scene and asset files.
 #include "gameplay/game_classes.h"
 
+#include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
+#include "frontend/main_menu_manager.h"
+#include "frontend/profile.h"
+#include "frontend/reward_box.h"
 #include "frontend/save_warning.h"
 #include "frontend/sound_manager.h"
+#include "frontend/splash.h"
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
@@ -31,6 +36,11 @@ void registerGameClasses() {
     r.add<SoundManager>("SoundManager");
     r.add<Load_Scene>("Load_Scene");
     r.add<SaveWarning>("SaveWarning");
+    r.add<Splash>("Splash");
+    r.add<Profile>("Profile");
+    r.add<MainMenu_Manager>("MainMenu_Manager");
+    r.add<RewardBox>("RewardBox");
+    r.add<CountryFlag>("CountryFlag");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     r.add<DailyRewardPayout>("DailyRewardPayout");
