@@ -437,7 +437,8 @@ def main_menu():
             label("", 22, CREAM, name="Status", anchor=(0.5, 0), size=(600, 36), offset=(0, 50)),
             close_button(box_close),
         ])], active=False)
-    loading = node("LoadingPanel", [fill(), image("#14241a")], [
+    # Back does nothing while the next scene loads.
+    loading = node("LoadingPanel", [fill(), image("#14241a"), back([])], [
         label("furrow", 84, CREAM, name="Title", anchor=(0.5, 0.62), size=(600, 110)),
         node("LoadingBar", [rect((0.5, 0.36), (700, 26)), image("#2b2b2b"),
                             {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
