@@ -5,6 +5,7 @@
 #include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
+#include "frontend/loading_screens.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/profile.h"
 #include "frontend/reward_box.h"
@@ -37,6 +38,8 @@ void registerGameClasses() {
     r.add<Load_Scene>("Load_Scene");
     r.add<SaveWarning>("SaveWarning");
     r.add<Splash>("Splash");
+    r.add<LoadingManager>("LoadingManager");
+    r.add<loadingScreen>("loadingScreen");
     r.add<Profile>("Profile");
     r.add<MainMenu_Manager>("MainMenu_Manager");
     r.add<RewardBox>("RewardBox");
