@@ -25,7 +25,9 @@ FlagPart disc(float cx, float cy, float w, float h, unsigned rgb) {
 // Three bands from left to right.
 FlagDesign vertical(std::string code, std::string name, unsigned a, unsigned b, unsigned c) {
     const float t = 1.f / 3;
-    return {std::move(code), std::move(name), {rect(0, 0, t, 1, a), rect(t, 0, t, 1, b), rect(2 * t, 0, t, 1, c)}};
+    return {std::move(code),
+            std::move(name),
+            {rect(0, 0, t, 1, a), rect(t, 0, t, 1, b), rect(2 * t, 0, t, 1, c)}};
 }
 // Bands from top to bottom, each `share` of the height.
 FlagDesign horizontal(std::string code, std::string name, std::vector<std::pair<unsigned, float>> bands) {
@@ -66,16 +68,20 @@ std::vector<FlagDesign> makeDesigns() {
     all.push_back(nordic("NO", "Norway", 0xBA0C2F,
                          {{0xFFFFFF, 6.f / 22, 10.f / 22, 6.f / 16, 10.f / 16},
                           {0x00205B, 7.f / 22, 9.f / 22, 7.f / 16, 9.f / 16}}));
-    all.push_back(nordic("DK", "Denmark", 0xC8102E, {{0xFFFFFF, 12.f / 37, 16.f / 37, 12.f / 28, 16.f / 28}}));
+    all.push_back(
+        nordic("DK", "Denmark", 0xC8102E, {{0xFFFFFF, 12.f / 37, 16.f / 37, 12.f / 28, 16.f / 28}}));
     all.push_back(nordic("FI", "Finland", 0xFFFFFF, {{0x002F6C, 5.f / 18, 8.f / 18, 4.f / 11, 7.f / 11}}));
     // On a 3:2 flag a square cross is narrower across than up, in fractions.
-    all.push_back({"CH", "Switzerland",
+    all.push_back({"CH",
+                   "Switzerland",
                    {rect(0, 0, 1, 1, 0xDA291C), rect(0.5f - 0.2f / 3, 0.2f, 0.4f / 3, 0.6f, 0xFFFFFF),
                     rect(0.3f, 0.4f, 0.4f, 0.2f, 0xFFFFFF)}});
     all.push_back({"JP", "Japan", {rect(0, 0, 1, 1, 0xFFFFFF), disc(0.5f, 0.5f, 0.4f, 0.6f, 0xBC002D)}});
-    all.push_back({"BD", "Bangladesh", {rect(0, 0, 1, 1, 0x006A4E), disc(0.45f, 0.5f, 0.4f, 0.6f, 0xF42A41)}});
+    all.push_back(
+        {"BD", "Bangladesh", {rect(0, 0, 1, 1, 0x006A4E), disc(0.45f, 0.5f, 0.4f, 0.6f, 0xF42A41)}});
     {
-        FlagDesign india = horizontal("IN", "India", {{0xFF9933, third}, {0xFFFFFF, third}, {0x138808, third}});
+        FlagDesign india =
+            horizontal("IN", "India", {{0xFF9933, third}, {0xFFFFFF, third}, {0x138808, third}});
         // The wheel: a navy ring with its hub.
         india.parts.push_back(disc(0.5f, 0.5f, 0.25f / 1.5f, 0.25f, 0x000080));
         india.parts.push_back(disc(0.5f, 0.5f, 0.2f / 1.5f, 0.2f, 0xFFFFFF));

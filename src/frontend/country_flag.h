@@ -21,8 +21,8 @@ struct FlagPart {
 };
 
 struct FlagDesign {
-    std::string code;  // two letters, e.g. "FR"
-    std::string name;  // as the player reads it
+    std::string code;             // two letters, e.g. "FR"
+    std::string name;             // as the player reads it
     std::vector<FlagPart> parts;  // painted in order, the field first
 };
 

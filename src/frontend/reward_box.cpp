@@ -45,15 +45,16 @@ void RewardBox::WatchForGems() {
 
 void RewardBox::RewardCoins() {
     Store& store = engine().store();
-    store.setInt(saved_keys::RewardBox_Coins,
-                 StoreScriptHandler::saturatingAdd(store.getInt(saved_keys::RewardBox_Coins, 0), coinsPerAdvert));
+    store.setInt(
+        saved_keys::RewardBox_Coins,
+        StoreScriptHandler::saturatingAdd(store.getInt(saved_keys::RewardBox_Coins, 0), coinsPerAdvert));
     Refresh();
 }
 
 void RewardBox::RewardGems() {
     Store& store = engine().store();
-    store.setInt(saved_keys::RewardBox_Gems,
-                 StoreScriptHandler::saturatingAdd(store.getInt(saved_keys::RewardBox_Gems, 0), gemsPerAdvert));
+    store.setInt(saved_keys::RewardBox_Gems, StoreScriptHandler::saturatingAdd(
+                                                 store.getInt(saved_keys::RewardBox_Gems, 0), gemsPerAdvert));
     Refresh();
 }
 

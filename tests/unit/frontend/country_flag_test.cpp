@@ -29,7 +29,8 @@ Color colourAt(const FlagDesign& d, float x, float y) {
         if (p.shape == FlagPart::Shape::Rect) {
             inside = x >= p.x && x <= p.x + p.width && y >= p.y && y <= p.y + p.height;
         } else {
-            float dx = (x - (p.x + p.width / 2)) / (p.width / 2), dy = (y - (p.y + p.height / 2)) / (p.height / 2);
+            float dx = (x - (p.x + p.width / 2)) / (p.width / 2),
+                  dy = (y - (p.y + p.height / 2)) / (p.height / 2);
             inside = dx * dx + dy * dy <= 1;
         }
         if (inside) c = p.color;
@@ -65,23 +66,27 @@ TEST(FlagDesignTest, FlagsShowTheirCountrysColoursWhereTheyBelong) {
         unsigned colour;
     };
     const unsigned white = 0xFFFFFF;
-    for (Probe p : {Probe{"FR", 0.1f, 0.5f, 0x0055A4}, Probe{"FR", 0.5f, 0.5f, white}, Probe{"FR", 0.9f, 0.5f, 0xEF4135},
-                    Probe{"DE", 0.5f, 0.9f, 0x000000}, Probe{"DE", 0.5f, 0.5f, 0xDD0000}, Probe{"DE", 0.5f, 0.1f, 0xFFCE00},
-                    Probe{"PL", 0.5f, 0.8f, white}, Probe{"PL", 0.5f, 0.2f, 0xDC143C},
-                    Probe{"UA", 0.5f, 0.8f, 0x0057B7}, Probe{"UA", 0.5f, 0.2f, 0xFFD700},
-                    Probe{"ES", 0.5f, 0.5f, 0xF1BF00}, Probe{"ES", 0.5f, 0.95f, 0xAA151B},
-                    Probe{"JP", 0.5f, 0.5f, 0xBC002D}, Probe{"JP", 0.1f, 0.5f, white}, Probe{"JP", 0.5f, 0.9f, white},
-                    // Bangladesh's disc sits towards the hoist.
-                    Probe{"BD", 0.3f, 0.5f, 0xF42A41}, Probe{"BD", 0.68f, 0.5f, 0x006A4E},
-                    // Nordic crosses: the upright is nearer the hoist than the fly.
-                    Probe{"SE", 0.37f, 0.1f, 0xFECC00}, Probe{"SE", 0.5f, 0.1f, 0x006AA7}, Probe{"SE", 0.8f, 0.5f, 0xFECC00},
-                    Probe{"NO", 0.36f, 0.1f, 0x00205B}, Probe{"NO", 0.29f, 0.1f, white}, Probe{"NO", 0.8f, 0.8f, 0xBA0C2F},
-                    Probe{"DK", 0.38f, 0.9f, white}, Probe{"DK", 0.7f, 0.2f, 0xC8102E},
-                    Probe{"FI", 0.36f, 0.9f, 0x002F6C}, Probe{"FI", 0.7f, 0.9f, white},
-                    // The Swiss cross stands in the middle and does not reach the edges.
-                    Probe{"CH", 0.5f, 0.5f, white}, Probe{"CH", 0.5f, 0.9f, 0xDA291C}, Probe{"CH", 0.9f, 0.5f, 0xDA291C},
-                    Probe{"IN", 0.5f, 0.9f, 0xFF9933}, Probe{"IN", 0.5f, 0.5f, 0x000080}, Probe{"IN", 0.2f, 0.5f, white},
-                    Probe{"IN", 0.5f, 0.1f, 0x138808}}) {
+    for (Probe p :
+         {Probe{"FR", 0.1f, 0.5f, 0x0055A4}, Probe{"FR", 0.5f, 0.5f, white},
+          Probe{"FR", 0.9f, 0.5f, 0xEF4135}, Probe{"DE", 0.5f, 0.9f, 0x000000},
+          Probe{"DE", 0.5f, 0.5f, 0xDD0000}, Probe{"DE", 0.5f, 0.1f, 0xFFCE00},
+          Probe{"PL", 0.5f, 0.8f, white}, Probe{"PL", 0.5f, 0.2f, 0xDC143C},
+          Probe{"UA", 0.5f, 0.8f, 0x0057B7}, Probe{"UA", 0.5f, 0.2f, 0xFFD700},
+          Probe{"ES", 0.5f, 0.5f, 0xF1BF00}, Probe{"ES", 0.5f, 0.95f, 0xAA151B},
+          Probe{"JP", 0.5f, 0.5f, 0xBC002D}, Probe{"JP", 0.1f, 0.5f, white}, Probe{"JP", 0.5f, 0.9f, white},
+          // Bangladesh's disc sits towards the hoist.
+          Probe{"BD", 0.3f, 0.5f, 0xF42A41}, Probe{"BD", 0.68f, 0.5f, 0x006A4E},
+          // Nordic crosses: the upright is nearer the hoist than the fly.
+          Probe{"SE", 0.37f, 0.1f, 0xFECC00}, Probe{"SE", 0.5f, 0.1f, 0x006AA7},
+          Probe{"SE", 0.8f, 0.5f, 0xFECC00}, Probe{"NO", 0.36f, 0.1f, 0x00205B},
+          Probe{"NO", 0.29f, 0.1f, white}, Probe{"NO", 0.8f, 0.8f, 0xBA0C2F}, Probe{"DK", 0.38f, 0.9f, white},
+          Probe{"DK", 0.7f, 0.2f, 0xC8102E}, Probe{"FI", 0.36f, 0.9f, 0x002F6C},
+          Probe{"FI", 0.7f, 0.9f, white},
+          // The Swiss cross stands in the middle and does not reach the edges.
+          Probe{"CH", 0.5f, 0.5f, white}, Probe{"CH", 0.5f, 0.9f, 0xDA291C},
+          Probe{"CH", 0.9f, 0.5f, 0xDA291C}, Probe{"IN", 0.5f, 0.9f, 0xFF9933},
+          Probe{"IN", 0.5f, 0.5f, 0x000080}, Probe{"IN", 0.2f, 0.5f, white},
+          Probe{"IN", 0.5f, 0.1f, 0x138808}}) {
         const FlagDesign* d = flagDesign(p.code);
         ASSERT_NE(d, nullptr) << p.code;
         EXPECT_TRUE(same(colourAt(*d, p.x, p.y), rgb(p.colour))) << p.code << " at " << p.x << "," << p.y;

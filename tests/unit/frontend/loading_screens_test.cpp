@@ -15,7 +15,8 @@ protected:
         GameFixture::SetUp();
         writeContent("build.json", R"({"scenes": [{"name": "Start", "file": "scenes/start.json"},
                                                   {"name": "MainMenu", "file": "scenes/menu.json"}]})");
-        writeContent("scenes/start.json", R"({"objects": [{"name": "Loader", "components": [{"type": "LoadingManager"}]}]})");
+        writeContent("scenes/start.json",
+                     R"({"objects": [{"name": "Loader", "components": [{"type": "LoadingManager"}]}]})");
         writeContent("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
         ASSERT_TRUE(engine().scenes().readBuildList());
         ASSERT_TRUE(engine().scenes().loadNow(*engine().scenes().byName("Start")));
@@ -53,7 +54,8 @@ TEST_F(LoadingScreensTest, TheBarFillsAtFortyASecondAndHidesAtNinetyEight) {
     EXPECT_TRUE(s.loadingpanal->activeSelf());
     engine().run(1.0);
     EXPECT_NEAR(s.Loadingbar->value(), 40, 1);
-    EXPECT_EQ(s.LoadingText->text, "LOADING... " + std::to_string(static_cast<int>(s.Loadingbar->value())) + " %");
+    EXPECT_EQ(s.LoadingText->text,
+              "LOADING... " + std::to_string(static_cast<int>(s.Loadingbar->value())) + " %");
     engine().run(1.4);
     EXPECT_TRUE(s.isLoadingActive);
     engine().run(0.1);  // 2.5 s: past 98

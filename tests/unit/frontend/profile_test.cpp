@@ -17,8 +17,8 @@ TEST(ProfileAnswerTest, OnlyTextWithSomethingButWhiteSpaceCounts) {
         const char* text;
         bool answered;
     };
-    for (Case c : {Case{"", false}, Case{" ", false}, Case{" \t  ", false}, Case{"Ann", true}, Case{"  7 ", true},
-                   Case{"\xc3\xa9", true}})
+    for (Case c : {Case{"", false}, Case{" ", false}, Case{" \t  ", false}, Case{"Ann", true},
+                   Case{"  7 ", true}, Case{"\xc3\xa9", true}})
         EXPECT_EQ(isAnswered(c.text), c.answered) << '"' << c.text << '"';
 }
 
