@@ -11,8 +11,8 @@ namespace {
 
 class LoadingScreensTest : public testing::GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
+    // A start scene that holds the fixed-delay loader, and the menu it opens.
+    void startWithLoader() {
         writeContent("build.json", R"({"scenes": [{"name": "Start", "file": "scenes/start.json"},
                                                   {"name": "MainMenu", "file": "scenes/menu.json"}]})");
         writeContent("scenes/start.json",
@@ -36,6 +36,7 @@ protected:
 };
 
 TEST_F(LoadingScreensTest, TheMenuOpensThreeSecondsOfGameTimeAfterStartAndWaitsWhileTimeIsStopped) {
+    startWithLoader();
     engine().run(2.9);
     EXPECT_EQ(engine().scenes().activeName(), "Start");
     engine().time().setTimeScale(0);
