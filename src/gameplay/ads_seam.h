@@ -17,6 +17,10 @@ public:
     // `action` runs only when the video pays out.
     virtual void ShowRewardedAds(std::function<void()> action, std::string rewardText,
                                  int bannerAvailable) = 0;
+    // The front end's requests; a facade that has none of these leaves them out.
+    virtual void ShowInterstital_1_Ads(int /*bannerAvailable*/) {}
+    virtual void HideRectBanner() {}
+    virtual void ShowSimpleBannerAds() {}
 };
 
 // The installed facade, or nullptr. Not owned.
@@ -36,6 +40,15 @@ inline void adsShowInterstitial(int bannerAvailable) {
 }
 inline void adsShowInterstitial2(int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_2_Ads(bannerAvailable);
+}
+inline void adsShowInterstitial1(int bannerAvailable) {
+    if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_1_Ads(bannerAvailable);
+}
+inline void adsShowMenuBanners() {
+    if (AdsFacadeSeam* f = adsFacade()) {
+        f->HideRectBanner();
+        f->ShowSimpleBannerAds();
+    }
 }
 inline void adsShowRewarded(std::function<void()> action, std::string rewardText, int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade())

@@ -2,15 +2,21 @@
 // known to scene and asset files.
 #include "gameplay/game_classes.h"
 
+#include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/level_selection.h"
 #include "frontend/load_scene.h"
+#include "frontend/loading_screens.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/mode_selection_handler.h"
+#include "frontend/profile.h"
+#include "frontend/reward_box.h"
 #include "frontend/save_warning.h"
 #include "frontend/scroll_rect_script.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
 #include "frontend/sound_manager.h"
+#include "frontend/splash.h"
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
@@ -43,6 +49,13 @@ void registerGameClasses() {
     r.add<SelectionStoreHandler>("SelectionStoreHandler");
     r.add<SettingManager>("SettingManager");
     r.add<ScrollRectScript>("ScrollRectScript");
+    r.add<Splash>("Splash");
+    r.add<LoadingManager>("LoadingManager");
+    r.add<loadingScreen>("loadingScreen");
+    r.add<Profile>("Profile");
+    r.add<MainMenu_Manager>("MainMenu_Manager");
+    r.add<RewardBox>("RewardBox");
+    r.add<CountryFlag>("CountryFlag");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     r.add<DailyRewardPayout>("DailyRewardPayout");

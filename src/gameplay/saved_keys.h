@@ -71,6 +71,12 @@ inline constexpr std::string_view Profile = "Profile";
 // int, 0: the splash consent answer.
 inline constexpr std::string_view consent = "consent";
 
+// Reward box.
+// int, 0: the reward box's own coin counter; not the coin balance.
+inline constexpr std::string_view RewardBox_Coins = "RewardBox_Coins";
+// int, 0: the reward box's gem counter.
+inline constexpr std::string_view RewardBox_Gems = "RewardBox_Gems";
+
 // The daily-rewards panel keeps its calendar under "DailyReward_LastClaimDay" and
 // "DailyReward_Streak"; the panel is part of the platform and declares them itself.
 

@@ -85,6 +85,14 @@ void EventPump::handle(const SDL_Event& e) {
                 resized_ = true;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 router_.cancelAll();
+            // Like a phone app in the background: paused and silent while unfocused or minimised.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                minimised_ = false;
+            engine_.setApplicationPaused(unfocused_ || minimised_);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -42,6 +42,7 @@ private:
     bool open_ = true;
     bool resized_ = false;
     bool textInput_ = false;
+    bool unfocused_ = false, minimised_ = false;
 };
 
 }  // namespace furrow::desktop

@@ -96,7 +96,7 @@ private:
         PixelRect r = n.rect;
         ShapeStyle s;
         s.ellipse = spriteIsRound(img.sprite);
-        if (!s.ellipse && !touchesCanvasEdge(n, nodes_)) s.cornerRadius = corner(n);
+        if (!s.ellipse && img.sprite != "square" && !touchesCanvasEdge(n, nodes_)) s.cornerRadius = corner(n);
         switch (img.fillMethod) {
             case FillMethod::Horizontal:
                 r.width *= img.fillAmount();

@@ -27,7 +27,13 @@ void Audio::frameStart() {
 }
 
 void Audio::lateFrame() {
-    if (output_) output_->update(sources_, listenerVolume_);
+    if (output_) output_->update(silenced_ ? std::vector<AudioSource*>{} : sources_, listenerVolume_);
+}
+
+void Audio::applicationPaused(bool paused) {
+    silenced_ = paused;
+    // No frame runs in the background, so the output hears of it now.
+    lateFrame();
 }
 
 void AudioSource::play() {

@@ -32,6 +32,9 @@ public:
     // Playback follows real time, so it continues while the game is paused.
     void frameStart() override;
     void lateFrame() override;
+    // In the background every source falls silent; their places are kept for the return.
+    void applicationPaused(bool paused) override;
+    bool silenced() const { return silenced_; }
 
     explicit Audio(Engine& engine) : engine_(engine) {}
 
@@ -40,6 +43,7 @@ private:
     std::vector<AudioSource*> sources_;
     float listenerVolume_ = 1;
     AudioOutput* output_ = nullptr;
+    bool silenced_ = false;
 };
 
 // The engine's audio service, created with the engine.

@@ -35,6 +35,8 @@ public:
     virtual void lateFrame() {}
     // Called before the objects of the old scene are destroyed.
     virtual void sceneUnloading() {}
+    // The application went to the background (true) or came back (false).
+    virtual void applicationPaused(bool /*paused*/) {}
 };
 
 struct EngineConfig {

@@ -35,7 +35,18 @@ Store& Engine::store() {
     return *store_;
 }
 
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    Running in(*this);
+    for (auto& service : services()) service->applicationPaused(paused);
+    // A phone may end a backgrounded game without warning: what is saved is written now.
+    if (paused && store_) store_->quietMoment();
+    log().info(paused ? "application paused" : "application resumed");
+}
+
 void Engine::frame(double realSeconds) {
+    if (applicationPaused_) return;
     Running in(*this);
     time().beginFrame(realSeconds);
     input_->beginFrame();
@@ -45,11 +56,12 @@ void Engine::frame(double realSeconds) {
 
 void Engine::run(double seconds, double frameStep) {
     double target = time().realTime() + seconds;
-    while (time().realTime() + frameStep * 0.5 < target && !app_->quitRequested()) frame(frameStep);
+    while (time().realTime() + frameStep * 0.5 < target && !app_->quitRequested() && !applicationPaused_)
+        frame(frameStep);
 }
 
 void Engine::runFrames(int count, double frameStep) {
-    for (int i = 0; i < count && !app_->quitRequested(); ++i) frame(frameStep);
+    for (int i = 0; i < count && !app_->quitRequested() && !applicationPaused_; ++i) frame(frameStep);
 }
 
 }  // namespace furrow

@@ -34,6 +34,12 @@ public:
     // Also a quiet moment for the store: a load already costs a frame.
     void afterSceneLoaded() override;
 
+    // While the application is in the background (window unfocused or minimised) a
+    // frame does nothing: no game or real time passes and nothing is heard. Coming
+    // back resumes everything as it was.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     void frame(double realSeconds);
     // Runs frames of `frameStep` real seconds until `seconds` of real time have passed.
     void run(double seconds, double frameStep = 1.0 / 60.0);
@@ -46,6 +52,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Scenes> scenes_;
     bool storeTried_ = false;
+    bool applicationPaused_ = false;
 };
 
 // The instance of T the running engine keeps (see EngineCore::running), or nullptr.

@@ -1,0 +1,133 @@
+#include "frontend/profile.h"
+
+#include <cctype>
+
+#include "gameplay/ads_seam.h"
+#include "gameplay/saved_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/store/store.h"
+
+namespace furrow {
+
+namespace {
+
+void show(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->setActive(on);
+}
+
+}  // namespace
+
+bool isAnswered(const std::string& text) {
+    for (unsigned char c : text)
+        if (!std::isspace(c)) return true;
+    return false;
+}
+
+void Profile::awake() {
+    Store& store = engine().store();
+    if (!store.hasKey(saved_keys::Consents)) store.setInt(saved_keys::Consents, 1);
+    if (!store.hasKey(saved_keys::Profile)) store.setInt(saved_keys::Profile, 1);
+    consent.consentStatus = store.getInt(saved_keys::Consents);
+    profileData.profileStatus = store.getInt(saved_keys::Profile);
+}
+
+void Profile::start() {
+    if (consent.consentStatus == 1)
+        showConsentPanel(true);
+    else if (profileData.profileStatus == 1)
+        showProfilePanel(true);
+}
+
+void Profile::fixedUpdate() {
+    bool name = profileData.nameInputField && isAnswered(profileData.nameInputField->text);
+    bool age = profileData.ageInputField && isAnswered(profileData.ageInputField->text);
+    bool gender = profileData.gender.isGenderSelected;
+    show(profileData.nametick, name);
+    show(profileData.agetick, age);
+    show(profileData.gendertick, gender);
+    if (Button* b = nextBtn.get()) b->interactable = name && age && gender;
+}
+
+void Profile::ACCEPTCONSENT() {
+    answerConsent();
+}
+
+void Profile::DECLINECONSENT() {
+    // Declining is answered like agreeing: the panel is offered again next start.
+    answerConsent();
+}
+
+void Profile::answerConsent() {
+    adsShowInterstitial1(0);
+    engine().store().setInt(saved_keys::Consents, 1);
+    consent.consentStatus = engine().store().getInt(saved_keys::Consents);
+    if (profileData.profileStatus == 1) {
+        showProfilePanel(true);
+        showConsentPanel(false);
+    } else {
+        LoadNextScene();
+    }
+}
+
+void Profile::SelectGender(std::string genderName) {
+    Gender& g = profileData.gender;
+    if (genderName == "Male") {
+        g.selected.putOn(g.male.get());
+        g.notSelected.putOn(g.female.get());
+    } else if (genderName == "Female") {
+        g.selected.putOn(g.female.get());
+        g.notSelected.putOn(g.male.get());
+    }
+    g.isGenderSelected = true;
+}
+
+void Profile::NEXT() {
+    showCountryPanel(true);
+    showProfilePanel(false);
+}
+
+void Profile::SelectConunty(int no) {
+    if (Button* ok = countries.okbtn.get()) ok->interactable = true;
+    auto& images = countries.countriesArr;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (i < countries.notSelect.size()) countries.notSelect[i].putOn(images[i].get());
+    if (no < 0 || static_cast<std::size_t>(no) >= images.size() ||
+        static_cast<std::size_t>(no) >= countries.selected.size()) {
+        log().error(describeForLog() + ": no country " + std::to_string(no));
+        return;
+    }
+    countries.selected[static_cast<std::size_t>(no)].putOn(images[static_cast<std::size_t>(no)].get());
+}
+
+void Profile::OK() {
+    adsShowInterstitial1(0);
+    engine().store().setInt(saved_keys::Profile, 0);
+    profileData.profileStatus = engine().store().getInt(saved_keys::Profile);
+    showCountryPanel(false);
+    LoadNextScene();
+}
+
+void Profile::LoadNextScene() {
+    showProfilePanel(false);
+    showConsentPanel(false);
+    show(loadingPanal, true);
+    Load_Scene& loader = require(load_Scene.get(), "the main menu's loader");
+    loader.LoadMainMenu();
+}
+
+void Profile::showConsentPanel(bool on) {
+    show(consent.consentPanal_P, on);
+    show(consent.consentPanal1, on);
+}
+
+void Profile::showProfilePanel(bool on) {
+    show(profileData.profilePanal_P, on);
+    show(profileData.profilePanal1, on);
+}
+
+void Profile::showCountryPanel(bool on) {
+    show(countries.countryPanal_P, on);
+    show(countries.panal1, on);
+}
+
+}  // namespace furrow
