@@ -2,6 +2,7 @@
 // known to scene and asset files.
 #include "gameplay/game_classes.h"
 
+#include "analytics/analytics_classes.h"
 #include "frontend/game_sounds.h"
 #include "frontend/load_scene.h"
 #include "frontend/save_warning.h"
@@ -37,6 +38,7 @@ void registerGameClasses() {
     registerAvatarClasses(r);
     registerLevelEndClasses(r);
     registerLevelClasses(r);
+    registerAnalyticsClasses(r);
 }
 
 }  // namespace furrow
