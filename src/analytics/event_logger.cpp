@@ -1,11 +1,13 @@
 #include "analytics/event_logger.h"
 
+#include <fcntl.h>
+#include <locale.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -18,13 +20,14 @@ struct EventLogState {
     bool activated = true;
 };
 
-// The device's general date and time: its short date, then its long time.
-std::locale deviceLocale() {
-    try {
-        return std::locale("");
-    } catch (const std::runtime_error&) {
-        return std::locale::classic();
-    }
+// The device's general date and time: its short date, then its long time, as the
+// user's locale writes them (the C locale when the environment names none we have).
+locale_t deviceTimeLocale() {
+    static const locale_t device = [] {
+        locale_t l = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+        return l ? l : newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    }();
+    return device;
 }
 
 }  // namespace
@@ -45,11 +48,17 @@ std::filesystem::path EventLogger::file() {
 }
 
 std::string EventLogger::line(std::string_view type, std::string_view message, const std::tm& local) {
-    static const std::locale device = deviceLocale();
-    std::ostringstream out;
-    out.imbue(device);
-    out << '[' << std::put_time(&local, "%x %X") << ']' << type << " - " << message;
-    return out.str();
+    char when[128];
+    std::size_t n = strftime_l(when, sizeof when, "%x %X", &local, deviceTimeLocale());
+    std::string out;
+    out.reserve(n + type.size() + message.size() + 5);
+    out += '[';
+    out.append(when, n);
+    out += ']';
+    out += type;
+    out += " - ";
+    out += message;
+    return out;
 }
 
 bool EventLogger::Log(std::string_view type, std::string_view message, std::string* error) {
@@ -60,16 +69,25 @@ bool EventLogger::Log(std::string_view type, std::string_view message, std::stri
     localtime_r(&now, &local);
     std::string text = line(type, message, local);
     text += '\n';
-    errno = 0;
-    std::ofstream out(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!out) {
-        if (error) *error = "cannot open '" + path.string() + "': " + (errno ? std::strerror(errno) : "unknown error");
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = "cannot open '" + path.string() + "': " + std::strerror(errno);
         return false;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write to '" + path.string() + "'";
+    std::size_t done = 0;
+    int writeErrno = 0;
+    while (done < text.size()) {
+        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            writeErrno = w < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    ::close(fd);
+    if (writeErrno) {
+        if (error) *error = "cannot write to '" + path.string() + "': " + std::strerror(writeErrno);
         return false;
     }
     return true;

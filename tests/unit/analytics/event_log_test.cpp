@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <iomanip>
-#include <locale>
+#include <locale.h>
+#include <time.h>
 #include <regex>
 #include <sstream>
 
@@ -57,16 +57,13 @@ TEST_F(EventLogTest, LineIsTheLocalDateAndTimeThenSenderAndMessage) {
     t.tm_min = 5;
     t.tm_sec = 9;
     std::string line = EventLogger::line("AnalyticsService", "MainMenu_Screen_Opened", t);
-    std::ostringstream expected;
-    expected.imbue([] {
-        try {
-            return std::locale("");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }());
-    expected << '[' << std::put_time(&t, "%x %X") << "]AnalyticsService - MainMenu_Screen_Opened";
-    EXPECT_EQ(line, expected.str());
+    char when[128];
+    locale_t device = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (!device) device = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    strftime_l(when, sizeof when, "%x %X", &t, device);
+    freelocale(device);
+    std::string expected = std::string("[") + when + "]AnalyticsService - MainMenu_Screen_Opened";
+    EXPECT_EQ(line, expected);
     EXPECT_NE(line.find("16:05:09"), std::string::npos) << line;
 }
 
