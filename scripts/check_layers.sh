@@ -4,7 +4,9 @@
 #   the parts the engine assembles (scene, input, app, store) never include the engine
 #   or anything built on it;
 #   the platform never includes the game;
-#   physics and navigation never include the kits.
+#   physics and navigation never include the kits;
+#   analytics stands on the engine and the store only: no widgets, sound, drawing,
+#   physics, navigation or kits.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -39,7 +41,7 @@ if [[ ! -d "$src/platform/core" ]]; then
 fi
 
 game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|kits)/'
+above_parts='platform/(engine|ui|audio|render|physics|nav|kits|analytics)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
 for part in scene input app store; do
@@ -48,6 +50,7 @@ done
 forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
+forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits)/' "analytics includes more than the engine and the store"
 
 [[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"
 exit $status

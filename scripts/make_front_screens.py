@@ -122,6 +122,23 @@ def frame(name, color, width=6, active=None):
     ], active)
 
 
+def analytics(start=None, destroy=None):
+    """The scene's analytics listener; screens name its operations in their own hooks."""
+    fields = {}
+    if start:
+        fields["start"] = [call("Analytics", "AnalyticsListener." + start)]
+    if destroy:
+        fields["onDestroy"] = [call("Analytics", "AnalyticsListener." + destroy)]
+    comps = [{"type": "OnEvent", "fields": fields}] if fields else []
+    return node("Analytics", comps + [{"type": "AnalyticsListener", "fields": {}}])
+
+
+def on_show(opened, closed):
+    """Tells the analytics listener when this object is shown and hidden."""
+    return {"type": "OnEvent", "fields": {"onEnable": [call("Analytics", "AnalyticsListener." + opened)],
+                                          "onDisable": [call("Analytics", "AnalyticsListener." + closed)]}}
+
+
 def canvas_root(name, children, sort=0):
     fields = {"sortOrder": sort} if sort else {}
     return node(name, [{"type": "Canvas", "fields": fields}, fill()], children)
@@ -288,7 +305,8 @@ def level_panel(mode, count):
     kids.append(button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (420, 70), (0, 70)), BLUE_BTN,
                        "▶ UNLOCK NEXT LEVEL", [call(path, "LevelSelection.WatchVideoToUnlockLevel")], 28))
     kids.append(loading_panel("LoadingPanel"))
-    return node(f"Mode{n}Levels", [fill(), {"type": "LevelSelection", "fields": {
+    return node(f"Mode{n}Levels", [fill(), on_show("LevelSelectionOpen", "LevelSelectionClose"),
+                                   {"type": "LevelSelection", "fields": {
         "levelSelection": path,
         "ModeSelectionPanel": "Canvas/ModeSelectionPanel",
         "levelsParent": f"{path}/Grid/Content",
@@ -304,7 +322,8 @@ def level_panel(mode, count):
 def selection_scene():
     handler = "ModeSelection"
     counts = [level_count(1), level_count(2), level_count(3), gameplay_mode4_levels()]
-    mode_panel = node("ModeSelectionPanel", [fill(), back_action([call(handler, "ModeSelection_Handler.BackBtn")])], [
+    mode_panel = node("ModeSelectionPanel", [fill(), on_show("ModeSelectionOpen", "ModeSelectionClose"),
+                                             back_action([call(handler, "ModeSelection_Handler.BackBtn")])], [
         back_button([call(handler, "ModeSelection_Handler.BackBtn")]),
         title("CHOOSE A MODE"),
         node("Cards", [fill()], [mode_card(i, handler) for i in range(4)]),
@@ -344,7 +363,7 @@ def selection_scene():
         "dummyLoadingPanel": "Canvas/DummyLoadingPanel"}}])
     return {"objects": [{"include": "scenes/shared/save_warning.json"},
                         {"include": "scenes/shared/services.json"},
-                        handler_obj, canvas]}
+                        analytics(), handler_obj, canvas]}
 
 
 # ---------------------------------------------------------------- tractor store
@@ -490,6 +509,7 @@ def store_scene():
         "loadingPanel": "Canvas/LoadingPanel"}}])
     return {"objects": [{"include": "scenes/shared/save_warning.json"},
                         {"include": "scenes/shared/services.json"},
+                        analytics("PlayerSelectionOpen", "PlayerSelectionClose"),
                         handler_obj, tractors] + store_world() + [canvas]}
 
 

@@ -387,6 +387,9 @@ def main_menu():
                colour=RED),
         button("NoButton", "NO", menu("QuitNobtn"), anchor=(0.5, 0), size=(200, 70), offset=(120, 55), colour=GREEN),
     ], menu("QuitNobtn"))
+    exit_panel["components"].append({"type": "OnEvent", "fields": {
+        "onEnable": [call("Analytics", "AnalyticsListener.Exit_Panel_Opened")],
+        "onDisable": [call("Analytics", "AnalyticsListener.Exit_Panel_Closed")]}})
     free_coins = dialog("FreeCoinsPanel", (640, 380), [
         label("Free coins", 40, GOLD, name="Title", anchor=(0.5, 1), size=(520, 60), offset=(0, -55)),
         coin(anchor=(0.5, 0.5), size=(90, 90), offset=(0, 30)),
@@ -485,9 +488,14 @@ def main_menu():
         "isLoading": False, "LoadingSlider": "Canvas/LoadingPanel/LoadingBar",
         "loading_Text": "Canvas/LoadingPanel/LoadingText", "loadingPanel": "Canvas/LoadingPanel",
         "dailyRewardPanel": "DailyRewardCanvas"}}
+    listener = node("Analytics", [
+        {"type": "OnEvent", "fields": {"start": [call("Analytics", "AnalyticsListener.MenuScreenOpen")],
+                                       "onDestroy": [call("Analytics", "AnalyticsListener.MenuScreenClose")]}},
+        {"type": "AnalyticsListener", "fields": {}}])
     return {"objects": [
         {"include": "scenes/shared/save_warning.json"},
         {"include": "scenes/shared/services.json"},
+        listener,
         canvas([node("Backdrop", [fill()], farm_scene((0.8, 0.2), 0.72, (0.3, 0.8), 90)), top] + left + right + centre +
                [free_coins, shop, reward_box, exit_panel, loading],
                extra=[manager, back(menu("OpenExitDialouge"))]),

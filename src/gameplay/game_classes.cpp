@@ -2,6 +2,7 @@
 // known to scene and asset files.
 #include "gameplay/game_classes.h"
 
+#include "analytics/analytics_classes.h"
 #include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/level_selection.h"
@@ -63,6 +64,7 @@ void registerGameClasses() {
     registerLevelEndClasses(r);
     registerLevelClasses(r);
     registerForkClasses(r);
+    registerAnalyticsClasses(r);
 }
 
 }  // namespace furrow

@@ -1,5 +1,6 @@
 #include "platform/platform_classes.h"
 
+#include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/kits/kit_classes.h"
 #include "platform/nav/nav_classes.h"
@@ -38,6 +39,7 @@ void registerPlatformClasses() {
     r.add<Mesh>("Mesh");
     r.add<Camera>("Camera");
     r.add<DirectionalLight>("DirectionalLight");
+    r.add<LocalAnalyticsSettings>("LocalAnalyticsSettings");
     registerPhysicsClasses();
     registerNavClasses();
     registerKitClasses();

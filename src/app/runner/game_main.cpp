@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "analytics/analytics_report.h"
 #include "app/runner/content_check.h"
 #include "app/runner/desktop_hook.h"
 #include "app/runner/options.h"
@@ -13,10 +14,15 @@
 #include "frontend/setting_manager.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
+#include <fstream>
+
+#include "platform/analytics/analytics.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/tween.h"
 #include "platform/scene/scenes.h"
+#include "platform/store/event_table.h"
+#include "platform/store/store.h"
 
 namespace furrow {
 
@@ -54,6 +60,46 @@ int runCheckContent(Engine& engine) {
     return 1;
 }
 
+// --analytics-export and --analytics-report: read the events stored in the data folder.
+int runAnalyticsTools(const Options& options, const std::filesystem::path& dataDir) {
+    std::string error;
+    std::vector<StoredEvent> events;
+    std::filesystem::path file = Store::fileIn(dataDir);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        auto table = EventTable::openToRead(file, error);
+        if (!table || !table->readAll(events, error)) {
+            std::cerr << "furrow: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!options.analyticsExport.empty()) {
+        // Written beside the target and renamed over it, so a failed export leaves no half file.
+        std::filesystem::path tmp = options.analyticsExport;
+        tmp += ".part";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out << eventsAsJsonLines(events);
+            out.close();
+            if (!out) {
+                std::filesystem::remove(tmp, ec);
+                std::cerr << "furrow: cannot write " << options.analyticsExport.string() << "\n";
+                return 1;
+            }
+        }
+        std::filesystem::rename(tmp, options.analyticsExport, ec);
+        if (ec) {
+            std::filesystem::remove(tmp, ec);
+            std::cerr << "furrow: cannot write " << options.analyticsExport.string() << "\n";
+            return 1;
+        }
+        std::cout << "exported " << events.size() << " analytics events to " << options.analyticsExport.string()
+                  << "\n";
+    }
+    if (options.analyticsReport) std::cout << analyticsReport(events);
+    return 0;
+}
+
 }  // namespace
 
 int gameMain(const std::vector<std::string>& args) {
@@ -85,10 +131,12 @@ int gameMain(const std::vector<std::string>& args) {
         config.dataDir = chooseDataDir(options);
     }
     config.echoLog = !options.quiet;
+    if (options.analyticsReport || !options.analyticsExport.empty()) return runAnalyticsTools(options, config.dataDir);
     Engine engine(config);
     if (!options.appId.empty()) engine.app().identifier = options.appId;
     engine.app().developmentRun = options.development;
     if (options.offline) engine.app().setReachability(Reachability::NotReachable);
+    if (options.analyticsUnavailable) LocalAnalytics::of(engine).forceUnavailable();
 
     if (options.checkContent) return runCheckContent(engine);
 

@@ -32,6 +32,10 @@ std::string usage() {
            "  --offline             report no network reachability\n"
            "  --app-id ID           the application identifier\n"
            "  --dev                 a development run: scene test switches take effect\n"
+           "  --analytics-unavailable  the analytics service reports itself unavailable: no event is stored\n"
+           "  --analytics-export FILE  write every stored analytics event to FILE as JSON lines and exit\n"
+           "  --analytics-report    print the stored analytics events per name and the funnel from\n"
+           "                        the main menu to a finished level, and exit\n"
            "  --quiet               do not echo the engine log\n"
            "  --help                this text\n";
 }
@@ -70,7 +74,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.tempData = true;
         else if (a == "--offline")
             o.offline = true;
-        else if (a == "--dev")
+        else if (a == "--analytics-unavailable")
+            o.analyticsUnavailable = true;
+        else if (a == "--analytics-report")
+            o.analyticsReport = true;
+        else if (a == "--analytics-export") {
+            auto v = value("a file");
+            if (!v) return std::nullopt;
+            o.analyticsExport = *v;
+        } else if (a == "--dev")
             o.development = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;

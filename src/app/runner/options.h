@@ -16,6 +16,9 @@ struct Options {
     bool tempData = false;  // a fresh data folder, removed at exit (for tests)
     bool offline = false;
     bool development = false;  // scene test switches take effect
+    bool analyticsUnavailable = false;  // the analytics service reports itself unavailable
+    bool analyticsReport = false;       // print the stored events' counts and funnel, then exit
+    std::filesystem::path analyticsExport;  // write the stored events as JSON lines, then exit
     std::string scene;         // build index or name; empty: index 0
     std::optional<double> seconds;
     std::filesystem::path script;

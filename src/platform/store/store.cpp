@@ -230,7 +230,8 @@ SchemaCheck checkSchema(sqlite3* db) {
         }
     } else {
         // An empty database is a new store; one with other tables is some other file.
-        c.rc = queryText(db, "SELECT count(*) FROM sqlite_master", text);
+        // The analytics events table lives in the same file and may come first.
+        c.rc = queryText(db, "SELECT count(*) FROM sqlite_master WHERE name <> 'analytics_events'", text);
         if (c.rc != SQLITE_OK) {
             c.problem = "cannot read the schema";
             return c;
@@ -410,7 +411,7 @@ std::unique_ptr<Store> Store::open(const fs::path& dir, Log& log, StoreOptions o
 
 Store::Store(fs::path dir, Log& log, StoreOptions options)
     : dir_(std::move(dir)),
-      file_(dir_ / "prefs.db"),
+      file_(fileIn(dir_)),
       log_(log),
       options_(std::move(options)),
       checkpointAt_(options_.walLimitPages) {}

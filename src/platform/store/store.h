@@ -85,6 +85,8 @@ public:
     int walPages() const { return walPages_; }
 
     const std::filesystem::path& file() const { return file_; }
+    // The save file a store in `dir` uses.
+    static std::filesystem::path fileIn(const std::filesystem::path& dir) { return dir / "prefs.db"; }
 
 private:
     using Cache = std::map<std::string, StoredValue, std::less<>>;

@@ -1,0 +1,52 @@
+#pragma once
+// Sends the screen and level events. Nothing in code calls these operations: scene
+// content binds each to the moment its name gives (a panel's OnEvent, a button).
+// Mode and level come from the saved "CurrentMode" and "SelectedLevel", read either
+// when the event is sent or when the listener was last enabled.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/scene/class_registry.h"
+
+namespace furrow {
+
+class AnalyticsListener : public Component {
+public:
+    int currentModeIndex = 0;
+    int currentLevelIndex = 0;
+
+    void onEnable() override { SetModeAndLevelNo(); }
+
+    void MenuScreenOpen();
+    void MenuScreenClose();
+    void Exit_Panel_Opened();
+    void Exit_Panel_Closed();
+    void ModeSelectionOpen();
+    void ModeSelectionClose();
+    void LevelSelectionOpen();
+    void LevelSelectionClose();
+    void PlayerSelectionOpen();
+    void PlayerSelectionClose();
+    void GamePlay_Scene_Opened();
+    void GamePlay_Scene_Closed();
+    void Pause_Panel_Opened();
+    void Pause_Panel_Closed();
+    void LevelComplete_Panel_Opened();
+    void LevelComplete_Panel_Closed();
+    void LevelFailed_Panel_Opened();
+    void LevelFailed_Panel_Closed();
+    void Interstitial_AD_Requested();
+    void Interstitial_AD_Loaded();
+    void SetModeAndLevelNo();
+
+    static void describe(ClassBuilder<AnalyticsListener>& c);
+
+private:
+    // The mode and level as saved now.
+    int modeNow() const;
+    int levelNow() const;
+    void send(const std::string& name);
+};
+
+}  // namespace furrow
