@@ -72,6 +72,14 @@ public:
             std::cout << "script passed: " << options_.script.string() << " (" << result.commandsRun
                       << " commands)\n";
         }
+        if (options_.autoplaying()) {
+            bot_.emplace(engine_, LevelChoice{options_.autoplayMode, options_.autoplayLevel}, std::cout);
+            std::string error;
+            if (!bot_->begin(error, recorder_)) {
+                std::cerr << "furrow: --autoplay: " << error << "\n";
+                return 1;
+            }
+        }
         int code = options_.screenshot.empty() ? loop() : screenshot();
         audio_.close();
         return code;

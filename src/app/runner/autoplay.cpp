@@ -152,7 +152,7 @@ bool LevelBot::tap(Object* control) {
 
 void LevelBot::reportCheckpoint(int checkpoint, const Object* avatar) {
     out_ << "  " << fixed1(engine_.time().gameTime() - startTime_) << " s  checkpoint " << checkpoint
-         << "  at " << (avatar ? where(avatar->position()) : std::string("(nowhere)")) << "\n";
+         << "  at " << (avatar ? where(avatar->position()) : std::string("(nowhere)")) << std::endl;
 }
 
 bool LevelBot::step() {
