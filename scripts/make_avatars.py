@@ -593,6 +593,7 @@ def avatars():
         "miniMapPlayerIndicator": "MiniMapPlayerIndicator",
         "tpControls": "Canvas/TPControls",
         "tractorControls": "Canvas/TractorControls",
+        "forkLifterControls": "Canvas/ForkLifterControls",
         "tpCam": "TPCam",
         "tractorCam": "TractorCam",
         "tpPos": "AvatarSpawns/FarmerSpawn",
@@ -657,7 +658,24 @@ def controls():
             {"type": "HornButton", "fields": {}},
             {"type": "ControlKeys", "fields": {"keys": ["H"]}}], children=[label("HORN", 24)]),
     ])
-    return {"objects": [tp, tractor_controls]}
+    return {"objects": [tp, tractor_controls, fork_lifter_controls()]}
+
+
+def fork_button(name, offset, color, text, call):
+    # Held: the fork moves while the finger stays on it.
+    pm = lambda on: {"target": "PlayerManager", "call": f"PlayerManager.{call}", "arg": on}
+    return obj(name, components=[
+        rect([0, 0], [130, 115], offset), {"type": "Image", "fields": {"color": color}},
+        {"type": "HoldButton", "fields": {"onPress": [pm(True)], "onRelease": [pm(False)]}}],
+        children=[label(text, 24)])
+
+
+def fork_lifter_controls():
+    # Shown by the fork lifter while it is driven; above the steering, clear of the horn.
+    return obj("ForkLifterControls", active=False, children=[
+        fork_button("Raise", [105, 400], "#c77c00", "FORK ▲", "LiftForkUp"),
+        fork_button("Lower", [255, 400], "#8a5a00", "FORK ▼", "LetForkDown"),
+    ])
 
 
 def write(name, data):

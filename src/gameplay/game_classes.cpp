@@ -14,6 +14,7 @@
 #include "gameplay/timer_script.h"
 #include "platform/platform_classes.h"
 #include "world/avatar_classes.h"
+#include "world/fork_classes.h"
 #include "world/level_classes.h"
 #include "world/level_meta.h"
 
@@ -37,6 +38,7 @@ void registerGameClasses() {
     registerAvatarClasses(r);
     registerLevelEndClasses(r);
     registerLevelClasses(r);
+    registerForkClasses(r);
 }
 
 }  // namespace furrow

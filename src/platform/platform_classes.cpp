@@ -10,6 +10,7 @@
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect.h"
@@ -24,6 +25,7 @@ void registerPlatformClasses() {
     auto& r = ClassRegistry::global();
     r.add<Text>("Text");
     r.add<Button>("Button");
+    r.add<HoldButton>("HoldButton");
     r.add<Canvas>("Canvas");
     r.add<UiRect>("UiRect");
     r.add<Image>("Image");

@@ -4,8 +4,13 @@
 #include "platform/scene/class_registry.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
+#include "world/load_goods_trigger.h"
+#include "world/loading_spinner.h"
 #include "world/map_path_creator.h"
+#include "world/market_trigger.h"
 #include "world/ride_tractor_trigger.h"
+#include "world/seed_shop_panel.h"
+#include "world/shop_trigger.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -16,6 +21,11 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<RideTractorTrigger>("RideTractorTrigger");
     r.add<ToolPickAndDrop>("ToolPickAndDrop");
     r.add<LevelEndTrigger>("LevelEndTrigger");
+    r.add<LoadGoodsTrigger>("LoadGoodsTrigger");
+    r.add<MarketTrigger>("MarketTrigger");
+    r.add<ShopTrigger>("ShopTrigger");
+    r.add<SeedShopPanel>("SeedShopPanel");
+    r.add<LoadingSpinner>("LoadingSpinner");
     r.add<mapPathCreator>("mapPathCreator");
     r.add<DrawArrow>("DrawArrow");
     r.add<DrawnArrow>("DrawnArrow");

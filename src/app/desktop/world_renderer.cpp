@@ -16,23 +16,36 @@ constexpr float kShadowHalf = 45;  // metres covered around the view's focus
 // from the true curve by at most about a pixel.
 constexpr float kFinePixels = 50, kMediumPixels = 16, kCoarsePixels = 4.5f;
 constexpr float kMinPixels = 0.6f;  // half width under which the main view leaves a mesh out
+constexpr float kBackdropRadius = 30;  // metres: ground, fields and roads, drawn after the rest
 
 constexpr GLuint kPos = 0, kNormal = 1, kColor = 2;
 
+// Light is worked out per vertex (every face of the flat-shaded shapes is flat anyway), so a
+// pixel pays only for its shadow lookup and its fog: on a software rasteriser that is most of
+// a frame's cost.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vDirect;
 out vec4 vLight;
+out float vAlpha;
 void main() {
-    vNormal = aNormal;
+    vec3 n = normalize(aNormal);
+    float direct = max(dot(n, -uLightDir), 0.0);
+    vAmbient = aColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * uAmbient;
+    vDirect = aColor.rgb * uLightColor * direct;
+    vAlpha = aColor.a;
     vWorld = aPos;
-    vColor = aColor;
     vLight = uLightViewProj * vec4(aPos, 1.0);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -41,15 +54,11 @@ void main() {
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vDirect;
 in vec4 vLight;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+in float vAlpha;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -59,18 +68,13 @@ out vec4 outColor;
 float lit() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadow, p);  // filtered: the four nearest texels compared and blended
+    return texture(uShadow, p);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float direct = max(dot(n, -uLightDir), 0.0);
-    if (direct > 0.0) direct *= lit();
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * uAmbient;
-    vec3 c = vColor.rgb * (ambient + uLightColor * direct);
-    float d = length(vWorld - uEye);
-    float fog = smoothstep(uFogRange.x, uFogRange.y, d);
-    outColor = vec4(mix(c, uFogColor, fog), vColor.a);
+    vec3 c = vAmbient;
+    if (dot(vDirect, vec3(1.0)) > 0.0) c += vDirect * lit();
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uEye));
+    outColor = vec4(mix(c, uFogColor, fog), vAlpha);
 }
 )";
 
@@ -108,8 +112,17 @@ void main() {
     vec3 dir = normalize(far.xyz / far.w - uEye);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uZenith, pow(up, 0.6));
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * pow(sun, 256.0) * 0.8 + vec3(0.3, 0.25, 0.15) * pow(sun, 8.0) * 0.3;
+    // The sun's glow and disc: its cosine to the 8th and 256th power, by squaring.
+    float s2 = max(dot(dir, -uSunDir), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s256 = s8 * s8;
+    s256 *= s256;
+    s256 *= s256;
+    s256 *= s256;
+    s256 *= s256;
+    c += vec3(1.0, 0.9, 0.7) * s256 * 0.8 + vec3(0.3, 0.25, 0.15) * s8 * 0.3;
     outColor = vec4(c, 1.0);
 }
 )";
@@ -190,8 +203,10 @@ bool WorldRenderer::init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One compare per pixel: a filtered compare reads and blends four texels, which costs a
+    // software rasteriser a fifth of the frame for edges a few centimetres softer.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -260,6 +275,8 @@ void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, con
         ortho ? 0.5f * height / pose.orthographicSize
               : 0.5f * height / std::tan(std::clamp(pose.fieldOfView, 1.f, 179.f) * 0.00872665f);
     Vec3 fwd = pose.rotation * Vec3::forward();
+    eye_ = pose.eye;
+    forward_ = fwd;
     Fingerprint all, casters;
     for (int shape = 0; shape < kShapeCount; ++shape) {
         bool round = shape != static_cast<int>(MeshShape::Box) && shape != static_cast<int>(MeshShape::Plane);
@@ -331,12 +348,29 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
     // Opaque meshes first, then see-through ones, each as one range of the index list.
     for (int seeThrough = 0; seeThrough < 2; ++seeThrough) {
         auto first = static_cast<GLsizei>(indices_.size());
-        for (Placed& p : objects_) {
+        order_.clear();
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            const Placed& p = objects_[i];
             if (p.seeThrough != (seeThrough == 1)) continue;
             if (kind == PassKind::Shadow && (!p.castsShadow || p.seeThrough)) continue;
             // Under a pixel across in the main view: nothing a player could see.
             if (kind == PassKind::Main && p.pixels < kMinPixels) continue;
             if (p.radius < minRadius || !frustum.sees(p.position, p.radius)) continue;
+            order_.push_back({0.f, static_cast<std::uint32_t>(i)});
+        }
+        // The main view's opaque meshes go nearest first, so the depth test spares the pixels
+        // they hide from shading; the ground and fields under everything go last.
+        if (kind == PassKind::Main && seeThrough == 0) {
+            for (auto& [key, i] : order_) {
+                const Placed& p = objects_[i];
+                float depth = dot(p.position - eye_, forward_);
+                key = p.radius > kBackdropRadius ? 1e7f + depth : depth;
+            }
+            std::stable_sort(order_.begin(), order_.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        for (const auto& entry : order_) {
+            Placed& p = objects_[entry.second];
             // Shadows are soft-edged and seen at an angle: one level coarser than the view
             // does. The minimap picks by its own scale (`minRadius` is one of its pixels).
             int detail = p.detail;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/gl_program.h"
@@ -104,6 +105,8 @@ private:
     std::vector<WorldVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Placed> objects_;
+    std::vector<std::pair<float, std::uint32_t>> order_;  // one pass's meshes, with their sort key
+    Vec3 eye_{}, forward_{};
     std::vector<Pass> passes_;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
 

@@ -1,0 +1,16 @@
+#include "world/fork_classes.h"
+
+#include "platform/scene/class_registry.h"
+#include "world/fork_controller.h"
+#include "world/fork_lifter_handover.h"
+#include "world/load_crop_trigger.h"
+
+namespace furrow {
+
+void registerForkClasses(ClassRegistry& r) {
+    r.add<ForkController>("ForkController");
+    r.add<ForkLifterHandover>("ForkLifterHandover");
+    r.add<LoadCropTrigger>("LoadCropTrigger");
+}
+
+}  // namespace furrow
