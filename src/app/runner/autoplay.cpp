@@ -20,9 +20,12 @@
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
+#include "world/fork_controller.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_meta.h"
+#include "world/load_crop_trigger.h"
 #include "world/player_manager.h"
+#include "world/seed_shop_panel.h"
 
 namespace furrow {
 
@@ -188,7 +191,10 @@ bool LevelBot::step() {
     PlayerManager* players = registry->ref_PlayerManager.get();
     Object* farmerObject = players ? players->tpCharacter.get() : nullptr;
     Object* tractorObject = players ? players->currentTractor.get() : nullptr;
+    // Whoever the player moves now: the farmer, the tractor or the fork lifter.
     const Object* avatar = shown(farmerObject) ? farmerObject : tractorObject;
+    if (VehicleController* driven = drivenVehicle(engine_); !shown(farmerObject) && drivable(driven))
+        avatar = &driven->object();
     if (level && level->checkPointnum != checkpoint_) {
         checkpoint_ = level->checkPointnum;
         progressTime_ = now;
@@ -222,6 +228,37 @@ bool LevelBot::step() {
         return true;
     }
 
+    // Not enough coins for that bag: close the notice (the shop then offers a cheaper one).
+    if (shown(gm->notEnoughCoinsPanel.get())) {
+        steer_.letGo();
+        tap(buttonOn(gm->notEnoughCoinsPanel.get(), "CloseButton"));
+        return true;
+    }
+    // The seed shop: the first bag whose price the balance covers, then buy.
+    if (shown(gm->shopPanel.get())) {
+        steer_.letGo();
+        SeedShopPanel* shop = gm->shopPanel->getComponent<SeedShopPanel>();
+        if (!shop) shop = gm->shopPanel->getComponentInChildren<SeedShopPanel>();
+        if (!shop) return true;
+        int coins = engine_.store().getInt(saved_keys::TotalCoinsEarned, 0);
+        int pick = -1;
+        for (std::size_t i = 0; i < shop->seedPrices.size() && i < shop->seedBags.size(); ++i)
+            if (shop->seedPrices[i] <= coins) {
+                pick = static_cast<int>(i);
+                break;
+            }
+        if (pick < 0) {
+            finish(false, "not enough coins (" + std::to_string(coins) + ") for any seed bag");
+            return false;
+        }
+        if (shop->selectedSeed != pick) {
+            if (Image* bag = shop->seedBags[static_cast<std::size_t>(pick)].get()) tap(&bag->object());
+        } else if (Button* buy = shop->buyButton.get()) {
+            tap(&buy->object());
+        }
+        return true;
+    }
+
     // A button that offers the next step of the task.
     for (Object* b : actionButtons(*gm))
         if (shown(b)) {
@@ -247,6 +284,15 @@ bool LevelBot::step() {
     if (level && checkpoint_ >= 0 &&
         static_cast<std::size_t>(checkpoint_) < level->triggers_Map_DesPoint.size())
         target = level->triggers_Map_DesPoint[checkpoint_].get();
+    // With a crop on the fork the route still ends at the pile; the crop goes to the
+    // delivery circle by the tractor, once the fork has lifted it.
+    if (const Object* delivery = forkDeliveryTarget(now)) {
+        if (now - cropOnForkSince_ < kForkLiftSeconds) {
+            steer_.letGo();
+            return true;
+        }
+        target = delivery;
+    }
     if (!target) {
         steer_.letGo();
         return true;
@@ -257,12 +303,38 @@ bool LevelBot::step() {
     }
     VehicleController* vehicle = drivenVehicle(engine_);
     if (drivable(vehicle)) {
+        // On the fork lifter the fork goes all the way down first, to slide under the crop.
+        if (vehicle->object().getComponentInChildren<ForkController>() ||
+            vehicle->object().getComponentInParent<ForkController>()) {
+            if (forkDownSince_ < 0 && cropOnForkSince_ < 0) {
+                forkDownSince_ = now;
+                engine_.input().pressKey(Key::PageDown);
+            } else if (forkDownSince_ >= 0 && !forkDown_ && now - forkDownSince_ >= kForkLowerSeconds) {
+                engine_.input().releaseKey(Key::PageDown);
+                forkDown_ = true;
+            }
+        }
         if (steer_.drive(*vehicle, target->position()) <= 1.5f) steer_.letGo();
         return true;
     }
     // A fade or a zone has the tractor: hands off until it is given back.
     steer_.letGo();
     return true;
+}
+
+const Object* LevelBot::forkDeliveryTarget(double now) {
+    bool carrying = false;
+    for (ForkController* fork : engine_.findAll<ForkController>())
+        for (auto& crop : fork->loadedCrop)
+            if (shown(crop.get())) carrying = true;
+    if (!carrying) {
+        cropOnForkSince_ = -1;
+        return nullptr;
+    }
+    if (cropOnForkSince_ < 0) cropOnForkSince_ = now;
+    for (LoadCropTrigger* zone : engine_.findAll<LoadCropTrigger>())
+        if (zone->object().hasTag("UnloadCrop")) return &zone->object();
+    return nullptr;
 }
 
 std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {

@@ -58,6 +58,13 @@ private:
     // Taps a control as a finger would, at most once every half second of real time.
     bool tap(Object* control);
     void reportCheckpoint(int checkpoint, const Object* avatar);
+    // While the fork carries a crop: the delivery zone to take it to, else nullptr.
+    const Object* forkDeliveryTarget(double now);
+
+    // Game seconds the fork lifts a picked-up crop by itself while the lifter stands still.
+    static constexpr double kForkLiftSeconds = 4.5;
+    // Game seconds Page Down is held to bring the fork to the bottom.
+    static constexpr double kForkLowerSeconds = 2.5;
 
     Engine& engine_;
     LevelChoice choice_;
@@ -68,6 +75,9 @@ private:
     double progressTime_ = 0;
     int checkpoint_ = -1;
     bool reviveOffered_ = false;
+    double cropOnForkSince_ = -1;
+    double forkDownSince_ = -1;
+    bool forkDown_ = false;
     std::map<const Object*, double> tappedAt_;
 };
 

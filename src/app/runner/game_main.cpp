@@ -136,9 +136,11 @@ int gameMain(const std::vector<std::string>& args) {
     }
     if (options.autoplaying()) {
         std::vector<LevelChoice> levels{{options.autoplayMode, options.autoplayLevel}};
-        if (options.autoplayAll) {
+        if (options.autoplayAll || options.autoplayLevel == 0) {
             std::string error;
             levels = allLevels(engine, error);
+            if (!options.autoplayAll)
+                std::erase_if(levels, [&](const LevelChoice& c) { return c.mode != options.autoplayMode; });
             if (levels.empty()) {
                 std::cerr << "furrow: --autoplay all: " << error << "\n";
                 return saveRecording(1);

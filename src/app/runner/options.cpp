@@ -16,7 +16,8 @@ std::string usage() {
            "                        (in a window: then play on from there)\n"
            "  --autoplay MODE LEVEL the level bot plays that level with the player's controls and\n"
            "                        prints each checkpoint and the result; exits 0 only on a win\n"
-           "  --autoplay all        the bot plays every level of modes 1 to 3 (headless)\n"
+           "  --autoplay MODE all   the bot plays every level of that mode in order (headless)\n"
+           "  --autoplay all        the bot plays every level of modes 1 to 3 in order (headless)\n"
            "  --record FILE         write what the player did as a scenario script; replay it\n"
            "                        with --headless --script FILE\n"
            "  --frame-step S        real seconds per headless frame (default 1/60)\n"
@@ -156,7 +157,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     return v;
                 };
                 auto mode = whole(*m, 1, 3);
-                auto level = whole(*l, 1, 999);
+                auto level = *l == "all" ? std::optional<int>(0) : whole(*l, 1, 999);
                 if (!mode || !level) {
                     error = "--autoplay needs a mode 1 to 3 and a level from 1 (like 1 3), or all; got \"" +
                             *m + " " + *l + "\"";
@@ -186,7 +187,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.autoplayAll && !o.headless) {
+    if ((o.autoplayAll || (o.autoplayMode > 0 && o.autoplayLevel == 0)) && !o.headless) {
         error = "--autoplay all plays headless: add --headless (one level can be watched in the window)";
         return std::nullopt;
     }

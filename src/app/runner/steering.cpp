@@ -36,10 +36,15 @@ constexpr double kReplanSeconds = 1.0;
 }  // namespace
 
 VehicleController* drivenVehicle(Engine& engine) {
-    if (VehicleController* v = vehicleKitOf(engine).activeVehicle(); v && v->activeAndEnabled()) return v;
-    for (VehicleController* v : engine.findAll<VehicleController>())
-        if (v->activeAndEnabled()) return v;
-    return nullptr;
+    // The parked tractor may still be the kit's vehicle while the fork lifter is driven.
+    VehicleController* kits = vehicleKitOf(engine).activeVehicle();
+    if (kits && drivable(kits)) return kits;
+    VehicleController* first = kits && kits->activeAndEnabled() ? kits : nullptr;
+    for (VehicleController* v : engine.findAll<VehicleController>()) {
+        if (drivable(v)) return v;
+        if (!first && v->activeAndEnabled()) first = v;
+    }
+    return first;
 }
 
 bool drivable(VehicleController* v) {
