@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the crop levels of modes 1-3, the level interface and the farm's
-navigation markers:
+"""Writes the crop levels of modes 1-3, the level interface, the farm's
+navigation markers and a scenario per level that plays it with the controls:
   content/scenes/gameplay/level_parts.json (the templates the levels are made of)
   content/scenes/gameplay/levels_mode1.json .. levels_mode3.json
   content/scenes/gameplay/level_ui.json
   content/scenes/gameplay/navigation.json
+  tests/scenarios/level_mN_lK.fws
+A level is a short description: who starts where (with which tool and load), its
+tasks in order as task kinds at named places, its clock and its four dialogues.
 Change this script, not the JSON."""
 
 import json
@@ -14,19 +17,111 @@ import fork_lifter_model
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
-# Where things are on the farm (world metres; the road runs along z at x = 0).
-TOOL_ZONE = [(-25, 0, 1), (-15, 0, 1), (-35, 0, 1)]
-END_SPOTS = {
-    "ploughed field": (-28, 0, 27),
-    "wheat field": (26, 0, 32),
-    "farmhouse": (12, 0, 4),
-    "barn": (30, 0, 6),
-    "pond": (30, 0, -12),
-    "silo": (46, 0, 16),
-}
+# Where things are on the farm (world metres; the road runs along z at x = 0, the tool
+# yard is west of it, the farmhouse, barn and silo east of it, the fields to the north).
 FARMER_STARTS = [((2, 0.05, -24), (2, 0.1, -12)), ((-8, 0.05, -22), (-8, 0.1, -10)), ((12, 0.05, -20), (12, 0.1, -8))]
-TRACTOR_STARTS = [(0, 0.1, -30, 0), (-2, 0.1, -40, 0), (6, 0.1, -18, 0)]
+TRACTOR_STARTS = [(0, 0.1, -30, 0), (-2, 0.1, -40, 0), (6, 0.1, -18, 0), (-10, 0.1, -4, 0), (50, 0.1, -2, 0),
+                  (0, 0.1, -60, 0)]
+
+# Named places: (x, z) and, for tool zones, the zone's heading (the tractor is handled facing
+# the opposite way, so it leaves the zone back the way it came in).
+PLACES = {
+    "tool yard": (-25, 1, 0),
+    "tool yard east": (-15, 1, 0),
+    "tool yard west": (-35, 1, 0),
+    "ploughed field": (-28, 27, 0),
+    "far ploughed field": (-28, 64, 0),
+    "wheat field": (26, 32, 0),
+    "far wheat field": (26, 68, 0),
+    "farmhouse": (12, 4, 0),
+    "barn": (30, 6, 0),
+    "barn door": (26, 24, 90),
+    "pond": (30, -12, 0),
+    "silo": (46, 16, 0),
+    "silo yard": (49, 30, 0),
+    "woods": (-30, 76, 0),
+    "north gate": (0, 104, 180),
+    "south gate": (0, -76, 0),
+    "east meadow": (62, 4, 270),
+}
+
+# Navigation: the walkable ground and the buildings the routes go around.
+NAV_GROUND = ((0, 10), (240, 240))
+NAV_OBSTACLES = [("House", (20, 0, 15), (9, 6, 8)), ("Barn", (35, 0, 21), (10, 7, 12)),
+                 ("Silo", (42, 0, 27), (5, 12, 5)), ("Shed", (-25, 0, 15), (10, 4, 6)),
+                 ("Pond", (40, 0, -12), (14, 1, 10))]
+
 LOADING_SPOT = (-10, 0.1, 14)  # where the tractor waits for the fork lifter
+
+TOOL_KINDS = ["Hull", "Seeder", "SprayMachine", "cutter", "Trolly", "waterTank", "cart", "DamagedVehicle"]
+LOAD_KINDS = ["WheatCrop", "SunflowerCrop", "MaizeCrop", "Seeds", "HensCage", "Trees", "PileOfLogs"]
+# Tools that carry the load displays.
+LOAD_CARRIERS = {"Trolly", "cart"}
+
+
+# ---- The words a level is written in ------------------------------------------------------
+
+def on_foot(n):
+    """The farmer starts on foot beside the idle tractor of start n."""
+    return {"who": "farmer", "at": n}
+
+
+def in_tractor(n, tool="None", load="none", loaded=True):
+    """The level starts in the tractor at start n with a tool; with a load kind it starts loaded,
+    unless the load is to come from a zone of the level (loaded=False)."""
+    return {"who": "tractor", "at": n, "tool": tool, "load": load, "loaded": loaded and load != "none"}
+
+
+def ride():
+    return {"kind": "ride"}
+
+
+def attach(tool, at):
+    return {"kind": "attach", "tool": tool, "at": at}
+
+
+def release(tool, at):
+    return {"kind": "release", "tool": tool, "at": at}
+
+
+def park_tool(at, late=False):
+    """A tool zone that ends the level once the tractor is parked in it."""
+    return {"kind": "park_tool", "at": at, "late": late}
+
+
+def finish(at, late=False):
+    """A level-end zone; late levels show confetti before the result."""
+    return {"kind": "finish", "at": at, "late": late}
+
+
+def load_at_spot():
+    """Park at the loading spot's yellow circle: the tractor waits there and the fork lifter takes over."""
+    return {"kind": "load"}
+
+
+def fork(crop):
+    """The fork lifter takes the crop from its pile to the delivery zone by the trailer."""
+    return {"kind": "fork", "crop": crop}
+
+
+def shop():
+    """The seed shop's door: the shop opens, and buying a bag loads the seed."""
+    return {"kind": "shop"}
+
+
+def goods():
+    """The loading bay: the tractor waits while the level's goods go on."""
+    return {"kind": "goods"}
+
+
+def market():
+    """The market stall's parking spot, where the sale ends the level."""
+    return {"kind": "market"}
+
+
+# The dialogue each finished task shows next (the level start shows dialogue 0).
+DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3, "shop": 1, "goods": 1}
+ENDINGS = {"park_tool", "finish", "market"}
 
 TEMPLATES = {
     "ToolZone": {
@@ -70,6 +165,152 @@ TEMPLATES = {
                 "arrowSpacing": 3.5, "maxArrows": 30, "color": "#ffc107"}}]}]},
 }
 
+
+
+
+# ---- Building a level object from its description ---------------------------------------
+
+def pose(name, p, yaw=0):
+    return {"name": name, "position": list(p), "rotation": [0, yaw, 0]}
+
+
+def place(at):
+    x, z, _ = PLACES[at]
+    return (x, 0, z)
+
+
+def tool_zone(name, at, tool, attach_tool, end_level=False, late=False):
+    return {"name": name, "template": "ToolZone", "position": list(place(at)), "rotation": [0, PLACES[at][2], 0],
+            "components": [{"type": "ToolPickAndDrop", "fields": {
+                "toolType": tool, "attachTool": attach_tool, "endLevel": end_level, "isLateGameOver": late}}]}
+
+
+def end_zone(name, at, late=False):
+    return {"name": name, "template": "LevelEndZone", "position": list(place(at)),
+            "components": [{"type": "LevelEndTrigger", "fields": {"isLateGameOver": late}}]}
+
+
+def starts(level):
+    """(farmer pose, tractor pose) of a level."""
+    s = level["start"]
+    if s["who"] == "farmer":
+        farmer, tractor = FARMER_STARTS[s["at"]]
+        return (farmer, 0), (tractor, 0)
+    x, y, z, yaw = TRACTOR_STARTS[s["at"]]
+    return ((x - 3, 0.05, z), 0), ((x, y, z), yaw)
+
+
+# How each task kind is built: (task object, where its arrow and minimap point). More kinds
+# (loading zones and the like) add themselves here with the dialogue they lead to.
+TASK_KINDS = {
+    "ride": lambda name, t, level, me: (
+        {"name": name, "template": "RideSpot", "position": list(starts(level)[1][0])}, f"{me}/Spawns/TractorStart"),
+    "attach": lambda name, t, level, me: (
+        tool_zone(name, t["at"], t["tool"], True), f"{me}/Tasks/{name}"),
+    "release": lambda name, t, level, me: (
+        tool_zone(name, t["at"], t["tool"], False), f"{me}/Tasks/{name}"),
+    "park_tool": lambda name, t, level, me: (
+        tool_zone(name, t["at"], "None", False, end_level=True, late=t["late"]), f"{me}/Tasks/{name}"),
+    "finish": lambda name, t, level, me: (end_zone(name, t["at"], late=t["late"]), f"{me}/Tasks/{name}"),
+}
+
+
+def build_level(index, level, path):
+    name = f"Level {index + 1}"
+    me = f"{path}/{name}"
+    (farmer, _), (tractor, yaw) = starts(level)
+    s = level["start"]
+    fields = {"dialogues": level["say"], "isTimeOn": level["time"] > 0, "timeAlotedPerLevel": level["time"] or 300,
+              "tpPos": f"{me}/Spawns/FarmerStart", "truckPos": f"{me}/Spawns/TractorStart",
+              "tractorSpawnPosToLoad": f"{me}/Spawns/LoadingSpot", "lifterPos": f"{me}/Spawns/LoadingSpot"}
+    if s["who"] == "farmer":
+        fields["controlType"] = "TP_Control"
+    else:
+        fields.update({"controlType": "Tractor_Control", "toolType": s["tool"], "loadItemType": s["load"],
+                       "loadCrop": s["loaded"]})
+    if "item" in level:
+        fields["itemToLoad"] = level["item"]  # the load a zone of the level puts on the tractor
+    spawns = [pose("FarmerStart", farmer), pose("TractorStart", tractor, yaw), pose("LoadingSpot", LOADING_SPOT)]
+    tasks, arrows, arrow_paths, targets = [], [], [], []
+    for k, t in enumerate(level["tasks"]):
+        tname = f"Task {k}"
+        # A kind gives its task object, where the route points and, when it brings its own, its arrow path.
+        task, target, *own_arrow = TASK_KINDS[t["kind"]](tname, t, level, me)
+        tasks.append(task)
+        targets.append(target)
+        if own_arrow:
+            arrow_paths.append(own_arrow[0])
+        else:
+            arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
+                           "components": [{"type": "mapPathCreator", "fields": {"EndTransform": target}}]})
+            arrow_paths.append(f"{me}/ArrowPaths/Arrow {k}")
+    fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
+    fields["levelTaskArrowPaths"] = arrow_paths
+    fields["triggers_Map_DesPoint"] = targets
+    children = [{"name": "Spawns", "children": spawns}, {"name": "Tasks", "children": tasks},
+                {"name": "ArrowPaths", "children": arrows}]
+    if level.get("props"):
+        children.append({"name": "Props", "children": [
+            {"name": p, "template": p, "position": list(PROP_SPOTS[p])} for p in level["props"]]})
+    return {"name": name, "active": False, "components": [{"type": "LevelMeta", "fields": fields}],
+            "children": children}
+
+
+# ---------------------------------------------------------------- crop loading
+# A crop level parks the tractor at the loading spot ("load": a ride zone), then
+# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
+# delivery zone beside the trailer, and the tractor drives the crop on.
+
+# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
+LIFTER_START = (4.6, 0.1, 0.5)
+PILE_AT = (6.5, 0, 8)
+DELIVERY_AT = (3.3, 0, -5)
+FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
+
+
+def ring(name, diameter, color):
+    return {"name": name, "position": [0, 0.05, 0], "components": [
+        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
+                                    "color": color, "castsShadow": False}}]}
+
+
+def crop_templates():
+    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
+        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
+        # The route leads to the pile and goes with it: once the crop is on the fork, the
+        # delivery ring by the trailer is the way on.
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+                     {"name": "Arrow", "template": "ArrowPath",
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
+    templates = {
+        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
+            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
+            {"type": "RideTractorTrigger"}],
+            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
+        "ForkLifter": fork_lifter_model.fork_lifter(),
+        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
+            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
+            {"type": "LoadCropTrigger"}],
+            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
+    }
+    for crop in FORK_CROPS.values():
+        templates[f"CropLoading{crop}"] = {
+            "name": "CropLoading", "active": False,
+            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
+                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
+                         dict(pile_zone, position=list(PILE_AT)),
+                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
+    return templates
+
+
+TASK_KINDS["load"] = lambda name, t, level, me: (
+    {"name": name, "template": "LoadingZone", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]}, f"{me}/Tasks/{name}")
+# The lifter's route comes with its pile (PickUpZone/Arrow) instead of an arrow of its own.
+TASK_KINDS["fork"] = lambda name, t, level, me: (
+    {"name": name, "template": f"CropLoading{t['crop']}", "position": [LOADING_SPOT[0], 0, LOADING_SPOT[2]]},
+    f"{me}/Tasks/{name}/PickUpZone", f"{me}/Tasks/{name}/PickUpZone/Arrow")
+TEMPLATES.update(crop_templates())
 
 
 # ---- Loading bay, market stall and seed shop ----
@@ -168,300 +409,326 @@ ZONE_TEMPLATES = {
 }
 TEMPLATES.update(ZONE_TEMPLATES)
 
-def pose(name, p, yaw=0):
-    return {"name": name, "position": list(p), "rotation": [0, yaw, 0]}
+
+def goods_zone(name, t, level, me):
+    return ({"name": name, "template": "GoodsZone", "position": list(BAY_ZONE), "rotation": [0, 90, 0],
+             "components": [{"type": "LoadGoodsTrigger", "fields": {"itemToLoad": f"{me}/Props/LoadingBay/Goods"}}]},
+            f"{me}/Tasks/{name}")
 
 
-def tool_zone(name, where, tool, attach, end_level=False, late=False):
-    z = {"name": name, "template": "ToolZone", "position": list(where),
-         "components": [{"type": "ToolPickAndDrop", "fields": {
-             "toolType": tool, "attachTool": attach, "endLevel": end_level, "isLateGameOver": late}}]}
-    return z
+def market_end(name, t, level, me):
+    # The sale is the level's end, made at the market's own parking spot.
+    zone = end_zone(name, "farmhouse")
+    zone["position"] = list(MARKET)
+    return zone, f"{me}/Tasks/{name}"
 
 
-def end_zone(name, spot, late=False):
-    return {"name": name, "template": "LevelEndZone", "position": list(END_SPOTS[spot]),
-            "components": [{"type": "LevelEndTrigger", "fields": {"isLateGameOver": late}}]}
-
-
-def level(index, spec, path):
-    """spec: start ('farmer', n) or ('tractor', n, tool, load), tasks [(kind, ...)], dialogues, timed."""
-    name = f"Level {index + 1}"
-    me = f"{path}/{name}"
-    children = []
-    start = spec["start"]
-    fields = {"dialogues": spec["dialogues"], "isTimeOn": spec["time"] > 0,
-              "timeAlotedPerLevel": spec["time"] or 300}
-    if start[0] == "farmer":
-        farmer, tractor = FARMER_STARTS[start[1]]
-        children += [pose("FarmerStart", farmer), pose("TractorStart", tractor)]
-        fields.update({"controlType": "TP_Control", "tpPos": f"{me}/Spawns/FarmerStart",
-                       "truckPos": f"{me}/Spawns/TractorStart"})
-    else:
-        x, y, z, yaw = TRACTOR_STARTS[start[1]]
-        children += [pose("FarmerStart", (x - 3, 0.05, z)), pose("TractorStart", (x, y, z), yaw)]
-        fields.update({"controlType": "Tractor_Control", "tpPos": f"{me}/Spawns/FarmerStart",
-                       "truckPos": f"{me}/Spawns/TractorStart", "toolType": start[2],
-                       "loadItemType": start[3], "loadCrop": start[3] != "none"})
-    children.append(pose("LoadingSpot", LOADING_SPOT))
-    fields["tractorSpawnPosToLoad"] = f"{me}/Spawns/LoadingSpot"
-    fields["lifterPos"] = f"{me}/Spawns/LoadingSpot"
-
-    tasks, arrows = [], []
-    for k, t in enumerate(spec["tasks"]):
-        tname = f"Task {k}"
-        if t[0] == "ride":
-            tasks.append({"name": tname, "template": "RideSpot", "position": list(FARMER_STARTS[start[1]][1])})
-            end = f"{me}/Spawns/TractorStart"
-        elif t[0] in CROP_TASKS:
-            task, end = crop_task(tname, me, t)
-            tasks.append(task)
-        elif t[0] == "attach" or t[0] == "release":
-            tasks.append(tool_zone(tname, TOOL_ZONE[t[2]], t[1], t[0] == "attach"))
-            end = f"{me}/Tasks/{tname}"
-        else:
-            tasks.append(end_zone(tname, t[1], late=len(t) > 2 and t[2]))
-            end = f"{me}/Tasks/{tname}"
-        if end:
-            arrows.append({"name": f"Arrow {k}", "template": "ArrowPath",
-                           "components": [{"type": "mapPathCreator", "fields": {"EndTransform": end}}]})
-    fields["levelTaskTriggers"] = [f"{me}/Tasks/Task {k}" for k in range(len(tasks))]
-    fields["levelTaskArrowPaths"] = [crop_arrow_path(me, k, t) or f"{me}/ArrowPaths/Arrow {k}"
-                                     for k, t in enumerate(spec["tasks"])]
-    fields["triggers_Map_DesPoint"] = [
-        f"{me}/Spawns/TractorStart" if t[0] == "ride" else crop_destination(me, k, t) or f"{me}/Tasks/Task {k}"
-        for k, t in enumerate(spec["tasks"])]
-    return {"name": name, "active": False,
-            "components": [{"type": "LevelMeta", "fields": fields}],
-            "children": [{"name": "Spawns", "children": children},
-                         {"name": "Tasks", "children": tasks},
-                         {"name": "ArrowPaths", "children": arrows}]}
-
-
-RIDE_TEXT = "Walk the farmer over to the tractor with the joystick, then press RIDE to climb in."
-LEVELS = {
-    1: [
-        {"start": ("farmer", 0), "time": 120,
-         "tasks": [("ride",), ("attach", "Hull", 0), ("end", "ploughed field")],
-         "dialogues": [RIDE_TEXT,
-                       "Hitch the plough at the tool yard's blue circle, then drive it to the green circle in the ploughed field.",
-                       "", "Now take the plough to the ploughed field and park in the green circle."]},
-        {"start": ("farmer", 1), "time": 150,
-         "tasks": [("ride",), ("attach", "Seeder", 0), ("end", "ploughed field", True)],
-         "dialogues": [RIDE_TEXT + " The clock is running!",
-                       "Hitch the seeder at the tool yard's blue circle, then sow the ploughed field: drive to its green circle before time runs out.",
-                       "", "Sow the ploughed field: drive to the green circle before time runs out."]},
-        {"start": ("tractor", 0, "Trolly", "WheatCrop"), "time": 180,
-         "tasks": [("release", "Trolly", 1), ("attach", "cutter", 2), ("end", "wheat field")],
-         "dialogues": ["The wheat is delivered. Drive the empty trolley to the blue circle in the tool yard and unhitch it.",
-                       "Cutter on. Take it to the wheat field and park in the green circle.",
-                       "",
-                       "Trolley off. Now drive to the next blue circle and hitch the cutter."]},
-    ],
-    2: [
-        {"start": ("farmer", 0), "time": 0,
-         "tasks": [("ride",), ("attach", "SprayMachine", 0), ("end", "wheat field")],
-         "dialogues": [RIDE_TEXT,
-                       "Hitch the sprayer at the tool yard's blue circle, then spray the wheat: drive to the green circle at the wheat field.",
-                       "", "Spray the wheat: drive to the green circle at the wheat field."]},
-        {"start": ("tractor", 1, "None", "none"), "time": 120,
-         "tasks": [("attach", "waterTank", 0), ("end", "farmhouse")],
-         "dialogues": ["The garden is dry! Drive to the tool yard and hitch the water tank in the blue circle.",
-                       "Bring the water to the farmhouse: park in the green circle before time runs out.",
-                       "", ""]},
-        {"start": ("farmer", 2), "time": 0,
-         "tasks": [("ride",), ("attach", "cart", 0), ("end", "barn")],
-         "dialogues": [RIDE_TEXT,
-                       "Hitch the cart at the tool yard's blue circle, then take it to the green circle at the barn.",
-                       "", "Take the cart to the barn and park in the green circle."]},
-        {"start": ("farmer", 0), "time": 0,
-         "tasks": [("ride",), ("attach", "cutter", 0), ("end", "wheat field", True)],
-         "dialogues": [RIDE_TEXT,
-                       "Harvest time! Hitch the cutter at the tool yard's blue circle, then drive it to the green circle at the wheat field.",
-                       "", "Drive the cutter to the wheat field and park in the green circle."]},
-        {"start": ("tractor", 2, "Seeder", "none"), "time": 200,
-         "tasks": [("release", "Seeder", 1), ("attach", "Trolly", 2), ("end", "silo")],
-         "dialogues": ["Sowing is done. Drive to the blue circle in the tool yard to unhitch the seeder.",
-                       "Trolley on. Take it to the silo and park in the green circle before time runs out.",
-                       "",
-                       "Seeder off. Drive to the next blue circle and hitch the trolley."]},
-    ],
-    3: [
-        {"start": ("farmer", 1), "time": 0,
-         "tasks": [("ride",), ("attach", "Trolly", 0), ("end", "barn")],
-         "dialogues": [RIDE_TEXT,
-                       "Hitch the trolley at the tool yard's blue circle, then take it to the green circle at the barn.",
-                       "", "Take the trolley to the barn and park in the green circle."]},
-        {"start": ("tractor", 0, "None", "none"), "time": 150,
-         "tasks": [("attach", "DamagedVehicle", 0), ("end", "farmhouse", True)],
-         "dialogues": ["A car broke down in the tool yard. Drive to the blue circle and hook it up.",
-                       "Tow the car to the farmhouse and park in the green circle before time runs out.",
-                       "", ""]},
-        {"start": ("farmer", 2), "time": 0,
-         "tasks": [("ride",), ("attach", "waterTank", 0), ("end", "pond")],
-         "dialogues": [RIDE_TEXT,
-                       "Hitch the water tank at the tool yard's blue circle, then fill it at the pond: park in the green circle by the water.",
-                       "", "Fill the tank at the pond: park in the green circle by the water."]},
-    ],
-}
-
-
-# ---------------------------------------------------------------- crop loading
-# A crop level parks the tractor at the loading spot ("load": a ride zone), then
-# hands the player the fork lifter ("fork"): it takes the crop from its pile to the
-# delivery zone beside the trailer, and the tractor drives the crop on.
-
-# Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
-LIFTER_START = (4.6, 0.1, 0.5)
-PILE_AT = (6.5, 0, 8)
-DELIVERY_AT = (3.3, 0, -5)
-CROP_TASKS = ("load", "fork")
-FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
-
-
-def ring(name, diameter, color):
-    return {"name": name, "position": [0, 0.05, 0], "components": [
-        {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [diameter, 0.02, diameter],
-                                    "color": color, "castsShadow": False}}]}
-
-
-def crop_templates():
-    pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
-        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
-        {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
-        # The route leads to the pile and goes with it: once the crop is on the fork, the
-        # delivery ring by the trailer is the way on.
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
-                     {"name": "Arrow", "template": "ArrowPath",
-                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
-    templates = {
-        "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
-            {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
-            {"type": "RideTractorTrigger"}],
-            "children": [ring("Marker", 7, [1.0, 0.85, 0.2, 0.35])]},
-        "ForkLifter": fork_lifter_model.fork_lifter(),
-        "DeliveryZone": {"name": "DeliveryZone", "tag": "UnloadCrop", "components": [
-            {"type": "BoxTrigger", "fields": {"size": [2.4, 5, 4.2], "center": [0, 2.5, 0]}},
-            {"type": "LoadCropTrigger"}],
-            "children": [ring("Marker", 3.6, [0.2, 0.75, 1.0, 0.35])]},
-    }
-    for crop in FORK_CROPS.values():
-        templates[f"CropLoading{crop}"] = {
-            "name": "CropLoading", "active": False,
-            "children": [{"name": "ForkLifter", "template": "ForkLifter", "position": list(LIFTER_START)},
-                         dict(fork_lifter_model.crop_pile(crop), position=list(PILE_AT)),
-                         dict(pile_zone, position=list(PILE_AT)),
-                         {"name": "DeliveryZone", "template": "DeliveryZone", "position": list(DELIVERY_AT)}]}
-    return templates
-
-
-def crop_task(tname, me, t):
-    """The task object of a crop-loading step and where its arrow path ends."""
-    x, _, z = LOADING_SPOT
-    if t[0] == "load":
-        return {"name": tname, "template": "LoadingZone", "position": [x, 0, z]}, f"{me}/Tasks/{tname}"
-    return {"name": tname, "template": f"CropLoading{t[1]}", "position": [x, 0, z]}, None
-
-
-def crop_arrow_path(me, k, t):
-    return f"{me}/Tasks/Task {k}/PickUpZone/Arrow" if t[0] == "fork" else None
-
-
-def crop_destination(me, k, t):
-    return f"{me}/Tasks/Task {k}/PickUpZone" if t[0] == "fork" else None
-
-
-LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
-CROP_LEVELS = {
-    1: {"start": ("farmer", 0), "time": 0,
-        "tasks": [("ride",), ("attach", "Trolly", 0), ("load",), ("fork", "WheatCrop"), ("end", "silo")],
-        "dialogues": [RIDE_TEXT,
-                      "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
-                      "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
-                      "Page Up and Page Down move the fork.",
-                      "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
-    2: {"start": ("tractor", 1, "Trolly", "none"), "time": 0,
-        "tasks": [("load",), ("fork", "SunflowerCrop"), ("end", "barn")],
-        "dialogues": [LOAD_TEXT, "",
-                      "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
-                      "Sunflowers loaded. Take them to the barn and park in the green circle."]},
-    3: {"start": ("farmer", 2), "time": 240,
-        "tasks": [("ride",), ("attach", "cart", 0), ("load",), ("fork", "MaizeCrop"), ("end", "farmhouse")],
-        "dialogues": [RIDE_TEXT + " The clock is running!",
-                      "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
-                      "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
-                      "The maize is in the cart. Take it to the farmhouse before time runs out."]},
-}
-
-
-def add_crop_levels():
-    TEMPLATES.update(crop_templates())
-    for mode, spec in CROP_LEVELS.items():
-        LEVELS[mode].append(spec)
-
-
-
-# ---- Levels with the loading bay, the market and the seed shop (last of each mode) ----
-
-ZONE_LEVELS = {
-    1: [
-        {"start": ("tractor", 0, "Trolly", "Seeds"), "time": 0, "itemToLoad": 3, "props": ["SeedShop"],
-         "tasks": [("shop",), ("release", "Trolly", 1), ("attach", "Seeder", 2), ("end", "ploughed field")],
-         "dialogues": ["We are out of seed! Drive the trolley to the green circle at the seed shop's door and buy a bag.",
-                       "Well done! Follow the arrow to the next circle: first the tool yard, then the ploughed field's green circle.",
-                       "",
-                       "Trolley off. Drive to the next blue circle and hitch the seeder."]},
-    ],
-    2: [
-        {"start": ("tractor", 1, "Trolly", "HensCage"), "time": 0, "props": ["LoadingBay", "MarketStall"],
-         "tasks": [("goods",), ("market",)],
-         "dialogues": ["The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on.",
-                       "Cages on board. Take them to the market stall and park in the yellow spot under the awning.",
-                       "", ""]},
-    ],
-    3: [
-        {"start": ("farmer", 1), "time": 0, "itemToLoad": 5, "props": ["LoadingBay"],
-         "tasks": [("ride",), ("attach", "cart", 0), ("goods",), ("end", "farmhouse")],
-         "dialogues": [RIDE_TEXT,
-                       "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them to the farmhouse.",
-                       "", ""]},
-    ],
-}
-
+TASK_KINDS["shop"] = lambda name, t, level, me: (
+    {"name": name, "template": "ShopZone", "position": list(SHOP_DOOR), "rotation": [0, 90, 0]}, f"{me}/Tasks/{name}")
+TASK_KINDS["goods"] = goods_zone
+TASK_KINDS["market"] = market_end
+# Buildings and stalls a level brings with it (its "props"), by template name.
 PROP_SPOTS = {"SeedShop": SHOP_BUILDING, "LoadingBay": LOADING_BAY, "MarketStall": MARKET}
 
 
-def zone_level(index, spec, path):
-    """A level built by level() whose shop, goods and market tasks are put in afterwards."""
-    me = f"{path}/Level {index + 1}"
-    base = dict(spec)
-    base["tasks"] = [t if t[0] in ("ride", "attach", "release", "end") else ("end", "farmhouse") for t in spec["tasks"]]
-    out = level(index, base, path)
-    fields = out["components"][0]["fields"]
-    if spec["start"][0] == "tractor":
-        fields["loadCrop"] = False  # the load comes from a zone of the level
-    if "itemToLoad" in spec:
-        fields["itemToLoad"] = spec["itemToLoad"]
-    tasks = out["children"][1]["children"]
-    for k, t in enumerate(spec["tasks"]):
-        name = f"Task {k}"
-        if t[0] == "shop":
-            tasks[k] = {"name": name, "template": "ShopZone", "position": list(SHOP_DOOR), "rotation": [0, 90, 0]}
-        elif t[0] == "goods":
-            tasks[k] = {"name": name, "template": "GoodsZone", "position": list(BAY_ZONE), "rotation": [0, 90, 0],
-                        "components": [{"type": "LoadGoodsTrigger", "fields": {
-                            "itemToLoad": f"{me}/Props/LoadingBay/Goods"}}]}
-        elif t[0] == "market":
-            # The sale is the level's end, made at the market's own parking spot.
-            tasks[k] = end_zone(name, "farmhouse")
-            tasks[k]["position"] = list(MARKET)
-    out["children"].append({"name": "Props", "children": [
-        {"name": p, "template": p, "position": list(PROP_SPOTS[p])} for p in spec.get("props", [])]})
-    return out
+# ---- Checks every level must pass before it is written ------------------------------------
+
+def inside_obstacle(p):
+    x, _, z = p
+    for _, (ox, _, oz), (sx, _, sz) in NAV_OBSTACLES:
+        if abs(x - ox) < sx / 2 + 1 and abs(z - oz) < sz / 2 + 1:
+            return True
+    return False
 
 
-def zone_levels(mode, first_index, path):
-    return [zone_level(first_index + i, s, path) for i, s in enumerate(ZONE_LEVELS.get(mode, []))]
+def check_level(where, level):
+    s, tasks, say = level["start"], level["tasks"], level["say"]
+    fail = lambda why: (_ for _ in ()).throw(SystemExit(f"{where}: {why}"))
+    if len(say) != 4:
+        fail("needs four dialogues (0-3)")
+    if not tasks or tasks[-1]["kind"] not in ENDINGS or any(t["kind"] in ENDINGS for t in tasks[:-1]):
+        fail("must end with exactly one ending task, last")
+    if s["who"] == "tractor" and s["loaded"] and s["tool"] not in LOAD_CARRIERS:
+        fail("a loaded start needs the cart or the trolley to show its load")
+    tool = s.get("tool", "None")
+    shown = [0]
+    for k, t in enumerate(tasks):
+        kind = t["kind"]
+        if kind == "ride" and (k != 0 or s["who"] != "farmer"):
+            fail("only a level on foot starts with the ride")
+        if kind == "attach":
+            if tool != "None":
+                fail(f"task {k} hitches {t['tool']} with {tool} still on")
+            tool = t["tool"]
+        if kind == "release":
+            if tool != t["tool"]:
+                fail(f"task {k} unhitches {t['tool']} but the tractor has {tool}")
+            tool = "None"
+        if kind in DIALOGUE_AFTER:
+            shown.append(DIALOGUE_AFTER[kind])
+        if kind not in TASK_KINDS:
+            fail(f"task {k} is of an unknown kind {kind}")
+        if "at" in t and inside_obstacle(place(t["at"])):
+            fail(f"task {k} at {t['at']} is inside a building")
+    for d in shown:
+        if not say[d].strip():
+            fail(f"dialogue {d} is shown but empty")
+    return tool
+
+
+def check_set(levels):
+    used_tools, used_loads = set(), set()
+    for mode, specs in levels.items():
+        timed = sum(1 for s in specs if s["time"] > 0)
+        if timed < 3:
+            raise SystemExit(f"mode {mode}: only {timed} timed levels")
+        for i, s in enumerate(specs):
+            check_level(f"mode {mode} level {i + 1}", s)
+            used_tools |= {s["start"].get("tool", "None")} | {t.get("tool", "None") for t in s["tasks"]}
+            used_loads.add(s["start"].get("load", "none"))
+    missing = [t for t in TOOL_KINDS if t not in used_tools] + [l for l in LOAD_KINDS if l not in used_loads]
+    if missing:
+        raise SystemExit(f"no level uses: {', '.join(missing)}")
+
+
+# ---- The level set ----------------------------------------------------------------------
+# Each mode grows harder: more tasks, longer drives across the farm, tighter clocks.
+
+RIDE_TEXT = "Walk the farmer over to the tractor with the joystick, then press RIDE to climb in."
+HURRY = " The clock is running!"
+LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
+
+
+def say(start, after_hitch, after_unhitch=""):
+    """Dialogues 0-3: at the start, after riding or hitching, (parking for the loader), after unhitching."""
+    return [start, after_hitch, "", after_unhitch]
+
+
+LEVELS = {
+    1: [
+        {"start": on_foot(0), "time": 120,
+         "tasks": [ride(), attach("Hull", "tool yard"), finish("ploughed field")],
+         "say": say(RIDE_TEXT,
+                    "Hitch the plough at the tool yard's blue circle, then drive it to the green circle in the ploughed field.")},
+        {"start": on_foot(1), "time": 135,
+         "tasks": [ride(), attach("Seeder", "tool yard"), finish("ploughed field", late=True)],
+         "say": say(RIDE_TEXT + HURRY,
+                    "Hitch the seeder at the tool yard's blue circle, then sow the ploughed field: drive to its green circle before time runs out.")},
+        {"start": in_tractor(0, "Trolly", "WheatCrop"), "time": 140,
+         "tasks": [release("Trolly", "tool yard east"), attach("cutter", "tool yard west"), finish("wheat field")],
+         "say": say("The wheat is delivered. Drive the empty trolley to the blue circle in the tool yard and unhitch it.",
+                    "Cutter on. Take it to the wheat field and park in the green circle.",
+                    "Trolley off. Now drive to the next blue circle and hitch the cutter.")},
+        {"start": in_tractor(2, "cart", "Seeds"), "time": 0,
+         "tasks": [release("cart", "barn door"), attach("Seeder", "tool yard"), finish("far ploughed field")],
+         "say": say("The seed sacks are on the cart. Take them to the blue circle at the barn door and unhitch the cart there.",
+                    "Seeder on. Sow the far end of the ploughed field: drive round to the green circle on its north side.",
+                    "Cart off. Now drive to the tool yard and hitch the seeder in the blue circle.")},
+        {"start": on_foot(2), "time": 0,
+         "tasks": [ride(), attach("SprayMachine", "tool yard west"), release("SprayMachine", "wheat field"),
+                   park_tool("tool yard")],
+         "say": say(RIDE_TEXT,
+                    "Hitch the sprayer at the tool yard's blue circle, then leave it at the blue circle by the wheat field.",
+                    "Sprayer off. Drive back to the tool yard and park in the blue circle to end the day.")},
+        {"start": in_tractor(3, "Trolly", "Trees"), "time": 125,
+         "tasks": [release("Trolly", "woods"), attach("Hull", "tool yard east"), finish("far ploughed field", late=True)],
+         "say": say("Saplings for the woods! Take the trolley to the blue circle at the edge of the woods and unhitch it." + HURRY,
+                    "Plough on. Plough the far end of the ploughed field: park in the green circle on its north side before time runs out.",
+                    "Trolley off. Hurry back to the tool yard and hitch the plough in the blue circle.")},
+        {"start": on_foot(0), "time": 0,
+         "tasks": [ride(), attach("Trolly", "tool yard"), load_at_spot(), fork("WheatCrop"), finish("silo")],
+         "say": [RIDE_TEXT,
+                 "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
+                 "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
+                 "Page Up and Page Down move the fork.",
+                 "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
+        {"start": in_tractor(0, "Trolly", "Seeds", loaded=False), "time": 0, "item": 3, "props": ["SeedShop"],
+         "tasks": [shop(), release("Trolly", "tool yard east"), attach("Seeder", "tool yard west"),
+                   finish("ploughed field")],
+         "say": say("We are out of seed! Drive the trolley to the green circle at the seed shop's door and buy a bag.",
+                    "Well done! Follow the arrow to the next circle: first the tool yard, then the ploughed field's green circle.",
+                    "Trolley off. Drive to the next blue circle and hitch the seeder.")},
+    ],
+    2: [
+        {"start": on_foot(0), "time": 0,
+         "tasks": [ride(), attach("SprayMachine", "tool yard"), finish("wheat field")],
+         "say": say(RIDE_TEXT,
+                    "Hitch the sprayer at the tool yard's blue circle, then spray the wheat: drive to the green circle at the wheat field.")},
+        {"start": in_tractor(1), "time": 120,
+         "tasks": [attach("waterTank", "tool yard"), finish("farmhouse")],
+         "say": say("The garden is dry! Drive to the tool yard and hitch the water tank in the blue circle.",
+                    "Bring the water to the farmhouse: park in the green circle before time runs out.")},
+        {"start": on_foot(2), "time": 0,
+         "tasks": [ride(), attach("cart", "tool yard"), finish("barn")],
+         "say": say(RIDE_TEXT, "Hitch the cart at the tool yard's blue circle, then take it to the green circle at the barn.")},
+        {"start": on_foot(0), "time": 0,
+         "tasks": [ride(), attach("cutter", "tool yard"), finish("wheat field", late=True)],
+         "say": say(RIDE_TEXT,
+                    "Harvest time! Hitch the cutter at the tool yard's blue circle, then drive it to the green circle at the wheat field.")},
+        {"start": in_tractor(2, "Seeder"), "time": 150,
+         "tasks": [release("Seeder", "tool yard east"), attach("Trolly", "tool yard west"), finish("silo")],
+         "say": say("Sowing is done. Drive to the blue circle in the tool yard to unhitch the seeder.",
+                    "Trolley on. Take it to the silo and park in the green circle before time runs out.",
+                    "Seeder off. Drive to the next blue circle and hitch the trolley.")},
+        {"start": in_tractor(4, "Trolly", "SunflowerCrop"), "time": 120,
+         "tasks": [release("Trolly", "silo yard"), attach("SprayMachine", "tool yard west"),
+                   finish("far wheat field", late=True)],
+         "say": say("Sunflower seeds for the silo! Drive the trolley to the blue circle behind the silo and unhitch it." + HURRY,
+                    "Sprayer on. Spray the far end of the wheat field: park in the green circle on its north side before time runs out.",
+                    "Trolley off. Hurry across the farm to the tool yard and hitch the sprayer in the blue circle.")},
+        {"start": in_tractor(1, "Trolly"), "time": 0,
+         "tasks": [load_at_spot(), fork("SunflowerCrop"), finish("barn")],
+         "say": [LOAD_TEXT, "",
+                 "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                 "Sunflowers loaded. Take them to the barn and park in the green circle."]},
+        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 70, "props": ["LoadingBay", "MarketStall"],
+         "tasks": [goods(), market()],
+         "say": say("The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on." + HURRY,
+                    "Cages on board. Take them to the market stall and park in the yellow spot under the awning before time runs out.")},
+    ],
+    3: [
+        {"start": on_foot(1), "time": 0,
+         "tasks": [ride(), attach("Trolly", "tool yard"), finish("barn")],
+         "say": say(RIDE_TEXT, "Hitch the trolley at the tool yard's blue circle, then take it to the green circle at the barn.")},
+        {"start": in_tractor(0), "time": 110,
+         "tasks": [attach("DamagedVehicle", "tool yard"), finish("farmhouse", late=True)],
+         "say": say("A car broke down in the tool yard. Drive to the blue circle and hook it up.",
+                    "Tow the car to the farmhouse and park in the green circle before time runs out.")},
+        {"start": on_foot(2), "time": 0,
+         "tasks": [ride(), attach("waterTank", "tool yard"), finish("pond")],
+         "say": say(RIDE_TEXT,
+                    "Hitch the water tank at the tool yard's blue circle, then fill it at the pond: park in the green circle by the water.")},
+        {"start": in_tractor(3, "cart", "HensCage"), "time": 120,
+         "tasks": [release("cart", "barn door"), attach("Trolly", "tool yard east"), finish("silo")],
+         "say": say("The hens are going to the barn. Take the cart to the blue circle at the barn door and unhitch it." + HURRY,
+                    "Trolley on. Take it to the silo and park in the green circle before time runs out.",
+                    "Cart off. Now drive to the tool yard and hitch the trolley in the blue circle.")},
+        {"start": in_tractor(2, "Trolly", "MaizeCrop"), "time": 160,
+         "tasks": [release("Trolly", "silo yard"), attach("DamagedVehicle", "south gate"), park_tool("tool yard", late=True)],
+         "say": say("The maize is for the silo. Drive the trolley to the blue circle behind the silo and unhitch it." + HURRY,
+                    "Car hooked up. Tow it to the tool yard and park in the blue circle before time runs out.",
+                    "Trolley off. A car broke down at the south gate: drive down the road and hook it up in the blue circle.")},
+        {"start": in_tractor(5, "Trolly", "PileOfLogs"), "time": 150,
+         "tasks": [release("Trolly", "north gate"), attach("waterTank", "east meadow"), finish("pond", late=True)],
+         "say": say("Logs for the sawmill! Drive the trolley up the road to the blue circle at the north gate and unhitch it." + HURRY,
+                    "Tank on. Fill it at the pond: park in the green circle by the water before time runs out.",
+                    "Trolley off. Cross the farm to the east meadow and hitch the water tank in the blue circle.")},
+        {"start": on_foot(2), "time": 240,
+         "tasks": [ride(), attach("cart", "tool yard"), load_at_spot(), fork("MaizeCrop"), finish("farmhouse")],
+         "say": [RIDE_TEXT + HURRY,
+                 "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
+                 "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                 "The maize is in the cart. Take it to the farmhouse before time runs out."]},
+        {"start": on_foot(1), "time": 0, "item": 5, "props": ["LoadingBay"],
+         "tasks": [ride(), attach("cart", "tool yard"), goods(), finish("farmhouse")],
+         "say": say(RIDE_TEXT,
+                    "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them to the farmhouse.")},
+    ],
+}
+
+
+# ---- A scenario per level, played with the controls alone ---------------------------------
+
+SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
+PANEL = "Canvas/InstructionManager/InstructionPanel"
+
+
+def q(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def _find(node, key):
+    if isinstance(node, dict):
+        if key in node:
+            return node[key]
+        node = list(node.values())
+    if isinstance(node, list):
+        for v in node:
+            found = _find(v, key)
+            if found is not None:
+                return found
+    return None
+
+
+# Task kinds the written scenarios know how to play; a level with other kinds keeps a
+# scenario written by hand.
+SCRIPTED_KINDS = {"ride", "attach", "release", "park_tool", "finish"}
+
+
+def scenario(mode, index, count, level):
+    if any(t["kind"] not in SCRIPTED_KINDS for t in level["tasks"]):
+        return None
+    rewards = _find(json.load(open(os.path.join(ROOT, "..", "shared", "services.json"))), "rewardPerLevels")
+    rate_every = _find(json.load(open(os.path.join(ROOT, "..", "gameplay.json"))), "rateUsEveryLevels")
+    me = f"Levels/Mode{mode}Levels/Level {index + 1}"
+    unlock = f"TotalLevelsUnlockedMode{mode}"
+    say_ = level["say"]
+    out = [f"# Mode {mode}, level {index + 1}, played with the controls alone from the first dialogue to the",
+           "# completion panel, then Next. Written by scripts/make_levels.py from the level's description.",
+           "set-int TotalCoinsEarned 1000", f"set-int CurrentMode {mode}", f"set-int SelectedLevel {index}",
+           f"set-int {unlock} {index}", f"set-field Game_Controller Mode Mode_{mode}",
+           f"set-field Game_Controller totalUnlockedLevelsPref {unlock}",
+           "load Gameplay", "wait-frames 1", f"expect-active {q(me)}", f"expect-active {PANEL}",
+           f"wait-until-text {PANEL}/Text {q(say_[0])} 15", f"press {PANEL}/CloseButton",
+           f"expect-inactive {PANEL}", f"expect-{'active' if level['time'] else 'inactive'} Canvas/TimeBar"]
+    for k, t in enumerate(level["tasks"]):
+        task = q(f"{me}/Tasks/Task {k}")
+        kind = t["kind"]
+        if kind == "ride":
+            out += [f"walk-to {q(me + '/Spawns/TractorStart')} 40 3",
+                    "wait-until-active Canvas/VehicleButtons/RideButton 5", "press Canvas/VehicleButtons/RideButton"]
+        elif kind in ("attach", "release"):
+            button = "AttachButton" if kind == "attach" else "ReleaseButton"
+            out += [f"drive-to {task} 150", f"wait-until-active Canvas/VehicleButtons/{button} 10",
+                    f"press Canvas/VehicleButtons/{button}"]
+        else:
+            out += [f"drive-to {task} 150"]
+        if kind in DIALOGUE_AFTER:
+            out += [f"wait-until-active {PANEL} 10",
+                    f"wait-until-text {PANEL}/Text {q(say_[DIALOGUE_AFTER[kind]])} 15",
+                    f"press {PANEL}/CloseButton", "expect-active Canvas/TractorControls"]
+    if mode == 2 and (index + 1) % 5 == 0:
+        out += ["# This level offers another mode first.", "wait-until-active Canvas/TryNewModePanel 20",
+                "expect-inactive Canvas/LevelCompletePanel", "press Canvas/TryNewModePanel/Card/CloseButton",
+                "wait-until-active Canvas/LevelCompletePanel 5"]
+    elif rate_every and (index + 1) % rate_every == 0:
+        out += ["# Every third level asks for a rating before the completion dialog.",
+                "wait-until-active Canvas/RateUsPanel 20", "expect-inactive Canvas/LevelCompletePanel",
+                "press Canvas/RateUsPanel/Card/LaterButton", "wait-until-active Canvas/LevelCompletePanel 5"]
+    else:
+        out += ["wait-until-active Canvas/LevelCompletePanel 20"]
+    out += ["expect-inactive Canvas/LevelFailedPanel"]
+    last = index == count - 1
+    if last:
+        out += ["# The last level of the mode has no level after it to unlock."]
+    out += [f"expect-int {unlock} {index if last else index + 1}", "wait 5",
+            f"expect-int TotalCoinsEarned {1000 + rewards[index]}", "press Canvas/LevelCompletePanel/Card/NextButton",
+            f"expect-int SelectedLevel {(index + 1) % count}", "wait 1", "expect-scene Gameplay",
+            f"expect-active {q(f'Levels/Mode{mode}Levels/Level {(index + 1) % count + 1}')}"]
+    return "\n".join(out) + "\n"
+
+
+def ui_rect(anchor, size, offset, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+                                         "size": list(size), "offset": list(offset), "pivot": list(pivot)}}
+
+
+def label(text, size=30):
+    return {"name": "Label", "components": [ui_rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                            {"type": "Text", "fields": {"text": text, "fontSize": size,
+                                                                        "color": "#ffffff"}}]}
+
+
+def button(name, text, anchor, offset, colour, calls, keys, active=False, size=(120, 110)):
+    return {"name": name, "active": active,
+            "components": [ui_rect(anchor, size, offset), {"type": "Image", "fields": {"color": colour}},
+                           {"type": "Button", "fields": {"onClick": calls}},
+                           {"type": "ControlKeys", "fields": {"keys": keys}}],
+            "children": [label(text, 26)]}
+
+
+def gm(op):
+    return {"target": "GameManager", "call": f"GamePlayManager.{op}"}
 
 
 def seed_shop_panel():
@@ -547,10 +814,10 @@ def not_enough_coins_panel():
 
 
 def goods_loading_panel():
-    """The waiting overlay while the goods go on the tractor: a small card under the top bar,
+    """The waiting overlay while the goods go on the tractor: a small card under the clock,
     so that the bay and the tractor stay in view."""
     return {"name": "GoodsLoadingPanel", "active": False,
-            "components": [ui_rect((0.5, 1), (360, 110), (0, -150)),
+            "components": [ui_rect((0.5, 1), (360, 110), (0, -215)),
                            {"type": "Image", "fields": {"color": [0.06, 0.08, 0.1, 0.85], "catchesTouches": False}},
                            {"type": "LoadingSpinner", "fields": {"ring": "./Spinner/Ring"}}],
             "children": [
@@ -568,28 +835,6 @@ def goods_loading_panel():
                 {"name": "Text", "components": [ui_rect((0, 0.5), (230, 50), (235, 0)),
                                                 {"type": "Text", "fields": {"text": "Loading...", "fontSize": 34,
                                                                             "color": "#ffffff"}}]}]}
-
-def ui_rect(anchor, size, offset, pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "UiRect", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-                                         "size": list(size), "offset": list(offset), "pivot": list(pivot)}}
-
-
-def label(text, size=30):
-    return {"name": "Label", "components": [ui_rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
-                                            {"type": "Text", "fields": {"text": text, "fontSize": size,
-                                                                        "color": "#ffffff"}}]}
-
-
-def button(name, text, anchor, offset, colour, calls, keys, active=False, size=(120, 110)):
-    return {"name": name, "active": active,
-            "components": [ui_rect(anchor, size, offset), {"type": "Image", "fields": {"color": colour}},
-                           {"type": "Button", "fields": {"onClick": calls}},
-                           {"type": "ControlKeys", "fields": {"keys": keys}}],
-            "children": [label(text, 26)]}
-
-
-def gm(op):
-    return {"target": "GameManager", "call": f"GamePlayManager.{op}"}
 
 
 def level_ui():
@@ -628,32 +873,36 @@ def level_ui():
 
 
 def navigation():
-    obstacles = [("House", (20, 0, 15), (9, 6, 8)), ("Barn", (35, 0, 21), (10, 7, 12)),
-                 ("Silo", (42, 0, 27), (5, 12, 5)), ("Shed", (-25, 0, 15), (10, 4, 6)),
-                 ("Pond", (40, 0, -12), (14, 1, 10))]
+    (cx, cz), (w, d) = NAV_GROUND
     return {"objects": [{"name": "Navigation", "children": [
         {"name": "Walkable Ground", "components": [{"type": "NavSurface", "fields": {
-            "shape": "Plane", "size": [240, 0, 240], "center": [0, 0, 10]}}]}] + [
+            "shape": "Plane", "size": [w, 0, d], "center": [cx, 0, cz]}}]}] + [
         {"name": f"{n} Obstacle", "position": list(p), "components": [{"type": "NavObstacle", "fields": {
-            "size": list(s), "center": [0, s[1] / 2, 0]}}]} for n, p, s in obstacles]}]}
+            "size": list(s), "center": [0, s[1] / 2, 0]}}]} for n, p, s in NAV_OBSTACLES]}]}
 
 
-def write(name, data):
-    with open(os.path.join(ROOT, name), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+def write(path, data):
+    with open(path, "w") as f:
+        if isinstance(data, str):
+            f.write(data)
+        else:
+            json.dump(data, f, indent=1)
+            f.write("\n")
 
 
 def main():
-    add_crop_levels()
+    check_set(LEVELS)
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
-        objects = [level(i, s, path) for i, s in enumerate(specs)]
-        objects += zone_levels(mode, len(objects), path)
-        write(f"levels_mode{mode}.json", {"objects": objects})
-    write("level_parts.json", {"templates": TEMPLATES, "objects": []})
-    write("level_ui.json", level_ui())
-    write("navigation.json", navigation())
+        write(os.path.join(ROOT, f"levels_mode{mode}.json"),
+              {"objects": [build_level(i, s, path) for i, s in enumerate(specs)]})
+        for i, s in enumerate(specs):
+            script = scenario(mode, i, len(specs), s)
+            if script:
+                write(os.path.join(SCENARIOS, f"level_m{mode}_l{i + 1}.fws"), script)
+    write(os.path.join(ROOT, "level_parts.json"), {"templates": TEMPLATES, "objects": []})
+    write(os.path.join(ROOT, "level_ui.json"), level_ui())
+    write(os.path.join(ROOT, "navigation.json"), navigation())
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ class AdsFacadeSeam {
 public:
     virtual ~AdsFacadeSeam() = default;
     virtual void ShowInterstital_3_Ads(int bannerAvailable) = 0;
+    // The front end's slot: a mode picked, a tractor chosen.
+    virtual void ShowInterstital_2_Ads(int /*bannerAvailable*/) {}
     // `action` runs only when the video pays out.
     virtual void ShowRewardedAds(std::function<void()> action, std::string rewardText,
                                  int bannerAvailable) = 0;
@@ -31,6 +33,9 @@ inline void setAdsFacade(AdsFacadeSeam* facade) {
 
 inline void adsShowInterstitial(int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_3_Ads(bannerAvailable);
+}
+inline void adsShowInterstitial2(int bannerAvailable) {
+    if (AdsFacadeSeam* f = adsFacade()) f->ShowInterstital_2_Ads(bannerAvailable);
 }
 inline void adsShowRewarded(std::function<void()> action, std::string rewardText, int bannerAvailable) {
     if (AdsFacadeSeam* f = adsFacade())

@@ -3,8 +3,13 @@
 #include "gameplay/game_classes.h"
 
 #include "frontend/game_sounds.h"
+#include "frontend/level_selection.h"
 #include "frontend/load_scene.h"
+#include "frontend/mode_selection_handler.h"
 #include "frontend/save_warning.h"
+#include "frontend/scroll_rect_script.h"
+#include "frontend/selection_store_handler.h"
+#include "frontend/setting_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
@@ -32,6 +37,12 @@ void registerGameClasses() {
     r.add<SoundManager>("SoundManager");
     r.add<Load_Scene>("Load_Scene");
     r.add<SaveWarning>("SaveWarning");
+    r.add<ModeSelection_Handler>("ModeSelection_Handler");
+    r.add<LevelSelection>("LevelSelection");
+    r.add<TractorDetails>("TractorDetails");
+    r.add<SelectionStoreHandler>("SelectionStoreHandler");
+    r.add<SettingManager>("SettingManager");
+    r.add<ScrollRectScript>("ScrollRectScript");
     r.add<LevelMeta>("LevelMeta");
     r.add<LevelMeta_TugOfWar>("LevelMeta_TugOfWar");
     r.add<DailyRewardPayout>("DailyRewardPayout");

@@ -66,6 +66,12 @@ TimerScript* GamePlayManager::levelTimer() {
 
 void GamePlayManager::levelFail_CompleteStatusEvent(int temp) {
     bool won = temp != 0;
+    // A level that is lost stays lost: the tractor can still be driven behind the failure
+    // dialog (slowly, or by keyboard), and reaching the end zone then must not pay a reward.
+    if (won && GameOver) {
+        log().info("GamePlayManager: the level is already lost; its end zone reports no win");
+        return;
+    }
     if (won) {
         // A win ends the countdown and the revive spinner at once, so that neither a
         // time-out nor a filling spinner can turn it into a loss.

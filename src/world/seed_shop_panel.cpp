@@ -1,5 +1,6 @@
 #include "world/seed_shop_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/game_play_manager.h"
@@ -19,7 +20,8 @@ void SeedShopPanel::onEnable() {
     for (std::size_t i = 0; i < seedPriceTexts.size() && i < seedPrices.size(); ++i)
         if (Text* t = seedPriceTexts[i].get()) t->text = std::to_string(seedPrices[i]);
     if (Button* b = buyButton.get()) b->interactable = true;
-    SelectSeed(selectedSeed);
+    // Opens on the bag chosen last time; a shop without bags just shows the balance.
+    if (!seedPrices.empty()) SelectSeed(std::clamp(selectedSeed, 0, static_cast<int>(seedPrices.size()) - 1));
     showBalance();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/desktop/frame_fingerprint.h"
+#include "app/desktop/render_quality.h"
 #include "app/desktop/ui_draw.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -59,6 +60,7 @@ bool Renderer::drawFrameIfChanged(Engine& engine, int width, int height, const I
     f.add(static_cast<std::uint64_t>(width)), f.add(static_cast<std::uint64_t>(height));
     ScreenRect safe = engine.app().safeArea();
     f.add(PixelRect{safe.x, safe.y, safe.width, safe.height});
+    f.add(static_cast<std::uint64_t>(engine.app().qualityLevel()));
     f.add(scene);
     f.addInterface(nodes, engine.time().realTime(), editing, screen);
     if (lastValid_ && !mapStale_ && f.value() == last_) return false;
@@ -72,6 +74,9 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
                     int height, const InputField* editing) {
     drawn_ = scene.drawn;
     ViewPose pose = scene.camera ? *scene.camera : framingView(scene);
+    RenderDetail detail = renderDetailFor(engine.app().qualityLevel());
+    world_.setShadowMapSize(detail.shadowMapSize);
+    pose.farClip = std::min(pose.farClip, detail.drawDistance);
     Viewport full{0, 0, width, height};
     std::optional<PixelRect> map;
     if (scene.minimap) {

@@ -9,7 +9,6 @@ namespace furrow::desktop {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 45;  // metres covered around the view's focus
 // Round shapes whose half width on screen is over these many pixels get the fine, medium and
 // coarse mesh; smaller ones the tiny one. With 18, 10, 6 and 5 sides the outline then strays
@@ -201,7 +200,7 @@ bool WorldRenderer::init(std::string& error) {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     // One compare per pixel: a filtered compare reads and blends four texels, which costs a
     // software rasteriser a fifth of the frame for edges a few centimetres softer.
@@ -310,6 +309,16 @@ void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, con
     castersFingerprint_ = casters.value();
 }
 
+void WorldRenderer::setShadowMapSize(int size) {
+    if (size == shadowSize_ || size <= 0) return;
+    shadowSize_ = size;
+    if (!shadowTex_) return;
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    shadowDrawn_ = false;  // the new texture holds nothing yet
+}
+
 bool WorldRenderer::shadowMapCurrent(const Mat4& lightViewProj) const {
     return shadowDrawn_ && shadowReady_ && lightViewProj.m == lightViewProj_.m &&
            castersFingerprint_ == shadowCasters_;
@@ -416,7 +425,7 @@ Mat4 WorldRenderer::shadowView(const SceneView& scene, const ViewPose& pose) {
     Quat rot = Quat::lookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
     Mat4 view = Mat4::view(focus - dir * 150.f, rot);
     // Snap to whole shadow texels so edges do not crawl as the camera moves.
-    float texel = 2 * kShadowHalf / kShadowSize;
+    float texel = 2 * kShadowHalf / static_cast<float>(shadowSize_);
     view.at(0, 3) = std::round(view.at(0, 3) / texel) * texel;
     view.at(1, 3) = std::round(view.at(1, 3) / texel) * texel;
     return Mat4::orthographic(kShadowHalf, kShadowHalf, 1, 320) * view;
@@ -428,7 +437,7 @@ void WorldRenderer::drawShadowMap(int pass, const Mat4& lightViewProj) {
     shadowDrawn_ = true;
     shadowCasters_ = castersFingerprint_;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);

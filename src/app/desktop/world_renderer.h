@@ -63,6 +63,9 @@ public:
     void upload();
 
     void drawShadowMap(int pass, const Mat4& lightViewProjection);
+    // Texels on a side of the shadow map; a change takes a new, empty map.
+    void setShadowMapSize(int size);
+    int shadowMapSize() const { return shadowSize_; }
     // True when the shadow map already holds this light's view of the same casters, so
     // neither its pass nor its drawing is needed this frame.
     bool shadowMapCurrent(const Mat4& lightViewProjection) const;
@@ -113,6 +116,7 @@ private:
     GlProgram lit_, depth_, sky_;
     GLuint skyVao_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    int shadowSize_ = 1024;
     Mat4 lightViewProj_;
     bool shadowReady_ = false, shadowDrawn_ = false;
     std::uint64_t sceneFingerprint_ = 0, castersFingerprint_ = 0, shadowCasters_ = 0;

@@ -12,10 +12,12 @@
 #include "app/runner/options.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
+#include "frontend/setting_manager.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
+#include "platform/kits/tween.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {
@@ -132,6 +134,8 @@ int gameMain(const std::vector<std::string>& args) {
 
     if (!options.headless) {
         engine.app().openLinksForReal = true;
+        // On the first frame, once the window is open: an absent display is reported alone.
+        Tweens::delayedCall(engine, 0.f, [&engine] { applySavedQuality(engine); });
         if (desktopMain) return saveRecording(desktopMain(engine, options, recorder ? &*recorder : nullptr));
     }
     if (options.autoplaying()) {

@@ -173,6 +173,26 @@ TEST_F(LevelEndFlowTest, ALossShowsTheFailureDialogAndSlowsTheGame) {
     EXPECT_FALSE(complete->activeSelf());
 }
 
+TEST_F(LevelEndFlowTest, AWinAfterTheLevelIsLostShowsNoVictoryAndPaysNothing) {
+    build();
+    store().setInt("TotalCoinsEarned", 1000);
+    // Lost by the time-out (which marks the loss at once), then the end zone reached at
+    // once and later, behind the failure dialog.
+    gpm->GameOver = true;
+    gpm->levelFail_CompleteStatusEvent(0);
+    gpm->levelFail_CompleteStatusEvent(1);
+    engine().run(0.2);
+    EXPECT_TRUE(failed->activeSelf());
+    gpm->levelFail_CompleteStatusEvent(1);
+    engine().run(4.0);  // past the banner's 3 s of real time
+    EXPECT_FALSE(victory->activeSelf());
+    EXPECT_FALSE(complete->activeSelf());
+    EXPECT_FALSE(gpm->GameCompleted);
+    EXPECT_TRUE(failed->activeSelf());
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1000);
+    EXPECT_EQ(store().getInt(unlockKey), 0);
+}
+
 TEST_F(LevelEndFlowTest, OffersAskTheFacadeAndDoNothingWithoutOne) {
     build();
     timer->time = 0.4f;

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "world/load_goods_trigger.h"
+#include "world/loading_spinner.h"
 #include "world/market_trigger.h"
 #include "world/seed_shop_panel.h"
 #include "world/shop_trigger.h"
@@ -228,6 +229,22 @@ TEST_F(GoodsMarketShopTest, InTheOpenModeTheShopParksTheTractorAndReArmsAway) {
     engine().runFrames(2);
     EXPECT_TRUE(armedLook(zone));
     EXPECT_FALSE(zone.updateTriggerState);
+}
+
+TEST_F(GoodsMarketShopTest, TheLoadingSpinnerGoesRoundInRealTimeAlsoWhenTheGameIsSlowed) {
+    Object& o = make("Spinner", nullptr, false);
+    LoadingSpinner& spinner = o.addComponent<LoadingSpinner>();
+    Image& ring = make("Ring", &o).addComponent<Image>();
+    ring.setFillAmount(0.7f);
+    spinner.ring = &ring;
+    spinner.secondsPerTurn = 2;
+    o.setActive(true);
+    EXPECT_EQ(ring.fillAmount(), 0.f);  // each wait starts from an empty ring
+    engine().time().setTimeScale(0.01f);
+    engine().runFrames(60);  // one second of frames
+    EXPECT_NEAR(ring.fillAmount(), 0.5f, 0.02f);
+    engine().runFrames(66);  // past a full turn: round again
+    EXPECT_NEAR(ring.fillAmount(), 0.05f, 0.02f);
 }
 
 class SeedShopCounterTest : public GoodsMarketShopTest {

@@ -1,0 +1,142 @@
+#include "frontend/mode_selection_handler.h"
+
+#include <string>
+
+#include "frontend/front_end_flags.h"
+#include "frontend/sound_manager.h"
+#include "gameplay/ads_seam.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/store_script_handler.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
+
+namespace furrow {
+
+namespace {
+void show(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->setActive(on);
+}
+void showAt(const std::vector<Ref<Object>>& list, int index, bool on) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) show(list[static_cast<std::size_t>(index)], on);
+}
+}  // namespace
+
+void ModeSelection_Handler::start() {
+    Store& store = engine().store();
+    if (!store.hasKey(saved_keys::UnlockedModeType(1)))
+        for (int n = 1; n <= totalModesUnlockedAtStart; ++n) store.setInt(saved_keys::UnlockedModeType(n), 1);
+    if (!store.hasKey(saved_keys::CurrentMode)) store.setInt(saved_keys::CurrentMode, 2);
+    currentMode = store.getInt(saved_keys::CurrentMode, 2);
+
+    FrontEndFlags& flags = FrontEndFlags::of(engine());
+    if (flags.backFromPlayerSelection) {
+        flags.backFromPlayerSelection = false;
+        showAt(AllModesLevelSelections, currentMode - 1, true);
+        show(ModeSelectionPanel, false);
+    } else {
+        // A fresh visit always opens on mode 2.
+        store.setInt(saved_keys::CurrentMode, 2);
+        currentMode = 2;
+    }
+    HighLightModeButton();
+    updateCoins();
+}
+
+void ModeSelection_Handler::HighLightModeButton() {
+    Store& store = engine().store();
+    for (std::size_t i = 0; i < AllModesLocks.size(); ++i)
+        show(AllModesLocks[i], store.getInt(saved_keys::UnlockedModeType(static_cast<int>(i) + 1), 0) != 1);
+    for (auto& flair : AllModesFlairs) show(flair, false);
+    showAt(AllModesFlairs, currentMode - 1, true);
+    bool unlocked = store.getInt(saved_keys::UnlockedModeType(currentMode), 0) == 1;
+    show(selectModeBtn, unlocked);
+    show(unlockCurrentModeWatchVideoBtn, !unlocked);
+}
+
+void ModeSelection_Handler::SelectMode(int modeIndex) {
+    PlayButtonClickSound();
+    Store& store = engine().store();
+    store.setInt(saved_keys::CurrentMode, modeIndex);
+    currentMode = store.getInt(saved_keys::CurrentMode, 2);
+    HighLightModeButton();
+    // A locked mode is only highlighted, with its unlock offer: its levels stay closed.
+    if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) != 1) return;
+    invoke("SelectBtnPressed", 0.2f);
+    adsShowInterstitial2(1);
+}
+
+void ModeSelection_Handler::SelectBtnPressed() {
+    startSequence(ModeLoadingDelay());
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    switch (currentMode) {
+        case 1: gc.Mode = ModeType::Mode_1; break;
+        case 2: gc.Mode = ModeType::Mode_2; break;
+        case 3: gc.Mode = ModeType::Mode_3; break;
+        case 4: gc.Mode = ModeType::Mode_4; break;
+        default: break;
+    }
+}
+
+Task ModeSelection_Handler::ModeLoadingDelay() {
+    startSequence(AnimateLoadingText());
+    co_await RealSeconds{4.5f};
+    show(dummyLoadingPanel, false);
+    showAt(AllModesLevelSelections, currentMode - 1, true);
+    show(ModeSelectionPanel, false);
+}
+
+Task ModeSelection_Handler::AnimateLoadingText() {
+    if (Slider* s = dummy_Loading_Slider.get()) s->setValue(0);
+    co_await Seconds{0.05f};
+    show(dummyLoadingPanel, true);
+    co_await RealSeconds{0.2f};
+    for (int i = 0; i <= 100; i += 3) {
+        co_await Seconds{0.2f};
+        if (Slider* s = dummy_Loading_Slider.get()) s->setValue(s->value() + 3);
+        if (Text* t = dummy_Loading_Text.get()) t->text = "LOADING...." + std::to_string(i) + "%";
+    }
+}
+
+void ModeSelection_Handler::BackBtn() {
+    PlayButtonClickSound();
+    engine().scenes().loadAsync(1);
+}
+
+void ModeSelection_Handler::HandleFreeCoinsPanel(bool on) {
+    PlayButtonClickSound();
+    show(freeCoinsPanel, on);
+}
+
+void ModeSelection_Handler::ShowCoinsRewardVideo() {
+    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
+    if (!wallet) return;
+    Ref<ModeSelection_Handler> self(this);
+    adsShowRewarded(
+        [self] {
+            if (ModeSelection_Handler* s = self.get()) s->RewardFreeCoins();
+        },
+        "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
+}
+
+void ModeSelection_Handler::RewardFreeCoins() {
+    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->AddRewardedCoins();
+    show(freeCoinsPanel, false);
+    updateCoins();
+}
+
+void ModeSelection_Handler::WatchVideoToUnlockMode() {
+    PlayButtonClickSound();
+}
+
+void ModeSelection_Handler::updateCoins() {
+    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
+    if (Text* t = UserCoinsText.get(); t && wallet) t->text = std::to_string(wallet->getTotalEarnedCoins());
+}
+
+void ModeSelection_Handler::PlayButtonClickSound() {
+    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+}
+
+}  // namespace furrow

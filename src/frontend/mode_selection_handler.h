@@ -1,0 +1,71 @@
+#pragma once
+// The mode panel of the selection scene: one button per game mode with a lock and
+// a highlight. Picking a mode stores it, shows a short loading panel and then opens
+// that mode's level panel, which lives in the same scene.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/scene/class_registry.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace furrow {
+
+class ModeSelection_Handler : public Component {
+public:
+    int totalModesUnlockedAtStart = 2;
+    std::vector<Ref<Object>> AllModesLevelSelections;
+    std::vector<Ref<Object>> AllModesFlairs;
+    std::vector<Ref<Object>> AllModesLocks;
+    Ref<Object> ModeSelectionPanel;
+    Ref<Object> freeCoinsPanel;
+    Ref<Object> unlockCurrentModeWatchVideoBtn;
+    Ref<Object> selectModeBtn;
+    Ref<Text> UserCoinsText;
+    Ref<Slider> dummy_Loading_Slider;
+    Ref<Text> dummy_Loading_Text;
+    Ref<Object> dummyLoadingPanel;
+    int currentMode = 2;
+
+    void SelectMode(int modeIndex);
+    void BackBtn();
+    void HandleFreeCoinsPanel(bool show);
+    void ShowCoinsRewardVideo();
+    void WatchVideoToUnlockMode();
+    void updateCoins();
+    void PlayButtonClickSound();
+
+    void start() override;
+
+    static void describe(ClassBuilder<ModeSelection_Handler>& c) {
+        c.field("totalModesUnlockedAtStart", &ModeSelection_Handler::totalModesUnlockedAtStart)
+            .field("AllModesLevelSelections", &ModeSelection_Handler::AllModesLevelSelections)
+            .field("AllModesFlairs", &ModeSelection_Handler::AllModesFlairs)
+            .field("AllModesLocks", &ModeSelection_Handler::AllModesLocks)
+            .field("ModeSelectionPanel", &ModeSelection_Handler::ModeSelectionPanel)
+            .field("freeCoinsPanel", &ModeSelection_Handler::freeCoinsPanel)
+            .field("unlockCurrentModeWatchVideoBtn", &ModeSelection_Handler::unlockCurrentModeWatchVideoBtn)
+            .field("selectModeBtn", &ModeSelection_Handler::selectModeBtn)
+            .field("UserCoinsText", &ModeSelection_Handler::UserCoinsText)
+            .field("dummy_Loading_Slider", &ModeSelection_Handler::dummy_Loading_Slider)
+            .field("dummy_Loading_Text", &ModeSelection_Handler::dummy_Loading_Text)
+            .field("dummyLoadingPanel", &ModeSelection_Handler::dummyLoadingPanel)
+            .field("currentMode", &ModeSelection_Handler::currentMode)
+            .method("SelectMode", &ModeSelection_Handler::SelectMode)
+            .method("BackBtn", &ModeSelection_Handler::BackBtn)
+            .method("HandleFreeCoinsPanel", &ModeSelection_Handler::HandleFreeCoinsPanel)
+            .method("ShowCoinsRewardVideo", &ModeSelection_Handler::ShowCoinsRewardVideo)
+            .method("WatchVideoToUnlockMode", &ModeSelection_Handler::WatchVideoToUnlockMode)
+            .method("SelectBtnPressed", &ModeSelection_Handler::SelectBtnPressed);
+    }
+
+private:
+    void HighLightModeButton();
+    void SelectBtnPressed();
+    void RewardFreeCoins();
+    Task ModeLoadingDelay();
+    Task AnimateLoadingText();
+};
+
+}  // namespace furrow

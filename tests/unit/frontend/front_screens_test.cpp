@@ -1,0 +1,319 @@
+// The selection scene and the tractor store as the game ships them, with a stand-in
+// advertising facade that pays out when the test says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "frontend/level_selection.h"
+#include "frontend/mode_selection_handler.h"
+#include "frontend/selection_store_handler.h"
+#include "frontend/setting_manager.h"
+#include "gameplay/ads_seam.h"
+#include "gameplay/game_classes.h"
+#include "platform/app/app.h"
+#include "platform/engine/engine.h"
+#include "platform/kits/tween.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/layout.h"
+
+namespace furrow {
+namespace {
+
+struct FakeFacade : AdsFacadeSeam {
+    std::vector<int> interstitials2;
+    std::vector<std::pair<std::string, int>> rewarded;
+    std::function<void()> lastAction;
+    void ShowInterstital_3_Ads(int) override {}
+    void ShowInterstital_2_Ads(int bannerAvailable) override { interstitials2.push_back(bannerAvailable); }
+    void ShowRewardedAds(std::function<void()> action, std::string rewardText, int bannerAvailable) override {
+        rewarded.emplace_back(std::move(rewardText), bannerAvailable);
+        lastAction = std::move(action);
+    }
+    void payOut() {
+        ASSERT_TRUE(lastAction);
+        auto action = std::move(lastAction);
+        lastAction = nullptr;
+        action();
+    }
+};
+
+class FrontScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        data_ = std::filesystem::temp_directory_path() /
+                ("furrow-front-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(data_);
+        EngineConfig c;
+        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
+        c.dataDir = data_;
+        c.echoLog = false;
+        engine_ = std::make_unique<Engine>(c);
+        ASSERT_TRUE(engine_->scenes().readBuildList());
+        setAdsFacade(&facade_);
+    }
+    void TearDown() override {
+        setAdsFacade(nullptr);
+        engine_.reset();
+        std::filesystem::remove_all(data_);
+    }
+    void open(const char* scene) {
+        const SceneEntry* entry = engine_->scenes().lookup(scene);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(engine_->scenes().loadNow(*entry)) << engine_->scenes().lastRefusal();
+        engine_->runFrames(1);
+    }
+    Object& find(const std::string& path) {
+        Object* o = engine_->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    template <class T>
+    T& component(const std::string& path) {
+        T* t = find(path).getComponent<T>();
+        EXPECT_NE(t, nullptr) << path;
+        return *t;
+    }
+    bool active(const std::string& path) { return find(path).activeInHierarchy(); }
+    Store& store() { return engine_->store(); }
+    // Opens a mode's level panel the way a player does.
+    LevelSelection& openMode(int mode) {
+        component<ModeSelection_Handler>("ModeSelection").SelectMode(mode);
+        engine_->run(4.8);
+        std::string panel = "Canvas/Mode" + std::to_string(mode) + "Levels";
+        EXPECT_TRUE(active(panel));
+        return component<LevelSelection>(panel);
+    }
+    std::string level(int mode, int n) {
+        return "Canvas/Mode" + std::to_string(mode) + "Levels/Grid/Content/Level " + std::to_string(n);
+    }
+
+    FakeFacade facade_;
+    std::filesystem::path data_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(FrontScreensTest, AVideoUnlocksTheNextLevelUntilTheLastAndNoFurther) {
+    open("Selection");
+    LevelSelection& panel = openMode(1);
+    int levels = static_cast<int>(panel.Levels.size());
+    ASSERT_GE(levels, 2);
+
+    panel.WatchVideoToUnlockLevel();
+    ASSERT_EQ(facade_.rewarded.size(), 1u);
+    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"YOU HAVE UNLOCKED A NEW LEVEL", 1}));
+    // Nothing changes until the video pays out.
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), 0);
+    facade_.payOut();
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), 1);
+    EXPECT_TRUE(component<Button>(level(1, 2)).interactable);
+    EXPECT_FALSE(active(level(1, 2) + "/Lock"));
+    EXPECT_TRUE(active(level(1, 2) + "/Highlight"));
+    EXPECT_FALSE(active(level(1, 1) + "/Highlight"));
+    if (levels > 2) {
+        EXPECT_TRUE(active(level(1, 3) + "/NextMark"));
+    }
+    EXPECT_FALSE(store().hasKey("SelectedLevel"));
+
+    // Up to the last level; then the offer is gone and a late payout grants nothing.
+    for (int unlocked = 1; unlocked < levels - 1; ++unlocked) {
+        panel.WatchVideoToUnlockLevel();
+        facade_.payOut();
+    }
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), levels - 1);
+    EXPECT_FALSE(active("Canvas/Mode1Levels/UnlockByVideo"));
+    std::size_t asked = facade_.rewarded.size();
+    panel.WatchVideoToUnlockLevel();
+    EXPECT_EQ(facade_.rewarded.size(), asked);
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), levels - 1);
+}
+
+TEST_F(FrontScreensTest, EachModePanelKeepsToItsOwnKey) {
+    store().setInt("TotalLevelsUnlockedMode3", 1);
+    open("Selection");
+    LevelSelection& three = openMode(3);
+    EXPECT_EQ(three.totalLevelsUnlocked, 1);
+    three.WatchVideoToUnlockLevel();
+    facade_.payOut();
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode3", 0), 2);
+    EXPECT_FALSE(store().hasKey("TotalLevelsUnlockedMode1"));
+    EXPECT_FALSE(store().hasKey("TotalLevelsUnlockedMode2"));
+}
+
+TEST_F(FrontScreensTest, PickingAnOpenModeAsksForAnInterstitialAndALockedOneDoesNot) {
+    open("Selection");
+    auto& modes = component<ModeSelection_Handler>("ModeSelection");
+    modes.SelectMode(4);
+    EXPECT_TRUE(facade_.interstitials2.empty());
+    modes.SelectMode(2);
+    EXPECT_EQ(facade_.interstitials2, std::vector<int>{1});
+}
+
+TEST_F(FrontScreensTest, FreeCoinsArePaidOnlyWhenTheVideoPaysOut) {
+    store().setInt("TotalCoinsEarned", 40);
+    open("Selection");
+    auto& modes = component<ModeSelection_Handler>("ModeSelection");
+    modes.HandleFreeCoinsPanel(true);
+    EXPECT_TRUE(active("Canvas/FreeCoinsPanel"));
+    modes.ShowCoinsRewardVideo();
+    ASSERT_EQ(facade_.rewarded.size(), 1u);
+    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"You Got 200 Coins", 1}));
+    EXPECT_EQ(store().getInt("TotalCoinsEarned", 0), 40);
+    facade_.payOut();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned", 0), 240);
+    EXPECT_EQ(component<Text>("Canvas/CoinBar/CoinsText").text, "240");
+    EXPECT_FALSE(active("Canvas/FreeCoinsPanel"));
+}
+
+TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor) {
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    int last = static_cast<int>(shop.AllTractors.size()) - 1;
+    ASSERT_GE(last, 2);
+    shop.leftRightState(false);
+    shop.leftRightState(false);
+    ASSERT_EQ(shop.currentSelected, last - 1);
+
+    shop.WatchVideoToUnlockNextPlayer();
+    ASSERT_EQ(facade_.rewarded.size(), 1u);
+    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"You have successfully unlocked a new Tractor", 0}));
+    facade_.payOut();
+    EXPECT_EQ(store().getInt("UnlockedPlayer" + std::to_string(last), 0), 1);
+    EXPECT_EQ(shop.currentSelected, last);
+    EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
+
+    // On the last tractor there is no offer to press, and asking anyway shows no video.
+    EXPECT_FALSE(active("Canvas/StorePanel/Side/UnlockNextByVideo"));
+    shop.WatchVideoToUnlockNextPlayer();
+    EXPECT_EQ(facade_.rewarded.size(), 1u);
+
+    // A video started on the tractor before the last that pays out after stepping on to
+    // the last grants no key past the end and leaves the store where it is.
+    shop.leftRightState(false);
+    shop.WatchVideoToUnlockNextPlayer();
+    shop.leftRightState(true);
+    facade_.payOut();
+    EXPECT_FALSE(store().hasKey("UnlockedPlayer" + std::to_string(last + 1)));
+    EXPECT_EQ(shop.currentSelected, last);
+}
+
+TEST_F(FrontScreensTest, TheCurrentTractorVideoUnlocksTheTractorOnShow) {
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    shop.leftRightState(true);
+    EXPECT_TRUE(active("Canvas/StorePanel/Side/BuyButton"));
+    shop.WatchVideoToUnlockCurrentPlayer();
+    EXPECT_EQ(store().getInt("UnlockedPlayer1", 0), 0);
+    facade_.payOut();
+    EXPECT_EQ(store().getInt("UnlockedPlayer1", 0), 1);
+    EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
+    EXPECT_FALSE(active("Canvas/StorePanel/Side/BuyButton"));
+    EXPECT_FALSE(active("Canvas/StorePanel/LockMark"));
+}
+
+TEST_F(FrontScreensTest, TheTractorOnShowTurnsAndTheOneLeftIsPutBack) {
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    auto turning = [&](int i) {
+        std::vector<Tween*> t = Tweens::withId(*engine_, "1");
+        Object* model = shop.AllTractors[static_cast<std::size_t>(i)]->model.get();
+        for (Tween* tw : t)
+            if (&tw->object() == model) return tw;
+        return static_cast<Tween*>(nullptr);
+    };
+    Tween* first = turning(0);
+    ASSERT_NE(first, nullptr);
+    engine_->run(1);
+    EXPECT_TRUE(first->isPlaying());
+    Quat turned = first->object().localRotation();
+    engine_->run(1);
+    EXPECT_NE(first->object().localRotation().y, turned.y);
+
+    shop.leftRightState(true);
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_EQ(first->currentValue().y, first->from.y);
+    Tween* second = turning(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_TRUE(second->object().activeInHierarchy());
+    EXPECT_FALSE(first->object().activeInHierarchy());
+}
+
+TEST_F(FrontScreensTest, SelectingATractorAsksForAnInterstitialWithBanner6) {
+    open("TractorStore");
+    component<SelectionStoreHandler>("Store").selectedPlayer();
+    EXPECT_EQ(facade_.interstitials2, std::vector<int>{6});
+    EXPECT_EQ(store().getInt("currentSelectedPlayer", -1), 0);
+}
+
+TEST_F(FrontScreensTest, TheSavedQualityIsTakenAtStartWhenThereIsOne) {
+    int untouched = engine_->app().qualityLevel();
+    applySavedQuality(*engine_);
+    EXPECT_EQ(engine_->app().qualityLevel(), untouched);
+    struct Case {
+        int stored, level;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{9, 3}, Case{-2, 0}}) {
+        store().setInt("Graphic_Quality", c.stored);
+        applySavedQuality(*engine_);
+        EXPECT_EQ(engine_->app().qualityLevel(), c.level) << c.stored;
+    }
+}
+
+// A finger (or the mouse) on the middle of each control of the road reaches that
+// control, on a 1280x720 window and on a notched 2400x1080 phone: no mark, frame or
+// panel over it takes the touch.
+TEST_F(FrontScreensTest, EveryControlOfTheRoadTakesATouchOnItsMiddle) {
+    struct Screen {
+        const char* name;
+        int width, height;
+        float notch;
+    } screens[] = {{"1280x720", 1280, 720, 0}, {"2400x1080 notched", 2400, 1080, 132}};
+    auto reach = [&](const std::vector<std::string>& paths) {
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(s.name);
+            engine_->app().setScreen(s.width, s.height);
+            engine_->app().setSafeArea(
+                {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+            std::vector<UiNode> nodes = layoutInterface(*engine_);
+            for (const std::string& path : paths) {
+                Object* o = engine_->find(path);
+                ASSERT_NE(o, nullptr) << path;
+                const UiNode* node = nullptr;
+                for (const UiNode& n : nodes)
+                    if (n.object == o) node = &n;
+                ASSERT_NE(node, nullptr) << path << " is not laid out";
+                EXPECT_GE(node->rect.x, s.notch - 0.5f) << path << " sits under the notch";
+                Vec2 middle{node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2};
+                UiHit hit = hitTest(nodes, middle);
+                EXPECT_EQ(hit.control, controlOf(*o)) << path;
+            }
+        }
+    };
+    store().setInt("TotalLevelsUnlockedMode2", 1);
+    open("Selection");
+    std::vector<std::string> modes;
+    for (int n = 1; n <= 4; ++n) modes.push_back("Canvas/ModeSelectionPanel/Cards/Mode" + std::to_string(n) + "Button");
+    modes.push_back("Canvas/ModeSelectionPanel/BackButton");
+    modes.push_back("Canvas/CoinBar/FreeCoinsButton");
+    reach(modes);
+    openMode(2);
+    reach({level(2, 1), level(2, 2), "Canvas/Mode2Levels/BackButton", "Canvas/Mode2Levels/UnlockByVideo"});
+
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    reach({"Canvas/StorePanel/LeftArrow", "Canvas/StorePanel/RightArrow", "Canvas/StorePanel/BackButton",
+           "Canvas/StorePanel/Side/SelectButton", "Canvas/StorePanel/Side/UnlockNextByVideo"});
+    shop.leftRightState(true);
+    reach({"Canvas/StorePanel/Side/BuyButton", "Canvas/StorePanel/Side/UnlockByVideo"});
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,133 @@
+// The crop and transport levels of modes 1-3 as the gameplay scene holds them: every level
+// can be finished, every leg of it has a route on the farm's navigation mesh, the player is
+// told what to do at the start, and the wallet has a reward for every level of a mode.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gameplay/game_classes.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/store_script_handler.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/nav/navigation.h"
+#include "platform/scene/scenes.h"
+#include "world/level_end_trigger.h"
+#include "world/level_meta.h"
+#include "world/tool_pick_and_drop.h"
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        data_ = fs::temp_directory_path() / ("furrow-levelset-" + std::to_string(::getpid()));
+        fs::remove_all(data_);
+        EngineConfig config;
+        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data_;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(config);
+        ASSERT_TRUE(engine_->scenes().readBuildList());
+        const SceneEntry* gameplay = engine_->scenes().byName("Gameplay");
+        ASSERT_NE(gameplay, nullptr);
+        ASSERT_TRUE(engine_->scenes().loadNow(*gameplay)) << engine_->scenes().lastRefusal();
+        engine_->run(0.1);
+        Object* gm = engine_->find("GameManager");
+        ASSERT_NE(gm, nullptr);
+        manager_ = gm->getComponent<GamePlayManager>();
+        ASSERT_NE(manager_, nullptr);
+        ASSERT_GE(manager_->allModesLevelsParent.size(), 3u);
+    }
+    void TearDown() override {
+        engine_.reset();
+        fs::remove_all(data_);
+    }
+
+    // A zone that ends the level when the tractor reaches it.
+    static bool endsLevel(Object* task) {
+        if (task->getComponent<LevelEndTrigger>()) return true;
+        ToolPickAndDrop* zone = task->getComponent<ToolPickAndDrop>();
+        return zone && zone->endLevel;
+    }
+
+    fs::path data_;
+    std::unique_ptr<Engine> engine_;
+    GamePlayManager* manager_ = nullptr;
+};
+
+TEST_F(LevelSetTest, EveryLevelEndsAtItsLastTaskAndNoSooner) {
+    for (std::size_t mode = 0; mode < 3; ++mode) {
+        Object* group = manager_->allModesLevelsParent[mode].get();
+        ASSERT_NE(group, nullptr);
+        ASSERT_GT(group->childCount(), 0u);
+        for (std::size_t i = 0; i < group->childCount(); ++i) {
+            Object* level = group->child(i);
+            SCOPED_TRACE(level->path());
+            LevelMeta* meta = level->getComponent<LevelMeta>();
+            ASSERT_NE(meta, nullptr);
+            const std::size_t n = meta->levelTaskTriggers.size();
+            ASSERT_GT(n, 0u);
+            EXPECT_EQ(meta->levelTaskArrowPaths.size(), n);
+            EXPECT_EQ(meta->triggers_Map_DesPoint.size(), n);
+            for (std::size_t k = 0; k < n; ++k) {
+                Object* task = meta->levelTaskTriggers[k].get();
+                ASSERT_NE(task, nullptr) << "task " << k;
+                if (k > 0) {
+                    EXPECT_FALSE(task->activeSelf()) << "task " << k << " is shown before its turn";
+                }
+                EXPECT_TRUE(meta->levelTaskArrowPaths[k].alive()) << "arrow " << k;
+                EXPECT_TRUE(meta->triggers_Map_DesPoint[k].alive()) << "destination " << k;
+                EXPECT_EQ(endsLevel(task), k + 1 == n) << "task " << k;
+            }
+            EXPECT_FALSE(meta->dialogue(0).empty());
+            if (meta->isTimeOn) {
+                EXPECT_GT(meta->timeAlotedPerLevel, 30.f);
+            }
+        }
+    }
+}
+
+TEST_F(LevelSetTest, EveryLegOfEveryLevelHasARouteOnTheFarm) {
+    Navigation& nav = navigationOf(*engine_);
+    for (std::size_t mode = 0; mode < 3; ++mode) {
+        Object* group = manager_->allModesLevelsParent[mode].get();
+        for (std::size_t i = 0; i < group->childCount(); ++i) {
+            Object* level = group->child(i);
+            LevelMeta* meta = level->getComponent<LevelMeta>();
+            ASSERT_NE(meta, nullptr);
+            Object* from = meta->controlType == ControlType::TP_Control ? meta->tpPos.get() : meta->truckPos.get();
+            ASSERT_NE(from, nullptr) << level->path();
+            for (std::size_t k = 0; k < meta->triggers_Map_DesPoint.size(); ++k) {
+                Object* to = meta->triggers_Map_DesPoint[k].get();
+                ASSERT_NE(to, nullptr);
+                NavPath path = nav.findPath(from->position(), to->position());
+                EXPECT_EQ(path.status, NavPathStatus::Complete)
+                    << level->path() << ": no route from " << from->path() << " to " << to->path();
+                from = to;
+            }
+        }
+    }
+}
+
+TEST_F(LevelSetTest, TheWalletPaysForEveryLevelOfEveryMode) {
+    StoreScriptHandler* wallet = engine_->findFirst<StoreScriptHandler>(true);
+    ASSERT_NE(wallet, nullptr);
+    for (std::size_t mode = 0; mode < 3; ++mode) {
+        Object* group = manager_->allModesLevelsParent[mode].get();
+        EXPECT_LE(group->childCount(), wallet->rewardPerLevels.size()) << group->path();
+    }
+    // The harder levels later in a mode pay more.
+    for (std::size_t i = 1; i < wallet->rewardPerLevels.size(); ++i)
+        EXPECT_GT(wallet->rewardPerLevels[i], wallet->rewardPerLevels[i - 1]) << "level " << i;
+}
+
+}  // namespace
+}  // namespace furrow
