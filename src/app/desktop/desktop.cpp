@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/desktop/audio_out.h"
@@ -15,6 +16,7 @@
 #include "app/desktop/renderer.h"
 #include "app/desktop/screen.h"
 #include "app/desktop/window.h"
+#include "app/runner/autoplay.h"
 #include "app/runner/script.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -33,7 +35,8 @@ double secondsSince(Clock::time_point t) {
 
 class DesktopGame {
 public:
-    DesktopGame(Engine& engine, const Options& options) : engine_(engine), options_(options) {}
+    DesktopGame(Engine& engine, const Options& options, SessionRecorder* recorder)
+        : engine_(engine), options_(options), recorder_(recorder) {}
 
     int run() {
         desktop::WindowSettings ws;
@@ -69,6 +72,14 @@ public:
             std::cout << "script passed: " << options_.script.string() << " (" << result.commandsRun
                       << " commands)\n";
         }
+        if (options_.autoplaying()) {
+            bot_.emplace(engine_, LevelChoice{options_.autoplayMode, options_.autoplayLevel}, std::cout);
+            std::string error;
+            if (!bot_->begin(error, recorder_)) {
+                std::cerr << "furrow: --autoplay: " << error << "\n";
+                return 1;
+            }
+        }
         int code = options_.screenshot.empty() ? loop() : screenshot();
         audio_.close();
         return code;
@@ -86,8 +97,10 @@ private:
     // The script has run; play `at` more seconds of game time, then draw one frame to a file.
     int screenshot() {
         double until = engine_.time().gameTime() + options_.at;
-        for (int guard = 0; engine_.time().gameTime() < until - 1e-9 && guard < 2'000'000; ++guard)
+        for (int guard = 0; engine_.time().gameTime() < until - 1e-9 && guard < 2'000'000; ++guard) {
+            if (bot_) bot_->step();
             engine_.frame(options_.frameStep);
+        }
         desktop::OffscreenTarget target;
         std::string error;
         if (!target.create(width_, height_, error)) {
@@ -117,6 +130,7 @@ private:
         double startup = 0;
         bool first = true;
         int frameIndex = 0;
+        std::optional<Clock::time_point> botDoneAt;
         while (!engine_.app().quitRequested()) {
             Clock::time_point begin = Clock::now();
             if (!events.poll()) break;
@@ -130,6 +144,12 @@ private:
             }
             double real = first ? options_.frameStep : std::chrono::duration<double>(begin - last).count();
             last = begin;
+            // The bot's thumb works the controls before the frame, as the events above do;
+            // once it is done the last screen stays up a moment for whoever watches.
+            if (bot_ && !bot_->step()) {
+                if (!botDoneAt) botDoneAt = begin;
+                if (begin - *botDoneAt > std::chrono::seconds(3)) break;
+            }
             engine_.frame(real);
             if (engine_.app().quitRequested()) break;
             if (options_.toggleFullscreenAt && frameIndex++ == *options_.toggleFullscreenAt)
@@ -166,6 +186,10 @@ private:
             if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
             std::this_thread::sleep_until(next);
         }
+        if (bot_) {
+            if (!bot_->outcome().finished) std::cout << "lost: the window was closed before the end\n";
+            return bot_->outcome().won ? 0 : 1;
+        }
         if (timed && options_.report) {
             int w = 0, h = 0;
             window_.drawableSize(w, h);
@@ -185,6 +209,8 @@ private:
 
     Engine& engine_;
     const Options& options_;
+    SessionRecorder* recorder_;
+    std::optional<LevelBot> bot_;
     desktop::GameWindow window_;
     desktop::Renderer renderer_;
     desktop::SdlAudioOutput audio_;
@@ -193,8 +219,8 @@ private:
 
 }  // namespace
 
-int runDesktop(Engine& engine, const Options& options) {
-    DesktopGame game(engine, options);
+int runDesktop(Engine& engine, const Options& options, SessionRecorder* recorder) {
+    DesktopGame game(engine, options, recorder);
     int code = game.run();
     SDL_Quit();
     return code;

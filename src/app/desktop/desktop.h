@@ -7,9 +7,10 @@
 namespace furrow {
 
 class Engine;
+class SessionRecorder;
 
 // Plays the loaded start scene in a window until the game quits or the window
 // closes, or takes a screenshot, or runs a timed number of frames (see Options).
-int runDesktop(Engine& engine, const Options& options);
+int runDesktop(Engine& engine, const Options& options, SessionRecorder* recorder);
 
 }  // namespace furrow

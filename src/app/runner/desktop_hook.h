@@ -6,10 +6,13 @@
 namespace furrow {
 
 class Engine;
+class SessionRecorder;
 
 // Plays the game in a window until it quits; returns the exit code. When no display
-// can be opened it says so in one line (pointing to --headless) and returns 1.
-using DesktopMain = int (*)(Engine& engine, const Options& options);
+// can be opened it says so in one line (pointing to --headless) and returns 1. With
+// --autoplay the level bot plays one level in it; `recorder` (may be null) is fed
+// the window's input.
+using DesktopMain = int (*)(Engine& engine, const Options& options, SessionRecorder* recorder);
 
 // Set by the executable before gameMain; nullptr in programs without a window (tests).
 extern DesktopMain desktopMain;

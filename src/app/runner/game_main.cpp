@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "analytics/analytics_report.h"
+#include "app/runner/autoplay.h"
 #include "app/runner/content_check.h"
 #include "app/runner/desktop_hook.h"
 #include "app/runner/options.h"
+#include "app/runner/recorder.h"
 #include "app/runner/script.h"
 #include "frontend/setting_manager.h"
 #include "gameplay/game_classes.h"
@@ -161,11 +163,44 @@ int gameMain(const std::vector<std::string>& args) {
                   << (options.headless ? ": leave out --headless\n" : ", and this build has none\n");
         return 2;
     }
+    // The recording starts in the scene the game started in.
+    std::optional<SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace(engine, options.headless || !desktopMain, options.frameStep);
+        recorder->addLines("load " + entry->name);
+    }
+    auto saveRecording = [&](int code) {
+        if (!recorder) return code;
+        std::string error;
+        if (!recorder->save(options.record, error)) {
+            std::cerr << "furrow: " << error << "\n";
+            return code == 0 ? 1 : code;
+        }
+        std::cout << "recorded: " << options.record.string() << "\n";
+        return code;
+    };
+
     if (!options.headless) {
         engine.app().openLinksForReal = true;
         // On the first frame, once the window is open: an absent display is reported alone.
         Tweens::delayedCall(engine, 0.f, [&engine] { applySavedQuality(engine); });
-        if (desktopMain) return desktopMain(engine, options);
+        if (desktopMain) return saveRecording(desktopMain(engine, options, recorder ? &*recorder : nullptr));
+    }
+    if (options.autoplaying()) {
+        std::vector<LevelChoice> levels{{options.autoplayMode, options.autoplayLevel}};
+        if (options.autoplayAll || options.autoplayLevel == 0) {
+            std::string error;
+            levels = allLevels(engine, error);
+            if (!options.autoplayAll)
+                std::erase_if(levels, [&](const LevelChoice& c) { return c.mode != options.autoplayMode; });
+            if (levels.empty()) {
+                std::cerr << "furrow: --autoplay all: " << error << "\n";
+                return saveRecording(1);
+            }
+        }
+        bool won =
+            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder ? &*recorder : nullptr);
+        return saveRecording(won ? 0 : 1);
     }
     // Without a window (this build has none, or --headless was asked for) a run without
     // a script or a duration plays until the game quits, paced to the wall clock.
@@ -178,7 +213,7 @@ int gameMain(const std::vector<std::string>& args) {
         ScriptResult result = runner.runFile(options.script);
         if (!result.ok) {
             std::cerr << "SCRIPT FAILED " << result.message << "\n";
-            return 1;
+            return saveRecording(1);
         }
         std::cout << "script passed: " << options.script.string() << " (" << result.commandsRun
                   << " commands)\n";
@@ -198,7 +233,7 @@ int gameMain(const std::vector<std::string>& args) {
             std::this_thread::sleep_until(next);
         }
     }
-    return 0;
+    return saveRecording(0);
 }
 
 }  // namespace furrow

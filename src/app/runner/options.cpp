@@ -14,11 +14,18 @@ std::string usage() {
            "  --seconds S           run S seconds of frames, then exit (headless)\n"
            "  --script FILE         play a scenario script (see docs/scripting.md), then exit\n"
            "                        (in a window: then play on from there)\n"
+           "  --autoplay MODE LEVEL the level bot plays that level with the player's controls and\n"
+           "                        prints each checkpoint and the result; exits 0 only on a win\n"
+           "  --autoplay MODE all   the bot plays every level of that mode in order (headless)\n"
+           "  --autoplay all        the bot plays every level of modes 1 to 3 in order (headless)\n"
+           "  --record FILE         write what the player did as a scenario script; replay it\n"
+           "                        with --headless --script FILE\n"
            "  --frame-step S        real seconds per headless frame (default 1/60)\n"
            "  --window WxH          the game window's size in pixels (default 1280x720)\n"
            "  --fullscreen          start full screen (F11 switches)\n"
            "  --notch               simulate a phone's camera notch: the safe area loses its left edge\n"
-           "  --screenshot FILE     write one drawn frame as a PNG and exit (after --script, then --at)\n"
+           "  --screenshot FILE     write one drawn frame as a PNG and exit (after --script, then --at;\n"
+           "                        with --autoplay: after the bot has played --at seconds)\n"
            "  --at S                game seconds to play before the screenshot (default 0)\n"
            "  --frames N            draw N frames as fast as possible, then exit\n"
            "  --report              with --frames: print frame-time median and 95th percentile\n"
@@ -146,6 +153,35 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             auto v = value("a script file");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--autoplay") {
+            auto m = value("a mode and a level (like 1 3), or all");
+            if (!m) return std::nullopt;
+            if (*m == "all") {
+                o.autoplayAll = true;
+            } else {
+                auto l = value("a mode and a level (like 1 3), or all");
+                if (!l) return std::nullopt;
+                auto whole = [](const std::string& t, int lo, int hi) -> std::optional<int> {
+                    if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos)
+                        return std::nullopt;
+                    int v = std::stoi(t);
+                    if (v < lo || v > hi) return std::nullopt;
+                    return v;
+                };
+                auto mode = whole(*m, 1, 3);
+                auto level = *l == "all" ? std::optional<int>(0) : whole(*l, 1, 999);
+                if (!mode || !level) {
+                    error = "--autoplay needs a mode 1 to 3 and a level from 1 (like 1 3), or all; got \"" +
+                            *m + " " + *l + "\"";
+                    return std::nullopt;
+                }
+                o.autoplayMode = *mode;
+                o.autoplayLevel = *level;
+            }
+        } else if (a == "--record") {
+            auto v = value("a file to write");
+            if (!v) return std::nullopt;
+            o.record = *v;
         } else if (a == "--content") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
@@ -162,6 +198,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if ((o.autoplayAll || (o.autoplayMode > 0 && o.autoplayLevel == 0)) && !o.headless) {
+        error = "--autoplay all plays headless: add --headless (one level can be watched in the window)";
+        return std::nullopt;
+    }
+    if (o.autoplaying() && !o.script.empty()) {
+        error = "--autoplay and --script both play the game: give one of them";
+        return std::nullopt;
     }
     return o;
 }

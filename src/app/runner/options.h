@@ -26,6 +26,12 @@ struct Options {
     std::filesystem::path dataDir;
     std::string appId;
     double frameStep = 1.0 / 60.0;
+    // The level bot: one level (mode 1..3, level from 1; level 0: all of that mode) or every level.
+    int autoplayMode = 0, autoplayLevel = 0;
+    bool autoplayAll = false;
+    bool autoplaying() const { return autoplayAll || autoplayMode > 0; }
+    // Writes the session's input to this file as a scenario script.
+    std::filesystem::path record;
 
     // The game window.
     int windowWidth = 1280, windowHeight = 720;

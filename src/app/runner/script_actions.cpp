@@ -192,6 +192,7 @@ std::vector<ScriptCommand> scriptActionCommands() {
          [](ScriptContext& c, const ScriptArgs& a) {
              PointerTarget* t = touchable(c, a[0].text, true);
              if (!t) return false;
+             c.engine.input().noteTouch(Touch::Press, a[0].text);
              t->pointerDown();
              t->pointerUp();
              t->pointerClick();
@@ -201,15 +202,19 @@ std::vector<ScriptCommand> scriptActionCommands() {
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) {
              PointerTarget* t = touchable(c, a[0].text, true);
-             if (t) t->pointerDown();
-             return t != nullptr;
+             if (!t) return false;
+             c.engine.input().noteTouch(Touch::Hold, a[0].text);
+             t->pointerDown();
+             return true;
          }},
         {"release",
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) {
              PointerTarget* t = touchable(c, a[0].text, false);
-             if (t) t->pointerUp();
-             return t != nullptr;
+             if (!t) return false;
+             c.engine.input().noteTouch(Touch::Release, a[0].text);
+             t->pointerUp();
+             return true;
          }},
         {"key-down",
          {{"KEY"}},
@@ -230,7 +235,9 @@ std::vector<ScriptCommand> scriptActionCommands() {
          [](ScriptContext& c, const ScriptArgs& a) {
              Slider* s = c.component<Slider>(a[0].text, "Slider");
              if (!s || !activeOrFail(c, *s, a[0].text)) return false;
-             if (s->acceptsPointer()) s->setValue(static_cast<float>(a[1].number));
+             if (!s->acceptsPointer()) return true;
+             c.engine.input().noteTouch(Touch::Slide, a[0].text, static_cast<float>(a[1].number));
+             s->setValue(static_cast<float>(a[1].number));
              return true;
          }},
         {"type",
@@ -241,6 +248,12 @@ std::vector<ScriptCommand> scriptActionCommands() {
              f->pointerClick();
              f->typeText(a[1].text);
              f->endEdit();
+             return true;
+         }},
+        {"clear-axis",
+         {{"NAME"}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             c.engine.input().clearAxis(a[0].text);
              return true;
          }},
         {"axis",

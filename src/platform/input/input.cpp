@@ -77,12 +77,14 @@ std::string_view keyName(Key key) {
 
 void Input::pressKey(Key key) {
     if (key == Key::None) return;
+    if (observer_) observer_->keyChanged(key, true);
     pendingDown_.insert(key);
     pendingUp_.erase(key);
 }
 
 void Input::releaseKey(Key key) {
     if (key == Key::None) return;
+    if (observer_) observer_->keyChanged(key, false);
     pendingUp_.insert(key);
 }
 
@@ -111,10 +113,13 @@ float Input::axis(std::string_view name) const {
 }
 
 void Input::setAxis(std::string_view name, float value) {
-    axes_[std::string(name)] = std::clamp(value, -1.f, 1.f);
+    float v = std::clamp(value, -1.f, 1.f);
+    if (observer_) observer_->axisChanged(name, v, false);
+    axes_[std::string(name)] = v;
 }
 
 void Input::clearAxis(std::string_view name) {
+    if (observer_) observer_->axisChanged(name, 0, true);
     axes_.erase(std::string(name));
 }
 

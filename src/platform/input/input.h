@@ -67,9 +67,24 @@ enum class Key {
     F11,
 };
 
+// What a finger did to a control: a tap (press and release on it), a finger put
+// down and kept there, lifted again, or a slider dragged to a value.
+enum class Touch { Press, Hold, Release, Slide };
+
 // "A", "PageUp", "Escape"...; Key::None for an unknown name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+
+// Told of everything a player does, as it is fed in: for recording a session.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void keyChanged(Key key, bool down) = 0;
+    // An axis set to `value`, or handed back to the keys (`cleared`).
+    virtual void axisChanged(std::string_view name, float value, bool cleared) = 0;
+    // A finger on an on-screen control, named by its object path.
+    virtual void touched(Touch touch, const std::string& controlPath, float value) = 0;
+};
 
 class Input {
 public:
@@ -93,10 +108,18 @@ public:
     // Engine side: call once at the start of every frame.
     void beginFrame();
 
+    // One observer at a time (nullptr: none); it must outlive its registration.
+    void setObserver(InputObserver* observer) { observer_ = observer; }
+    // The interface and scripts report a touch on a control here.
+    void noteTouch(Touch touch, const std::string& controlPath, float value = 0) {
+        if (observer_) observer_->touched(touch, controlPath, value);
+    }
+
 private:
     std::unordered_set<Key> held_, down_, up_;
     std::unordered_set<Key> pendingDown_, pendingUp_;
     std::unordered_map<std::string, float> axes_;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace furrow

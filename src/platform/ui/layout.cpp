@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -191,6 +192,9 @@ void PointerRouter::pointerDown(Engine& engine, std::int64_t pointer, Vec2 point
     if (!t) return;
     Press& press = presses_[pointer];
     press = {hit.control, hit.rect};
+    // Buttons, toggles and sliders act on release; other controls while held.
+    if (!dynamic_cast<Selectable*>(hit.control))
+        engine.input().noteTouch(Touch::Hold, hit.control->object().path());
     t->pointerDown();
     moveHeld(press, point);
 }
@@ -214,7 +218,12 @@ void PointerRouter::pointerUp(Engine& engine, std::int64_t pointer, Vec2 point) 
         return;
     }
     t->pointerUp();
+    auto* selectable = dynamic_cast<Selectable*>(c);
+    if (!selectable) engine.input().noteTouch(Touch::Release, c->object().path());
+    if (auto* s = dynamic_cast<Slider*>(c))
+        engine.input().noteTouch(Touch::Slide, c->object().path(), s->value());
     if (hitTest(layoutInterface(engine), point).control != c) return;
+    if (selectable && !dynamic_cast<Slider*>(c)) engine.input().noteTouch(Touch::Press, c->object().path());
     t->pointerClick();
     if (auto* field = dynamic_cast<InputField*>(c); field && field->editing()) editing_ = c;
 }

@@ -1,0 +1,382 @@
+#include "app/runner/autoplay.h"
+
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "app/runner/recorder.h"
+#include "app/runner/script.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/timer_script.h"
+#include "platform/app/app.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/pointer.h"
+#include "platform/kits/character_controller.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
+#include "platform/ui/button.h"
+#include "world/fork_controller.h"
+#include "world/instruction_manager_crop_mode.h"
+#include "world/level_meta.h"
+#include "world/load_crop_trigger.h"
+#include "world/player_manager.h"
+#include "world/seed_shop_panel.h"
+
+namespace furrow {
+
+namespace {
+
+std::string fixed1(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string where(Vec3 p) {
+    return "(" + fixed1(p.x) + ", " + fixed1(p.y) + ", " + fixed1(p.z) + ")";
+}
+
+bool shown(const Object* o) {
+    return o && o->activeInHierarchy();
+}
+
+// The button a finger would use on a panel: the one named `name`, else the first one.
+Object* buttonOn(const Object* panel, std::string_view name) {
+    if (!panel) return nullptr;
+    Object* first = nullptr;
+    std::vector<const Object*> todo{panel};
+    while (!todo.empty()) {
+        const Object* o = todo.back();
+        todo.pop_back();
+        if (Button* b = o->getComponent<Button>()) {
+            if (o->name() == name) return &b->object();
+            if (!first) first = &b->object();
+        }
+        for (std::size_t i = o->childCount(); i-- > 0;) todo.push_back(o->child(i));
+    }
+    return first;
+}
+
+PointerTarget* pointerTargetOf(Object& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (auto* p = dynamic_cast<PointerTarget*>(o.component(i))) return p;
+    return nullptr;
+}
+
+std::string levelName(LevelChoice c) {
+    return std::to_string(c.mode) + " " + std::to_string(c.level);
+}
+
+// Stands for the tool, load, shop and lifter buttons too as the game grows: every
+// button that offers the next step of a task, in the order a player would use them.
+std::vector<Object*> actionButtons(GamePlayManager& gm) {
+    return {gm.rideTractorBtn.get(), gm.attachToolBtn.get(), gm.releaseToolBtn.get()};
+}
+
+}  // namespace
+
+LevelBot::LevelBot(Engine& engine, LevelChoice choice, std::ostream& out)
+    : engine_(engine), choice_(choice), out_(out), steer_(engine) {}
+
+std::string LevelBot::setupScript() const {
+    std::string mode = std::to_string(choice_.mode);
+    std::string unlockKey = saved_keys::TotalLevelsUnlockedMode(choice_.mode);
+    // The level must be open in the level selection; progress already made is kept.
+    int unlocked = std::max(engine_.store().getInt(unlockKey, 0), choice_.level - 1);
+    return "set-int " + std::string(saved_keys::CurrentMode) + " " + mode + "\n" + "set-int " +
+           std::string(saved_keys::SelectedLevel) + " " + std::to_string(choice_.level - 1) + "\n" +
+           "set-int " + unlockKey + " " + std::to_string(unlocked) + "\n" +
+           "set-field Game_Controller Mode Mode_" + mode + "\n" +
+           "set-field Game_Controller totalUnlockedLevelsPref " + unlockKey + "\n" + "load Gameplay\n";
+}
+
+bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
+    if (choice_.mode < 1 || choice_.mode > 3 || choice_.level < 1) {
+        error = "no level " + levelName(choice_) + ": the bot plays modes 1 to 3, levels from 1";
+        return false;
+    }
+    std::string setup = setupScript();
+    if (recorder) recorder->addLines(setup);
+    std::ostringstream quiet;
+    ScriptRunner runner(engine_, quiet);
+    ScriptResult r = runner.runText(setup, "autoplay set-up");
+    if (!r.ok) {
+        error = "level " + levelName(choice_) + " did not load: " + r.message;
+        return false;
+    }
+    GamePlayManager* gm = GamePlayManager::Ins();
+    if (!gm) {
+        error = "level " + levelName(choice_) + ": the gameplay scene has no gameplay controller";
+        return false;
+    }
+    std::size_t mode = static_cast<std::size_t>(choice_.mode - 1);
+    const Object* parent =
+        mode < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[mode].get() : nullptr;
+    if (!parent || static_cast<std::size_t>(choice_.level) > parent->childCount()) {
+        error = "no level " + levelName(choice_) + " in the content (mode " + std::to_string(choice_.mode) +
+                " has " + std::to_string(parent ? parent->childCount() : 0) + ")";
+        return false;
+    }
+    startTime_ = progressTime_ = engine_.time().gameTime();
+    return true;
+}
+
+void LevelBot::finish(bool won, std::string reason) {
+    steer_.letGo();
+    outcome_.finished = true;
+    outcome_.won = won;
+    outcome_.reason = std::move(reason);
+    outcome_.seconds = engine_.time().gameTime() - startTime_;
+    if (won)
+        out_ << "won " << levelName(choice_) << " in " << fixed1(outcome_.seconds) << " s\n";
+    else
+        out_ << "lost " << levelName(choice_) << ": " << outcome_.reason << "\n";
+    out_.flush();
+}
+
+bool LevelBot::tap(Object* control) {
+    if (!shown(control)) return false;
+    PointerTarget* t = pointerTargetOf(*control);
+    if (!t || !t->acceptsPointer()) return false;
+    double now = engine_.time().realTime();
+    if (auto it = tappedAt_.find(control); it != tappedAt_.end() && now - it->second < 0.5) return false;
+    tappedAt_[control] = now;
+    engine_.input().noteTouch(Touch::Press, control->path());
+    t->pointerDown();
+    t->pointerUp();
+    t->pointerClick();
+    return true;
+}
+
+void LevelBot::reportCheckpoint(int checkpoint, const Object* avatar) {
+    out_ << "  " << fixed1(engine_.time().gameTime() - startTime_) << " s  checkpoint " << checkpoint
+         << "  at " << (avatar ? where(avatar->position()) : std::string("(nowhere)")) << std::endl;
+}
+
+bool LevelBot::step() {
+    if (outcome_.finished) return false;
+    if (engine_.app().quitRequested()) {
+        finish(false, "the game quit");
+        return false;
+    }
+    GamePlayManager* gm = GamePlayManager::Ins();
+    Game_Controller* registry = Game_Controller::Instance();
+    if (!gm || !registry) {
+        finish(false, "the gameplay scene is gone");
+        return false;
+    }
+    double now = engine_.time().gameTime();
+    double played = now - startTime_;
+
+    // How the level ended, as the panels say.
+    if (shown(gm->completeScreen.get())) {
+        finish(true, "");
+        return false;
+    }
+    if (shown(gm->failedScreen.get())) {
+        finish(false, reviveOffered_ ? "time ran out (no revive was granted)" : "the level failed");
+        return false;
+    }
+    if (played > maxSeconds) {
+        finish(false, "not finished within " + fixed1(maxSeconds) + " s");
+        return false;
+    }
+
+    LevelMeta* level = registry->ref_LevelMeta.get();
+    PlayerManager* players = registry->ref_PlayerManager.get();
+    Object* farmerObject = players ? players->tpCharacter.get() : nullptr;
+    Object* tractorObject = players ? players->currentTractor.get() : nullptr;
+    // Whoever the player moves now: the farmer, the tractor or the fork lifter.
+    const Object* avatar = shown(farmerObject) ? farmerObject : tractorObject;
+    if (VehicleController* driven = drivenVehicle(engine_); !shown(farmerObject) && drivable(driven))
+        avatar = &driven->object();
+    if (level && level->checkPointnum != checkpoint_) {
+        checkpoint_ = level->checkPointnum;
+        progressTime_ = now;
+        reportCheckpoint(checkpoint_, avatar);
+    }
+
+    // Offers between the level's end and its completion panel: not now, thanks.
+    for (auto [panel, button] :
+         {std::pair{gm->rateUsScreen.get(), "LaterButton"}, std::pair{gm->newModePanel.get(), "CloseButton"}})
+        if (shown(panel)) {
+            steer_.letGo();
+            tap(buttonOn(panel, button));
+            return true;
+        }
+
+    // Time up: take the revive offer; without a video to watch the spinner runs out.
+    TimerScript* timer = gm->timerScript.get();
+    if (timer && shown(timer->rewardedAd.get())) {
+        steer_.letGo();
+        if (!reviveOffered_) tap(buttonOn(timer->rewardedAd.get(), "ReviveButton"));
+        reviveOffered_ = true;
+        return true;
+    }
+    if (reviveOffered_ && timer && !timer->stopTimer) reviveOffered_ = false;  // revived: play on
+
+    // Read the instruction to its end, then close it.
+    if (auto* im = registry->ref_InstructionManager_CropMode.get(); im && shown(im->instrctionPanel.get())) {
+        steer_.letGo();
+        if (!im->sequenceRunning(im->activeTypingSequence))
+            tap(buttonOn(im->instrctionPanel.get(), "CloseButton"));
+        return true;
+    }
+
+    // Not enough coins for that bag: close the notice (the shop then offers a cheaper one).
+    if (shown(gm->notEnoughCoinsPanel.get())) {
+        steer_.letGo();
+        tap(buttonOn(gm->notEnoughCoinsPanel.get(), "CloseButton"));
+        return true;
+    }
+    // The seed shop: the first bag whose price the balance covers, then buy.
+    if (shown(gm->shopPanel.get())) {
+        steer_.letGo();
+        SeedShopPanel* shop = gm->shopPanel->getComponent<SeedShopPanel>();
+        if (!shop) shop = gm->shopPanel->getComponentInChildren<SeedShopPanel>();
+        if (!shop) return true;
+        int coins = engine_.store().getInt(saved_keys::TotalCoinsEarned, 0);
+        int pick = -1;
+        for (std::size_t i = 0; i < shop->seedPrices.size() && i < shop->seedBags.size(); ++i)
+            if (shop->seedPrices[i] <= coins) {
+                pick = static_cast<int>(i);
+                break;
+            }
+        if (pick < 0) {
+            finish(false, "not enough coins (" + std::to_string(coins) + ") for any seed bag");
+            return false;
+        }
+        if (shop->selectedSeed != pick) {
+            if (Image* bag = shop->seedBags[static_cast<std::size_t>(pick)].get()) tap(&bag->object());
+        } else if (Button* buy = shop->buyButton.get()) {
+            tap(&buy->object());
+        }
+        return true;
+    }
+
+    // A button that offers the next step of the task.
+    for (Object* b : actionButtons(*gm))
+        if (shown(b)) {
+            steer_.letGo();
+            tap(b);
+            return true;
+        }
+
+    if (now - progressTime_ > stuckSeconds) {
+        std::string away;
+        if (level && avatar && checkpoint_ >= 0 &&
+            static_cast<std::size_t>(checkpoint_) < level->triggers_Map_DesPoint.size())
+            if (const Object* target = level->triggers_Map_DesPoint[checkpoint_].get())
+                away = ", " + fixed1(groundDistance(avatar->position(), target->position())) +
+                       " m from its target";
+        finish(false, "stuck at checkpoint " + std::to_string(checkpoint_) + away + " after " +
+                          fixed1(stuckSeconds) + " s");
+        return false;
+    }
+
+    // Follow the route to the current checkpoint's target.
+    const Object* target = nullptr;
+    if (level && checkpoint_ >= 0 &&
+        static_cast<std::size_t>(checkpoint_) < level->triggers_Map_DesPoint.size())
+        target = level->triggers_Map_DesPoint[checkpoint_].get();
+    // With a crop on the fork the route still ends at the pile; the crop goes to the
+    // delivery circle by the tractor, once the fork has lifted it.
+    if (const Object* delivery = forkDeliveryTarget(now)) {
+        if (now - cropOnForkSince_ < kForkLiftSeconds) {
+            steer_.letGo();
+            return true;
+        }
+        target = delivery;
+    }
+    if (!target) {
+        steer_.letGo();
+        return true;
+    }
+    if (CharacterController* farmer = walkingFarmer(engine_)) {
+        if (steer_.walk(*farmer, target->position()) <= 0.8f) steer_.letGo();
+        return true;
+    }
+    VehicleController* vehicle = drivenVehicle(engine_);
+    if (drivable(vehicle)) {
+        // On the fork lifter the fork goes all the way down first, to slide under the crop.
+        if (vehicle->object().getComponentInChildren<ForkController>() ||
+            vehicle->object().getComponentInParent<ForkController>()) {
+            if (forkDownSince_ < 0 && cropOnForkSince_ < 0) {
+                forkDownSince_ = now;
+                engine_.input().pressKey(Key::PageDown);
+            } else if (forkDownSince_ >= 0 && !forkDown_ && now - forkDownSince_ >= kForkLowerSeconds) {
+                engine_.input().releaseKey(Key::PageDown);
+                forkDown_ = true;
+            }
+        }
+        if (steer_.drive(*vehicle, target->position()) <= 1.5f) steer_.letGo();
+        return true;
+    }
+    // A fade or a zone has the tractor: hands off until it is given back.
+    steer_.letGo();
+    return true;
+}
+
+const Object* LevelBot::forkDeliveryTarget(double now) {
+    bool carrying = false;
+    for (ForkController* fork : engine_.findAll<ForkController>())
+        for (auto& crop : fork->loadedCrop)
+            if (shown(crop.get())) carrying = true;
+    if (!carrying) {
+        cropOnForkSince_ = -1;
+        return nullptr;
+    }
+    if (cropOnForkSince_ < 0) cropOnForkSince_ = now;
+    for (LoadCropTrigger* zone : engine_.findAll<LoadCropTrigger>())
+        if (zone->object().hasTag("UnloadCrop")) return &zone->object();
+    return nullptr;
+}
+
+std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
+    std::vector<LevelChoice> out;
+    const SceneEntry* gameplay = engine.scenes().lookup("Gameplay");
+    if (!gameplay || !engine.scenes().loadNow(*gameplay)) {
+        error = "the gameplay scene does not load";
+        return out;
+    }
+    GamePlayManager* gm = GamePlayManager::Ins();
+    if (!gm) {
+        error = "the gameplay scene has no gameplay controller";
+        return out;
+    }
+    for (int mode = 1; mode <= 3; ++mode) {
+        std::size_t m = static_cast<std::size_t>(mode - 1);
+        const Object* parent =
+            m < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[m].get() : nullptr;
+        if (!parent) continue;
+        for (std::size_t i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->getComponent<LevelMeta>()) out.push_back({mode, static_cast<int>(i) + 1});
+    }
+    if (out.empty()) error = "the gameplay scene has no levels in modes 1 to 3";
+    return out;
+}
+
+bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
+                      double frameStep, SessionRecorder* recorder) {
+    bool allWon = true;
+    for (LevelChoice choice : levels) {
+        LevelBot bot(engine, choice, out);
+        std::string error;
+        if (!bot.begin(error, recorder)) {
+            out << "lost " << levelName(choice) << ": " << error << "\n";
+            allWon = false;
+            continue;
+        }
+        out << "playing " << levelName(choice) << "\n";
+        while (bot.step()) engine.frame(frameStep);
+        allWon = allWon && bot.outcome().won;
+    }
+    return allWon;
+}
+
+}  // namespace furrow

@@ -1,0 +1,92 @@
+#pragma once
+// The level bot: plays a level the way a player does, with the same controls —
+// it closes the instruction panel once it has typed, walks the farmer to the
+// tractor and presses RIDE, drives the route to the current checkpoint's target,
+// presses the action buttons that appear and takes the revive offer, and stops at
+// the completion panel (won) or the failure panel or its time limit (lost). It
+// reads the screen and the level's progress; it never moves objects or calls game
+// operations itself.
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/runner/steering.h"
+#include "platform/core/ref.h"
+
+namespace furrow {
+
+class Engine;
+class Object;
+class SessionRecorder;
+
+struct LevelChoice {
+    int mode = 1;   // 1..3
+    int level = 1;  // 1-based, as the level selection numbers them
+};
+
+struct AutoplayOutcome {
+    bool finished = false;
+    bool won = false;
+    std::string reason;  // why it was lost
+    double seconds = 0;  // game time from the level's start
+};
+
+class LevelBot {
+public:
+    LevelBot(Engine& engine, LevelChoice choice, std::ostream& out);
+
+    // The script lines that pick the level as the mode and level selection would
+    // (the saved mode, level and unlock, the registry's mode) and load the gameplay scene.
+    std::string setupScript() const;
+    // Runs the set-up; false with `error` when the level does not exist or will not load.
+    bool begin(std::string& error, SessionRecorder* recorder = nullptr);
+    // Looks at the screen and sets the controls for the next frame. False once the
+    // level is over (outcome() says how).
+    bool step();
+    const AutoplayOutcome& outcome() const { return outcome_; }
+
+    // Game seconds without reaching a new checkpoint before the bot gives up.
+    double stuckSeconds = 150;
+    // Game seconds the whole level may take.
+    double maxSeconds = 900;
+
+private:
+    void finish(bool won, std::string reason);
+    // Taps a control as a finger would, at most once every half second of real time.
+    bool tap(Object* control);
+    void reportCheckpoint(int checkpoint, const Object* avatar);
+    // While the fork carries a crop: the delivery zone to take it to, else nullptr.
+    const Object* forkDeliveryTarget(double now);
+
+    // Game seconds the fork lifts a picked-up crop by itself while the lifter stands still.
+    static constexpr double kForkLiftSeconds = 4.5;
+    // Game seconds Page Down is held to bring the fork to the bottom.
+    static constexpr double kForkLowerSeconds = 2.5;
+
+    Engine& engine_;
+    LevelChoice choice_;
+    std::ostream& out_;
+    Steering steer_;
+    AutoplayOutcome outcome_;
+    double startTime_ = 0;
+    double progressTime_ = 0;
+    int checkpoint_ = -1;
+    bool reviveOffered_ = false;
+    double cropOnForkSince_ = -1;
+    double forkDownSince_ = -1;
+    bool forkDown_ = false;
+    std::map<const Object*, double> tappedAt_;
+};
+
+// The levels of each mode in the content, found in the gameplay scene.
+std::vector<LevelChoice> allLevels(Engine& engine, std::string& error);
+
+// Plays the levels one after another on the virtual clock, printing a line per
+// checkpoint and one result line per level; true when every level was won.
+bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
+                      double frameStep, SessionRecorder* recorder);
+
+}  // namespace furrow
