@@ -11,7 +11,9 @@ tasks in order as task kinds at named places, its clock and its four dialogues.
 Change this script, not the JSON."""
 
 import json
+import re
 import os
+import sys
 
 import fork_lifter_model
 
@@ -890,7 +892,63 @@ def write(path, data):
             f.write("\n")
 
 
+# ---- The table of levels in docs/levels.md ----------------------------------------------
+
+DOC = os.path.join(os.path.dirname(__file__), "..", "docs", "levels.md")
+TABLE_BEGIN, TABLE_END = "<!-- level table: begin -->", "<!-- level table: end -->"
+
+
+def level_row(mode, index, level, won):
+    st = level["start"]
+    start = "on foot" if st["who"] == "farmer" else "tractor" + (", loaded" if st.get("loaded") else "")
+    tools = [st["tool"]] if st.get("tool", "None") != "None" else []
+    for t in level["tasks"]:
+        if "tool" in t and t["tool"] not in tools:
+            tools.append(t["tool"])
+    loads = [st["load"]] if st.get("loaded") else []
+    loads += [f"{t['crop']} (fork lifter)" for t in level["tasks"] if t["kind"] == "fork"]
+    kinds = {t["kind"] for t in level["tasks"]}
+    if "item" in level:
+        where = "seed shop" if "shop" in kinds else "loading bay"
+        loads.append(f"{LOAD_KINDS[level['item']]} ({where})")
+    elif "goods" in kinds and st.get("load", "none") != "none":
+        loads.append(f"{st['load']} (loading bay)")
+    timed = f"{level['time']} s" if level["time"] > 0 else "no"
+    tasks = ", ".join(t["kind"] for t in level["tasks"])
+    bot = won.get((mode, index + 1), "")
+    return (f"| {mode} | {index + 1} | {start} | {', '.join(tools) or '-'} | {', '.join(loads) or '-'} | "
+            f"{timed} | {len(level['tasks'])} ({tasks}) | {bot} |")
+
+
+def write_table(bot_log):
+    """Writes the table of levels into docs/levels.md; with the output of
+    `furrow --headless --autoplay all`, also the bot's winning times."""
+    won = {}
+    if bot_log:
+        with open(bot_log) as f:
+            for line in f:
+                m = re.match(r"won (\d+) (\d+) in ([0-9.]+) s", line.strip())
+                if m:
+                    won[(int(m.group(1)), int(m.group(2)))] = f"{m.group(3)} s"
+    rows = ["| Mode | Level | Start | Tools | Loads | Clock | Checkpoints | Bot won in |",
+            "| --- | ---: | --- | --- | --- | ---: | --- | ---: |"]
+    for mode, specs in LEVELS.items():
+        rows += [level_row(mode, i, s, won) for i, s in enumerate(specs)]
+    with open(DOC) as f:
+        doc = f.read()
+    table = TABLE_BEGIN + "\n" + "\n".join(rows) + "\n" + TABLE_END
+    if TABLE_BEGIN in doc:
+        doc = doc[:doc.index(TABLE_BEGIN)] + table + doc[doc.index(TABLE_END) + len(TABLE_END):]
+    else:
+        doc = doc.rstrip("\n") + "\n\n" + table + "\n"
+    with open(DOC, "w") as f:
+        f.write(doc)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--table":
+        write_table(sys.argv[2] if len(sys.argv) > 2 else None)
+        return
     check_set(LEVELS)
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
