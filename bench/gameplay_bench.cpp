@@ -4,6 +4,8 @@
 //                          the components start and route guidance builds the navigation mesh
 //   BM_GameplayLoadAsync   the same scene through loadAsync, as the loading screen asks for it,
 //                          frames run until it is active, plus the first frame after it
+//   BM_LevelFrame          every Engine::frame of one level of modes 1-3 as the level bot plays
+//                          it to its win (one run per level), median and 95th percentile
 //   BM_GameplayDriveFrame  one Engine::frame of mode 2 level 5 (timed, three tasks) with the
 //                          trolley hitched, driven towards the silo by the bot's steering
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/autoplay.h"
 #include "app/runner/script.h"
 #include "gameplay/game_classes.h"
 #include "platform/core/object.h"
@@ -257,5 +260,42 @@ void BM_GameplayDriveFrame(benchmark::State& state) {
     state.counters["speed_mps"] = speedSum / static_cast<double>(us.size());
 }
 BENCHMARK(BM_GameplayDriveFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Every frame of one level as the bot plays it from its first dialogue to its win: walking,
+// driving with tools, the fork lifter, the zones. Only Engine::frame is timed, not the bot's
+// look at the screen. The busiest level is the one with the highest median.
+void BM_LevelFrame(benchmark::State& state) {
+    LevelChoice choice{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    std::vector<double> us;
+    bool won = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        game.run("set-int TotalCoinsEarned 1000\n", "coins for the seed shop");
+        std::ostringstream out;
+        LevelBot bot(*game.engine, choice, out);
+        std::string error;
+        if (!bot.begin(error)) throw std::runtime_error(error);
+        state.ResumeTiming();
+        while (bot.step()) {
+            auto t0 = Clock::now();
+            game.engine->frame(kStep);
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        won = bot.outcome().won;
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p95_us"] = at(0.95);
+    state.counters["frames"] = static_cast<double>(us.size());
+    state.counters["won"] = won ? 1 : 0;
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->ArgNames({"mode", "level"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
