@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/front_end_flags.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/ads_seam.h"
 #include "gameplay/game_controller.h"
@@ -30,9 +30,9 @@ void ModeSelection_Handler::start() {
     if (!store.hasKey(saved_keys::CurrentMode)) store.setInt(saved_keys::CurrentMode, 2);
     currentMode = store.getInt(saved_keys::CurrentMode, 2);
 
-    FrontEndFlags& flags = FrontEndFlags::of(engine());
-    if (flags.backFromPlayerSelection) {
-        flags.backFromPlayerSelection = false;
+    bool& backFromStore = MainMenu_Manager::backFromPlayerSelection(engine());
+    if (backFromStore) {
+        backFromStore = false;
         showAt(AllModesLevelSelections, currentMode - 1, true);
         show(ModeSelectionPanel, false);
     } else {

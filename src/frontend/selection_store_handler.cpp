@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/front_end_flags.h"
+#include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/ads_seam.h"
 #include "gameplay/saved_keys.h"
@@ -187,7 +187,7 @@ void SelectionStoreHandler::selectedPlayer() {
 }
 
 void SelectionStoreHandler::BackBtn() {
-    FrontEndFlags::of(engine()).backFromPlayerSelection = true;
+    MainMenu_Manager::backFromPlayerSelection(engine()) = true;
     startSequence(LoadScene(2));
 }
 
