@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 game="${1:-build/dev}/furrow"
 out=docs/screenshots
 fixtures=tests/fixtures/desktop/front
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 
 # name, then the game seconds to play after the script before the frame is drawn
 shots=(
@@ -25,7 +27,8 @@ for shot in "${shots[@]}"; do
     [[ "$screen" == *notch* ]] && suffix="_notch"
     # shellcheck disable=SC2086
     xvfb-run -a "$game" --temp-data --content content --window $screen \
-      --script "$fixtures/$name.fws" --at "$at" --screenshot "$out/$name$suffix.png" >/dev/null
+      --script "$fixtures/$name.fws" --at "$at" --screenshot "$out/$name$suffix.png" >"$log" 2>&1 \
+      || { cat "$log"; exit 1; }
     echo "$out/$name$suffix.png"
   done
 done

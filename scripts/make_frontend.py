@@ -211,7 +211,7 @@ NAMES = {"FR": "France", "DE": "Germany", "IT": "Italy", "ES": "Spain", "IE": "I
          "DK": "Denmark", "FI": "Finland", "CH": "Switzerland", "JP": "Japan", "BD": "Bangladesh",
          "IN": "India", "NG": "Nigeria", "RU": "Russia"}
 TILE_OFF = {"sprite": "", "color": "#3d5e3f"}
-TILE_ON = {"sprite": "", "color": GOLD}
+TILE_ON = {"sprite": "", "color": ORANGE}
 GENDER_OFF = {"sprite": "", "color": "#3d5e3f"}
 GENDER_ON = {"sprite": "", "color": GOLD}
 
