@@ -183,7 +183,7 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     barImage.fillMethod = FillMethod::Horizontal;
     progress = &bar;
 
-    Object& close = element(e, "Close", screen, {1, 1}, {1, 1}, {1, 1}, {-28, -24}, {180, 64});
+    Object& close = element(e, "Close", screen, {1, 1}, {1, 1}, {1, 1}, {-28, -24}, {220, 64});
     closeButton = &button(close, kCloseColour, [weak] {
         if (auto n = weak.lock()) n->close(false);
     });
@@ -225,6 +225,11 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     bt2.fontSize = 24;
     bt2.color = {0.25f, 0.27f, 0.33f, 1};
     consentBody2 = &bt2;
+    Object& b3 = element(e, "Note", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {700, 36});
+    Text& bt3 = b3.addComponent<Text>();
+    bt3.text = "A test form of the local ad network: nothing leaves this device.";
+    bt3.fontSize = 20;
+    bt3.color = {0.45f, 0.47f, 0.55f, 1};
     Object& consentObj = element(e, "Consent", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -140}, {300, 76});
     button(consentObj, kConsentColour, [weak] {
         if (auto n = weak.lock()) n->answerForm(true);
