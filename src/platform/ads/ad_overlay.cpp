@@ -6,6 +6,7 @@
 
 #include "platform/ads/local_ad_impl.h"
 #include "platform/app/app.h"
+#include "platform/ui/back_action.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -159,6 +160,11 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     Object& screen = filling(e, "FullScreenAd", root);
     image(screen, kScreenColour);
     fullScreen = &screen;
+    // The back key reaches the advert, not the game beneath it: it closes the advert
+    // once its countdown is over, and does nothing before.
+    screen.addComponent<BackAction>().onBack.addListener([weak] {
+        if (auto n = weak.lock()) n->close(false);
+    });
     Object& badge = element(e, "Badge", screen, {0, 1}, {0, 1}, {0, 1}, {28, -24}, {190, 58});
     image(badge, kBadgeColour, false);
     label(e, badge, "Test Ad", 32, kDarkText);
@@ -208,6 +214,8 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     Object& form = filling(e, "ConsentForm", root);
     image(form, kFormBackdrop);
     consentForm = &form;
+    // The form waits for an answer (or its X): the back key does nothing here.
+    form.addComponent<BackAction>();
     Object& panel = element(e, "Panel", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {780, 470});
     image(panel, kFormPanel);
     Object& head = element(e, "Title", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -34}, {700, 60});

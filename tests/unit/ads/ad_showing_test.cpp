@@ -7,6 +7,9 @@
 
 #include "ad_network_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/ui/back_action.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
 namespace furrow::testing {
@@ -232,6 +235,33 @@ TEST_F(ShowTest, AnAppOpenAdvertShownBeforeExpiryClosesAfterItsCountdown) {
     EXPECT_TRUE(net().closeFullScreen());
     engine().runFrames(1);
     EXPECT_EQ(events.back(), "closed");
+}
+
+TEST_F(ShowTest, TheBackKeyReachesTheAdvertNotTheGameBeneath) {
+    settings();
+    Object& pause = engine().createObject("Canvas");
+    pause.addComponent<Canvas>();
+    int gameBacks = 0;
+    pause.addComponent<BackAction>().onBack.addListener([&] { ++gameBacks; });
+    auto back = [&] {
+        engine().input().pressKey(Key::Escape);
+        engine().runFrames(1);
+        engine().input().releaseKey(Key::Escape);
+        engine().runFrames(1);
+    };
+    auto ad = interstitial();
+    ad->show();
+    engine().runFrames(1);
+    back();
+    EXPECT_EQ(gameBacks, 0);
+    EXPECT_TRUE(net().showingFullScreen());  // the countdown still runs
+    engine().run(3);
+    back();
+    EXPECT_FALSE(net().showingFullScreen());
+    EXPECT_EQ(gameBacks, 0);
+    EXPECT_EQ(events.back(), "closed");
+    back();
+    EXPECT_EQ(gameBacks, 1);  // nothing of the network on screen: the game's panel has it
 }
 
 TEST_F(ShowTest, AnEventHandlerThatThrowsIsLoggedAndTheGameGoesOn) {

@@ -9,6 +9,7 @@
 
 #include "ad_network_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/layout.h"
 
 namespace furrow::testing {
@@ -345,6 +346,13 @@ TEST_F(ConsentTest, AFormClosedUnansweredLeavesTheStatusRequired) {
     ASSERT_NE(form, nullptr);
     bool dismissed = false;
     form->show([&](std::optional<AdError>) { dismissed = true; });
+    // The back key does not dismiss it.
+    engine().input().pressKey(Key::Escape);
+    engine().runFrames(1);
+    engine().input().releaseKey(Key::Escape);
+    engine().runFrames(1);
+    EXPECT_FALSE(dismissed);
+    EXPECT_TRUE(net().showingConsentForm());
     EXPECT_TRUE(press("AdOverlay/ConsentForm/Close"));
     engine().runFrames(1);
     EXPECT_TRUE(dismissed);
