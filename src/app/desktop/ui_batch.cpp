@@ -116,6 +116,7 @@ void UiBatch::begin(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     vertices_.clear();
+    counts_ = {};
     font_.beginFrame();
 }
 
@@ -232,6 +233,7 @@ void UiBatch::flush() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
                         font_.atlas().data());
+        counts_.bytes += static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize;
     }
     if (vertices_.empty()) return;
     glViewport(0, 0, width_, height_);
@@ -251,6 +253,9 @@ void UiBatch::flush() {
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
+    counts_.drawCalls += 1;
+    counts_.vertices += vertices_.size();
+    counts_.bytes += vertices_.size() * sizeof(Vertex);
 }
 
 }  // namespace furrow::desktop
