@@ -23,7 +23,12 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vClip;
 out vec4 vParams;
+flat out vec2 vEdge;
 void main() {
+    // Where a radial fill ends, as a direction clockwise from twelve o'clock: worked out
+    // once a corner, so pixels only compare sides.
+    float turn = aParams.w * 6.2831853;
+    vEdge = vec2(sin(turn), cos(turn));
     vPos = aPos;
     vLocal = aLocal;
     vHalf = aHalf;
@@ -45,6 +50,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vClip;
 in vec4 vParams;
+flat in vec2 vEdge;
 uniform sampler2D uAtlas;
 out vec4 outColor;
 void main() {
@@ -66,10 +72,12 @@ void main() {
         a = clamp(0.5 - dist, 0.0, 1.0);
     }
     if (vParams.w < 1.0) {
-        // Clockwise from twelve o'clock.
-        float angle = atan(vLocal.x, vLocal.y);
-        if (angle < 0.0) angle += 6.2831853;
-        if (angle > vParams.w * 6.2831853) a = 0.0;
+        // Filled clockwise from twelve o'clock to the edge: the right half and whatever lies
+        // before the edge, both for a fill up to half the turn, either past it.
+        bool right = vLocal.x >= 0.0;
+        bool before = vEdge.x * vLocal.y - vEdge.y * vLocal.x >= 0.0;
+        bool filled = vParams.w <= 0.5 ? right && before : right || before;
+        if (!filled || vParams.w <= 0.0) a = 0.0;
     }
     if (a <= 0.0) discard;
     outColor = vec4(vColor.rgb, vColor.a * a);

@@ -66,20 +66,20 @@ uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec3 vWorld;
-out vec3 vAmbient;
+uniform vec3 uEye;
+out vec3 vFromEye;
+out vec4 vAmbient;  // alpha in w
 out vec3 vDirect;
-out vec4 vLight;
-out float vAlpha;
+out vec3 vLight;
 void main() {
     placeVertex();
     vec3 n = normalize(normal);
     float direct = max(dot(n, -uLightDir), 0.0);
-    vAmbient = colour.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * uAmbient;
+    vAmbient = vec4(colour.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * uAmbient, colour.a);
     vDirect = colour.rgb * uLightColor * direct;
-    vAlpha = colour.a;
-    vWorld = world;
-    vLight = uLightViewProj * vec4(world, 1.0);
+    vFromEye = world - uEye;
+    // The sun's view is orthographic (w is 1): its map coordinates are linear in the world.
+    vLight = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -87,27 +87,26 @@ void main() {
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vAmbient;
+in vec3 vFromEye;
+in vec4 vAmbient;
 in vec3 vDirect;
-in vec4 vLight;
-in float vAlpha;
-uniform vec3 uEye;
+in vec3 vLight;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uShadowOn;
 uniform sampler2DShadow uShadow;
 out vec4 outColor;
 float lit() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadow, p);
+    // Outside the map (or before anything was drawn into it) everything is in the sun.
+    vec3 off = abs(vLight - 0.5);
+    if (uShadowOn < 0.5 || max(off.x, max(off.y, off.z)) >= 0.5) return 1.0;
+    return texture(uShadow, vLight);
 }
 void main() {
-    vec3 c = vAmbient;
+    vec3 c = vAmbient.rgb;
     if (dot(vDirect, vec3(1.0)) > 0.0) c += vDirect * lit();
-    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uEye));
-    outColor = vec4(mix(c, uFogColor, fog), vAlpha);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vFromEye));
+    outColor = vec4(mix(c, uFogColor, fog), vAmbient.a);
 }
 )";
 
