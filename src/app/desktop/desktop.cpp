@@ -96,11 +96,6 @@ private:
 
     // The script has run; play `at` more seconds of game time, then draw one frame to a file.
     int screenshot() {
-        double until = engine_.time().gameTime() + options_.at;
-        for (int guard = 0; engine_.time().gameTime() < until - 1e-9 && guard < 2'000'000; ++guard) {
-            if (bot_) bot_->step();
-            engine_.frame(options_.frameStep);
-        }
         desktop::OffscreenTarget target;
         std::string error;
         if (!target.create(width_, height_, error)) {
@@ -108,6 +103,17 @@ private:
             return 1;
         }
         target.bind();
+        // The last few frames are drawn too, so the renderer has followed what moves (as in
+        // play: moving meshes, the shadow map kept between frames) when the shot is taken.
+        constexpr int kDrawnBefore = 8;
+        double until = engine_.time().gameTime() + options_.at;
+        for (int guard = 0; engine_.time().gameTime() < until - 1e-9 && guard < 2'000'000; ++guard) {
+            if (bot_) bot_->step();
+            engine_.frame(options_.frameStep);
+            if (engine_.time().gameTime() >= until - kDrawnBefore * options_.frameStep - 1e-9 &&
+                engine_.time().gameTime() < until - 1e-9)
+                renderer_.drawFrame(engine_, width_, height_, nullptr);
+        }
         renderer_.drawFrame(engine_, width_, height_, nullptr);
         glFinish();
         if (!desktop::writePng(options_.screenshot, width_, height_, target.readRgba(), error)) {
@@ -125,7 +131,10 @@ private:
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         bool timed = options_.frames.has_value();
         std::vector<double> frameTimes;
+        std::vector<desktop::RendererFrame> rendererFrames;
+        std::vector<double> swapTimes;
         if (timed) frameTimes.reserve(static_cast<std::size_t>(*options_.frames));
+        if (timed) rendererFrames.reserve(static_cast<std::size_t>(*options_.frames));
         Clock::time_point last = Clock::now(), next = last;
         double startup = 0;
         bool first = true;
@@ -161,7 +170,10 @@ private:
             // would look like the one on screen is not drawn again.
             if (timed) {
                 renderer_.drawFrame(engine_, width_, height_, events.router().editing());
+                rendererFrames.push_back(renderer_.lastFrame());
+                Clock::time_point swapStart = Clock::now();
                 window_.swap();
+                swapTimes.push_back(secondsSince(swapStart));
             } else if (renderer_.drawFrameIfChanged(engine_, width_, height_, events.router().editing())) {
                 window_.swap();
             }
@@ -186,10 +198,6 @@ private:
             if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
             std::this_thread::sleep_until(next);
         }
-        if (bot_) {
-            if (!bot_->outcome().finished) std::cout << "lost: the window was closed before the end\n";
-            return bot_->outcome().won ? 0 : 1;
-        }
         if (timed && options_.report) {
             int w = 0, h = 0;
             window_.drawableSize(w, h);
@@ -203,6 +211,20 @@ private:
                       << app.screenHeight() << "\n"
                       << "report: first frame drawn " << static_cast<int>(startup * 1000 + 0.5)
                       << " ms after start-up\n";
+            for (const std::string& line : desktop::describe(rendererFrames)) std::cout << "report: " << line << "\n";
+            desktop::FrameStats swaps = desktop::frameStats(swapTimes);
+            const desktop::WorldRenderer& world = renderer_.world();
+            std::printf("report: buffer swap per frame: median %.2f ms, max %.2f ms\n", swaps.median * 1e3,
+                        swaps.worst * 1e3);
+            std::cout << "report: meshes at the end: " << world.stillMeshes() << " still, " << world.movingMeshes()
+                      << " moving; the still casters' shadow map drawn " << world.stillShadowDraws() << " times\n";
+        }
+        if (bot_) {
+            bool counted = timed && static_cast<int>(frameTimes.size()) >= *options_.frames;
+            if (!bot_->outcome().finished)
+                std::cout << (counted ? "lost: the frames to draw ran out before the end\n"
+                                      : "lost: the window was closed before the end\n");
+            return bot_->outcome().won ? 0 : 1;
         }
         return 0;
     }

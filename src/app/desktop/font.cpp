@@ -3,8 +3,10 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 namespace furrow::desktop {
 
@@ -12,6 +14,10 @@ struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, gap = 0;
+    // The font's own look-ups walk its tables every time; text is laid out every frame, so
+    // what they gave is kept (in font units, before scaling).
+    std::unordered_map<char32_t, int> advances;
+    std::unordered_map<std::uint64_t, int> kerns;
     float scaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, px); }
 };
 
@@ -29,15 +35,20 @@ bool Font::load(const std::filesystem::path& file) {
 }
 
 float Font::advance(char32_t c, float px) const {
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(c), &adv, &lsb);
-    return static_cast<float>(adv) * impl_->scaleFor(px);
+    auto [it, added] = impl_->advances.try_emplace(c, 0);
+    if (added) {
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(c), &it->second, &lsb);
+    }
+    return static_cast<float>(it->second) * impl_->scaleFor(px);
 }
 
 float Font::kerning(char32_t a, char32_t b, float px) const {
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
-           impl_->scaleFor(px);
+    // Code points need 21 bits each.
+    std::uint64_t key = (static_cast<std::uint64_t>(a) << 21) | (static_cast<std::uint64_t>(b) & 0x1fffffu);
+    auto [it, added] = impl_->kerns.try_emplace(key, 0);
+    if (added) it->second = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b));
+    return static_cast<float>(it->second) * impl_->scaleFor(px);
 }
 
 float Font::lineHeight(float px) const {

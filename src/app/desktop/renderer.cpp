@@ -1,6 +1,9 @@
 #include "app/desktop/renderer.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -21,6 +24,42 @@ namespace {
 constexpr Color kMinimapGround{0.36f, 0.5f, 0.3f, 1};
 constexpr int kMinimapRefresh = 3;  // frames between redraws of the map's picture
 constexpr Color kRouteColour{1.0f, 0.82f, 0.25f, 1};
+
+// The minimap's picture, pixel for pixel over the viewport it is drawn into.
+const char* kMapVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? -1.0 : 1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kMapFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uMap;
+uniform ivec2 uOrigin;
+out vec4 outColor;
+void main() { outColor = texelFetch(uMap, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+)";
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times the drawing code of one frame: this thread's CPU time and the clock's.
+class CostTimer {
+public:
+    CostTimer() : cpu_(threadSeconds()), wall_(Clock::now()) {}
+    void stop(RendererFrame& out) const {
+        out.cpuSeconds = threadSeconds() - cpu_;
+        out.wallSeconds = std::chrono::duration<double>(Clock::now() - wall_).count();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double cpu_;
+    Clock::time_point wall_;
+};
 }  // namespace
 
 PixelRect minimapRect(const ScreenRect& safe) {
@@ -35,8 +74,9 @@ PixelRect minimapRect(const ScreenRect& safe) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
     glDeleteFramebuffers(1, &mapFbo_);
-    GLuint rb[2] = {mapColour_, mapDepth_};
-    glDeleteRenderbuffers(2, rb);
+    glDeleteTextures(1, &mapColour_);
+    glDeleteRenderbuffers(1, &mapDepth_);
+    glDeleteVertexArrays(1, &mapVao_);
 }
 
 bool Renderer::init(std::string& error) {
@@ -45,14 +85,20 @@ bool Renderer::init(std::string& error) {
         error = "cannot read the interface font " + fontFile + " (Debian package fonts-dejavu-core)";
         return false;
     }
+    if (!mapCopy_.build(kMapVertex, kMapFragment, error)) return false;
+    mapOriginAt_ = mapCopy_.uniform("uOrigin");
+    glGenVertexArrays(1, &mapVao_);
     return world_.init(error) && ui_.init(error);
 }
 
 void Renderer::drawFrame(Engine& engine, int width, int height, const InputField* editing) {
+    CostTimer timer;
     draw(engine, gatherScene(engine), layoutInterface(engine), width, height, editing);
+    timer.stop(lastFrame_);
 }
 
 bool Renderer::drawFrameIfChanged(Engine& engine, int width, int height, const InputField* editing) {
+    CostTimer timer;
     SceneView scene = gatherScene(engine);
     std::vector<UiNode> nodes = layoutInterface(engine);
     PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -65,6 +111,7 @@ bool Renderer::drawFrameIfChanged(Engine& engine, int width, int height, const I
     f.addInterface(nodes, engine.time().realTime(), editing, screen);
     if (lastValid_ && !mapStale_ && f.value() == last_) return false;
     draw(engine, scene, nodes, width, height, editing);
+    timer.stop(lastFrame_);
     last_ = f.value();
     lastValid_ = true;
     return true;
@@ -99,7 +146,7 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
         const ViewPose& mp = scene.minimap->pose;
         Mat4 mapView = viewProjection(mp, map->width / map->height);
         // Redrawn every few frames, and only when its view or something in the world changed.
-        bool changed = mapView.m != mapViewProj_.m || world_.sceneFingerprint() != mapScene_;
+        bool changed = mapView.m != mapViewProj_.m || world_.sceneVersion() != mapScene_;
         redrawMap =
             !mapValid_ || w != mapWidth_ || h != mapHeight_ || (mapAge_ >= kMinimapRefresh && changed);
         mapStale_ = changed && !redrawMap;
@@ -109,7 +156,7 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
                              ? 2 * mp.orthographicSize
                              : 2 * std::tan(mp.fieldOfView * 0.00872665f) * std::max(1.f, mp.eye.y);
             mapViewProj_ = mapView;
-            mapScene_ = world_.sceneFingerprint();
+            mapScene_ = world_.sceneVersion();
             mapPass = world_.addPass(PassKind::Minimap, mapViewProj_, span / map->height);
         }
     } else {
@@ -130,23 +177,29 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
     world_.draw(mainPass, scene, pose, full, true, {0.76f, 0.85f, 0.92f, 1});
 
     ui_.begin(width, height);
+    mapDraws_ = 0;
     if (map) drawMinimap(scene, *map, static_cast<GLuint>(target));
     drawInterface(nodes, ui_, engine.time().realTime(), editing,
                   {0, 0, static_cast<float>(width), static_cast<float>(height)});
     ui_.flush();
+    lastFrame_.world = world_.counts();
+    lastFrame_.world.drawCalls += mapDraws_;
+    lastFrame_.interface = ui_.counts();
 }
 
 void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
     if (w != mapWidth_ || h != mapHeight_ || !mapFbo_) {
         glDeleteFramebuffers(1, &mapFbo_);
-        GLuint rb[2] = {mapColour_, mapDepth_};
-        glDeleteRenderbuffers(2, rb);
+        glDeleteTextures(1, &mapColour_);
+        glDeleteRenderbuffers(1, &mapDepth_);
         glGenFramebuffers(1, &mapFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
-        glGenRenderbuffers(1, &mapColour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, mapColour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mapColour_);
+        glGenTextures(1, &mapColour_);
+        glBindTexture(GL_TEXTURE_2D, mapColour_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColour_, 0);
         glGenRenderbuffers(1, &mapDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, mapDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -163,12 +216,22 @@ void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
 void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint target) {
     if (!mapValid_) return;
     int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mapFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, mapWidth_, mapHeight_, x, y, x + mapWidth_, y + mapHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    // The picture goes on as a quad in the frame's own drawing rather than a copy between
+    // framebuffers, which would wait for the world view to be finished first.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glViewport(x, y, mapWidth_, mapHeight_);
+    mapCopy_.use();
+    glUniform2i(mapOriginAt_, x, y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mapColour_);
+    glUniform1i(mapCopy_.uniform("uMap"), 0);
+    glBindVertexArray(mapVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    ++mapDraws_;
     const MinimapView& m = *scene.minimap;
     // Marker and route use the picture's view, so they sit on it even between redraws.
     const Mat4& vpm = mapViewProj_;

@@ -35,6 +35,10 @@ public:
     // The window lost its picture (exposed, resized): the next frame is drawn in any case.
     void forceRedraw() { lastValid_ = false; }
     std::size_t lastDrawnObjects() const { return drawn_; }
+    // The last frame drawn: the time spent in the drawing code (from gathering the scene to
+    // the last GL call, not the swap) and what it sent.
+    const RendererFrame& lastFrame() const { return lastFrame_; }
+    const WorldRenderer& world() const { return world_; }
 
 private:
     void draw(Engine& engine, const SceneView& scene, const std::vector<UiNode>& nodes, int width, int height,
@@ -48,7 +52,11 @@ private:
     WorldRenderer world_;
     UiBatch ui_{font_};
     std::size_t drawn_ = 0;
-    GLuint mapFbo_ = 0, mapColour_ = 0, mapDepth_ = 0;
+    RendererFrame lastFrame_;
+    GLuint mapFbo_ = 0, mapColour_ = 0, mapDepth_ = 0, mapVao_ = 0;
+    GlProgram mapCopy_;
+    GLint mapOriginAt_ = -1;
+    int mapDraws_ = 0;
     int mapWidth_ = 0, mapHeight_ = 0;
     int mapAge_ = 0;  // frames since the map was last drawn (counting stops at the refresh interval)
     std::uint64_t mapScene_ = 0;  // the world's fingerprint when the map was drawn

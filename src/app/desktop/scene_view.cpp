@@ -22,7 +22,7 @@ public:
             Component* c = o.component(i);
             if (!c->activeAndEnabled()) continue;
             if (auto* m = dynamic_cast<Mesh*>(c))
-                mesh(o, *m);
+                mesh(o, *m, i);
             else if (auto* cam = dynamic_cast<Camera*>(c))
                 camera(o, *cam);
             else if (auto* sun = dynamic_cast<DirectionalLight*>(c))
@@ -51,14 +51,14 @@ public:
     }
 
 private:
-    void mesh(const Object& o, const Mesh& m) {
+    void mesh(const Object& o, const Mesh& m, std::size_t index) {
         if (m.color.a <= 0) return;
         auto shape = static_cast<std::size_t>(m.shape);
         ShapeFit fit = fitShape(m.shape, m.size);
         Vec3 s = o.lossyScale();
         Vec3 p = o.position();
-        out_.shapes[shape].push_back(
-            {p, o.rotation(), furrow::scale(s, fit.scale), fit.stretch, m.color, m.castsShadow});
+        out_.shapes[shape].push_back({(o.id() << 16) | (index & 0xffffu), p, o.rotation(), furrow::scale(s, fit.scale),
+                                      fit.stretch, m.color, m.castsShadow});
         Vec3& lo = out_.boundsMin;
         Vec3& hi = out_.boundsMax;
         if (out_.drawn++ == 0) lo = hi = p;

@@ -4,6 +4,7 @@
 // the minimap's route. Holds no pointers to objects, so it outlives the frame.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ class Engine;
 namespace furrow::desktop {
 
 struct MeshInstance {
+    // Tells the same mesh from frame to frame: its object's id and the component's place.
+    std::uint64_t key = 0;
     Vec3 position;
     Quat rotation;
     Vec3 scale;  // object scale times the mesh's size

@@ -23,7 +23,12 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vClip;
 out vec4 vParams;
+flat out vec2 vEdge;
 void main() {
+    // Where a radial fill ends, as a direction clockwise from twelve o'clock: worked out
+    // once a corner, so pixels only compare sides.
+    float turn = aParams.w * 6.2831853;
+    vEdge = vec2(sin(turn), cos(turn));
     vPos = aPos;
     vLocal = aLocal;
     vHalf = aHalf;
@@ -45,6 +50,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vClip;
 in vec4 vParams;
+flat in vec2 vEdge;
 uniform sampler2D uAtlas;
 out vec4 outColor;
 void main() {
@@ -66,10 +72,12 @@ void main() {
         a = clamp(0.5 - dist, 0.0, 1.0);
     }
     if (vParams.w < 1.0) {
-        // Clockwise from twelve o'clock.
-        float angle = atan(vLocal.x, vLocal.y);
-        if (angle < 0.0) angle += 6.2831853;
-        if (angle > vParams.w * 6.2831853) a = 0.0;
+        // Filled clockwise from twelve o'clock to the edge: the right half and whatever lies
+        // before the edge, both for a fill up to half the turn, either past it.
+        bool right = vLocal.x >= 0.0;
+        bool before = vEdge.x * vLocal.y - vEdge.y * vLocal.x >= 0.0;
+        bool filled = vParams.w <= 0.5 ? right && before : right || before;
+        if (!filled || vParams.w <= 0.0) a = 0.0;
     }
     if (a <= 0.0) discard;
     outColor = vec4(vColor.rgb, vColor.a * a);
@@ -116,6 +124,7 @@ void UiBatch::begin(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     vertices_.clear();
+    counts_ = {};
     font_.beginFrame();
 }
 
@@ -232,6 +241,7 @@ void UiBatch::flush() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
                         font_.atlas().data());
+        counts_.bytes += static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize;
     }
     if (vertices_.empty()) return;
     glViewport(0, 0, width_, height_);
@@ -251,6 +261,9 @@ void UiBatch::flush() {
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
+    counts_.drawCalls += 1;
+    counts_.vertices += vertices_.size();
+    counts_.bytes += vertices_.size() * sizeof(Vertex);
 }
 
 }  // namespace furrow::desktop

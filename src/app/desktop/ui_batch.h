@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/font.h"
+#include "app/desktop/frame_stats.h"
 #include "app/desktop/gl_program.h"
 #include "app/desktop/ui_paint.h"
 
@@ -24,6 +25,8 @@ public:
     void begin(int screenWidth, int screenHeight);
     // Draws what was painted since begin() over the bound framebuffer.
     void flush();
+    // Since begin().
+    const DrawCounts& counts() const { return counts_; }
 
     void shape(const PixelRect& r, Color c, const ShapeStyle& style, const PixelRect& clip) override;
     void line(Vec2 a, Vec2 b, float width, Color c, const PixelRect& clip) override;
@@ -48,6 +51,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<Vertex> vertices_;
     int width_ = 1, height_ = 1;
+    DrawCounts counts_;
 };
 
 }  // namespace furrow::desktop
