@@ -4,13 +4,17 @@
 // can store events, then keeps every event sent in the save file's own events
 // table (platform/store/event_table.h), from where they are exported or summed up.
 //
-// Everything here runs on the frame thread except the dependency check, whose
-// work runs on a worker thread; its result is handed back to the frame thread.
+// Everything here runs on the frame thread except two pieces of work: the
+// dependency check, whose result is handed back to the frame thread, and the
+// commits of the events sent, made by a writer thread. An event is reported sent
+// only once its commit has returned.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,7 +67,7 @@ public:
     // Starts the dependency check; `done` runs once, later, on the frame thread.
     virtual void checkDependencies(std::function<void(AnalyticsStatus)> done) = 0;
     virtual void setCollectionEnabled(bool enabled) = 0;
-    // True once the event is kept for good; false when it was dropped or is not stored yet.
+    // True when the event was taken to be stored; false when it was dropped or waits for the check.
     virtual bool logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params = {}) = 0;
     // Forgets every event this device has sent.
     virtual void resetData() = 0;
@@ -76,6 +80,51 @@ public:
     bool dependenciesAvailable = true;     // false: the check reports the service unavailable
 
     static void describe(ClassBuilder<LocalAnalyticsSettings>& c);
+};
+
+// Commits the events handed to it on a thread of its own, batching those that
+// arrive while a commit runs into one transaction. Its results are taken on the
+// frame thread.
+class EventWriter {
+public:
+    struct Result {
+        bool clear = false;     // the result of a clear, not of an event
+        std::string name;       // the event's
+        std::int64_t id = 0;    // its row; 0: not stored
+        std::string error;      // why not
+    };
+
+    explicit EventWriter(std::unique_ptr<EventTable> table);
+    // Commits whatever is still waiting, then stops the thread.
+    ~EventWriter();
+    EventWriter(const EventWriter&) = delete;
+    EventWriter& operator=(const EventWriter&) = delete;
+
+    void post(double time, std::string name, std::string params);
+    // Removes every stored event, after the events posted before it.
+    void postClear();
+    // Moves the results finished so far to `out`; with `waitForAll`, first waits until
+    // everything posted before the call has been done.
+    void take(std::vector<Result>& out, bool waitForAll);
+    // Posted and not yet taken.
+    std::size_t outstanding() const;
+
+private:
+    struct Job {
+        bool clear = false;
+        StoredEvent event;
+    };
+    void run();
+    void commit(std::vector<Job>& batch, std::vector<Result>& results);
+
+    std::unique_ptr<EventTable> table_;  // the writer thread's alone
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::vector<Job> jobs_;
+    std::vector<Result> done_;
+    std::uint64_t posted_ = 0, completed_ = 0, taken_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 class LocalAnalytics : public AnalyticsBackend {
@@ -92,9 +141,13 @@ public:
     bool logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params = {}) override;
     void resetData() override;
 
+    // Waits until every event sent so far is committed and reports them (the game's
+    // exit, and readers of the save file that must see them).
+    void flush();
+
     bool checked() const { return checked_; }
     bool collecting() const { return collecting_; }
-    // Events stored since the process started.
+    // Events stored and reported since the process started.
     std::int64_t storedThisRun() const { return storedThisRun_; }
 
     // Events logged before the check has reported wait for it, up to this many.
@@ -108,7 +161,10 @@ private:
     };
     void beginCheck();
     void finishCheck();
-    bool store(double time, const std::string& name, const std::string& params);
+    void send(double time, std::string name, std::string params);
+    // Next frame: waits for the commits of what was sent before it and reports them.
+    void reportNextFrame();
+    void report();
 
     Engine* engine_ = nullptr;
     bool forcedUnavailable_ = false;
@@ -120,6 +176,9 @@ private:
     std::vector<std::function<void(AnalyticsStatus)>> waiting_;
     std::vector<Early> early_;
     std::int64_t storedThisRun_ = 0;
+    bool reportPending_ = false;
+    std::unique_ptr<EventWriter> writer_;
+    std::vector<EventWriter::Result> results_;
 
     // Written by the worker, read on the frame thread after it has been joined.
     std::thread worker_;
