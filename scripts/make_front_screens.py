@@ -36,6 +36,7 @@ BLUE_BTN = "#2f6fb0"
 RED_BTN = "#a8322a"
 GREY_BTN = "#55624f"
 SHADE = [0, 0, 0, 0.62]
+LOCKED_TILE = "#34432f"
 OVERLAY = "#101a10"
 
 MODES = [
@@ -65,6 +66,13 @@ def rect(amin, amax=None, size=(0, 0), offset=(0, 0), pivot=(0.5, 0.5)):
 
 def fill():
     return rect((0, 0), (1, 1))
+
+
+def screen():
+    """The whole screen, under a notch too: for backdrops and shading, never for controls."""
+    r = fill()
+    r["fields"]["fillsScreen"] = True
+    return r
 
 
 def image(color, sprite=None, catches=None):
@@ -148,7 +156,7 @@ def backdrop():
     """The field: a green ground with darker furrows across it."""
     bands = [node(f"Furrow {i}", [rect((0, y), (1, y), (0, 26)), image(BAND, catches=False)])
              for i, y in enumerate((0.12, 0.3, 0.48, 0.66, 0.84))]
-    return node("Background", [fill(), image(BG)], bands)
+    return node("Background", [screen(), image(BG)], bands)
 
 
 def coin_bar(prefix, handler, cls):
@@ -180,12 +188,12 @@ def loading_panel(name, with_title=True):
         node("LoadingText", [rect((0.5, 0.27), (0.5, 0.27), (760, 50)), text("LOADING....0%", 32)]),
     ]
     # Back does nothing while a scene loads.
-    return node(name, [fill(), image(OVERLAY), back_action([])], kids, active=False)
+    return node(name, [screen(), image(OVERLAY), back_action([])], kids, active=False)
 
 
 def free_coins_panel(handler, cls, reward):
     close = [call(handler, f"{cls}.HandleFreeCoinsPanel", False)]
-    return node("FreeCoinsPanel", [fill(), image(SHADE), back_action(close)], [
+    return node("FreeCoinsPanel", [screen(), image(SHADE), back_action(close)], [
         node("Dialog", [rect((0.5, 0.5), (0.5, 0.5), (620, 360)), image(PANEL)], [
             frame("Edge", PANEL_EDGE, 4),
             node("Title", [rect((0.5, 1), (0.5, 1), (560, 70), (0, -60)), text("FREE COINS", 46, GOLD)]),
@@ -257,8 +265,9 @@ def level_button(mode, index, panel_path, columns):
     return node(f"Level {index + 1}", [
         rect((0, 1), (0, 1), (LEVEL_W, LEVEL_H), (x, y), (0, 1)), image("#4f8a3c"), text(str(index + 1), 64),
         {"type": "Button", "fields": {"onClick": [call(panel_path, "LevelSelection.selectLevel", index)]}}], [
-        # By position: lock, highlight, (label), first-locked mark.
-        node("Lock", [fill(), image(SHADE, catches=False)], [
+        # By position: lock, highlight, (spacer), first-locked mark. The lock is opaque: a
+        # locked level shows its lock and no number.
+        node("Lock", [fill(), image(LOCKED_TILE, catches=False)], [
             node("Shackle", [rect((0.5, 0.5), (0.5, 0.5), (40, 38), (0, 22)), image("#d7d7d7", "disc",
                                                                                  catches=False)]),
             node("Hole", [rect((0.5, 0.5), (0.5, 0.5), (22, 20), (0, 21)), image("#3a3a3a", "disc",
@@ -266,7 +275,7 @@ def level_button(mode, index, panel_path, columns):
             node("Body", [rect((0.5, 0.5), (0.5, 0.5), (60, 46), (0, -6)), image("#d7d7d7", catches=False)]),
         ], active=False),
         frame("Highlight", GOLD, 7, active=False),
-        node("Label", [rect((0.5, 0), (0.5, 0), (LEVEL_W, 34), (0, 22)), text("LEVEL", 22, CREAM)]),
+        node("Spacer", [rect((0.5, 0), (0.5, 0), (LEVEL_W, 34), (0, 22))]),
         node("NextMark", [rect((0.5, 1), (0.5, 1), (110, 32), (0, -4), (0.5, 1)), image(GOLD, catches=False)],
              [label("NEXT", 22, "#2a2a2a")], active=False),
     ])
@@ -333,7 +342,7 @@ def selection_scene():
                "▶ WATCH A VIDEO TO UNLOCK", [call(handler, "ModeSelection_Handler.WatchVideoToUnlockMode")], 28,
                active=False),
     ])
-    dummy = node("DummyLoadingPanel", [fill(), image(OVERLAY), back_action([])], [
+    dummy = node("DummyLoadingPanel", [screen(), image(OVERLAY), back_action([])], [
         node("Title", [rect((0.5, 0.62), (0.5, 0.62), (900, 110)), text("furrow", 80, "#9fd37a")]),
         node("LoadingSlider", [rect((0.5, 0.36), (0.5, 0.36), (760, 26)), image("#2b2b2b"),
                                {"type": "Slider", "fields": {"minValue": 0, "maxValue": 100, "value": 0,
@@ -459,7 +468,7 @@ def store_scene():
         button("RightArrow", rect((1, 0.5), (1, 0.5), (80, 110), (-540, -20)), GREY_BTN, "▶",
                [call(handler, f"{h}.leftRightState", True)], 48),
     ]
-    not_enough = node("NotEnoughCoins", [fill(), image(SHADE), back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
+    not_enough = node("NotEnoughCoins", [screen(), image(SHADE), back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
         node("Dialog", [rect((0.5, 0.5), (0.5, 0.5), (600, 300)), image(PANEL)], [
             frame("Edge", RED_BTN, 4),
             node("Title", [rect((0.5, 1), (0.5, 1), (560, 70), (0, -60)), text("NOT ENOUGH COINS", 42, GOLD)]),
@@ -470,9 +479,11 @@ def store_scene():
         ]),
     ], active=False)
     canvas = canvas_root("Canvas", [
-        node("StorePanel", [fill(), back_action([call(handler, f"{h}.BackBtn")])], [
+        # The header's shade runs on under a notch; the controls on it keep to the safe area.
+        node("Backdrop", [screen()], [
             node("TopShade", [rect((0, 1), (1, 1), (0, 108), (0, 0), (0.5, 1)), image([0.06, 0.12, 0.06, 0.7],
-                                                                                    catches=False)]),
+                                                                                    catches=False)])]),
+        node("StorePanel", [fill(), back_action([call(handler, f"{h}.BackBtn")])], [
             back_button([call(handler, f"{h}.BackBtn")]),
             title("TRACTOR STORE"),
             lock,
@@ -555,7 +566,7 @@ def settings_panel():
         "musicSlider": f"{dialog}/Music/Slider",
         "settingPanel": panel,
         "qualityMarks": [f"{dialog}/Quality/Quality{q.title()}/Chosen" for q in QUALITY]}}], [
-        node("SettingsPanel", [fill(), image(SHADE), back_action(close)], [body], active=False)])
+        node("SettingsPanel", [screen(), image(SHADE), back_action(close)], [body], active=False)])
     return {"objects": [menu]}
 
 

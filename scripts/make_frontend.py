@@ -42,6 +42,13 @@ def fill():
     return rect((0, 0), (0, 0), anchor_max=(1, 1))
 
 
+def screen():
+    """The whole screen, under a notch too: for backdrops and dimming, never for controls."""
+    r = fill()
+    r["fields"]["fillsScreen"] = True
+    return r
+
+
 def image(colour, sprite=None, touches=True):
     fields = {"color": colour}
     if sprite:
@@ -93,7 +100,7 @@ def back(calls):
 
 def dialog(name, card_size, children, back_calls, active=False, card_colour=CARD):
     """A full-screen dimming that takes touches, with its card (`Dialog`) first."""
-    return node(name, [fill(), image(DIM), back(back_calls)], [
+    return node(name, [screen(), image(DIM), back(back_calls)], [
         node("Dialog", [rect(size=card_size), image(card_colour)], children)], active=active)
 
 
@@ -168,7 +175,7 @@ def splash():
         button("NoButton", "NO", [call("SplashManager", "Splash.Consent_No")],
                anchor=(0.5, 0), size=(200, 70), offset=(120, 60), colour=RED),
     ], consent_calls)
-    splash_panel = node("SplashPanel", [fill()], farm_scene() + [
+    splash_panel = node("SplashPanel", [screen()], farm_scene() + [
         label("furrow", 110, CREAM, name="Title", anchor=(0.62, 0.7), size=(700, 140)),
         label("tractor farming", 34, WHITE, name="Subtitle", anchor=(0.62, 0.57), size=(700, 50)),
     ])
@@ -204,7 +211,7 @@ NAMES = {"FR": "France", "DE": "Germany", "IT": "Italy", "ES": "Spain", "IE": "I
          "DK": "Denmark", "FI": "Finland", "CH": "Switzerland", "JP": "Japan", "BD": "Bangladesh",
          "IN": "India", "NG": "Nigeria", "RU": "Russia"}
 TILE_OFF = {"sprite": "", "color": "#3d5e3f"}
-TILE_ON = {"sprite": "", "color": GOLD}
+TILE_ON = {"sprite": "", "color": ORANGE}
 GENDER_OFF = {"sprite": "", "color": "#3d5e3f"}
 GENDER_ON = {"sprite": "", "color": GOLD}
 
@@ -221,7 +228,7 @@ def person(name, body_colour, dress):
 
 
 def profile():
-    consent = node("ConsentPanel", [fill(), image(DIM)], [
+    consent = node("ConsentPanel", [screen(), image(DIM)], [
         node("Card", [rect(size=(780, 460)), image(CARD)], [
             label("Before you start", 40, GOLD, name="Title", anchor=(0.5, 1), size=(640, 60), offset=(0, -50)),
             label("furrow saves your progress on this device and shows adverts, which may use data about "
@@ -260,7 +267,7 @@ def profile():
         button("NextButton", "NEXT", [call("ProfileManager", "Profile.NEXT")],
                anchor=(1, 0), size=(200, 76), offset=(-130, 60), colour=ORANGE, interactable=False),
     ])
-    profile_panel = node("ProfilePanel", [fill(), image([0, 0, 0, 0.35])], [profile_card], active=False)
+    profile_panel = node("ProfilePanel", [screen(), image([0, 0, 0, 0.35])], [profile_card], active=False)
 
     tiles = []
     cols, w, h, gap_x, gap_y = 5, 190, 104, 206, 114
@@ -283,10 +290,10 @@ def profile():
     back_to_profile = [call("Canvas/CountryPanel", "Object.setActive", False),
                        call("Canvas/ProfilePanel", "Object.setActive", True),
                        call("Canvas/ProfilePanel/Card", "Object.setActive", True)]
-    country_panel = node("CountryPanel", [fill(), image([0, 0, 0, 0.35]), back(back_to_profile)], [country_card],
+    country_panel = node("CountryPanel", [screen(), image([0, 0, 0, 0.35]), back(back_to_profile)], [country_card],
                          active=False)
 
-    loading = node("LoadingPanel", [fill(), image("#14241a")], [
+    loading = node("LoadingPanel", [screen(), image("#14241a")], [
         label("furrow", 84, CREAM, name="Title", anchor=(0.5, 0.62), size=(600, 110)),
         node("LoadingBar", [rect((0.5, 0.36), (700, 26)), image("#2b2b2b"),
                             {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
@@ -320,7 +327,7 @@ def profile():
                 "selected": selected, "notSelect": not_selected, "okbtn": "Canvas/CountryPanel/Card/OkButton",
                 "countriesArr": [f"Canvas/CountryPanel/Card/Grid/Country {i}" for i in range(len(COUNTRIES))]},
             "loadingPanal": "Canvas/LoadingPanel"}}]),
-        canvas([node("Backdrop", [fill()], farm_scene()), consent, profile_panel, country_panel, loading]),
+        canvas([node("Backdrop", [screen()], farm_scene()), consent, profile_panel, country_panel, loading]),
     ]}
 
 
@@ -349,7 +356,9 @@ def close_button(target_calls):
 
 
 def main_menu():
-    top = node("TopBar", [rect((0, 1), (0, 84), (0, -42), (0.5, 0.5), (1, 1)), image([0.08, 0.14, 0.08, 0.55])], [
+    # The bar's shade is drawn by the backdrop, so that it runs on under a notch.
+    top_shade = node("TopShade", [rect((0, 1), (0, 84), (0, -42), (0.5, 0.5), (1, 1)), image([0.08, 0.14, 0.08, 0.55])])
+    top = node("TopBar", [rect((0, 1), (0, 84), (0, -42), (0.5, 0.5), (1, 1))], [
         node("CoinBox", [rect((0, 0.5), (250, 60), (150, 0)), image(CARD_EDGE)], [
             coin(offset=(34, 0)),
             label("0", 30, GOLD, name="Coins", anchor=(0.5, 0.5), size=(140, 50), offset=(6, 0)),
@@ -415,7 +424,7 @@ def main_menu():
         close_button(menu("Shop_Panel_Status", False)),
     ], menu("Shop_Panel_Status", False))
     box_close = [call("Canvas/RewardBoxPanel", "Object.setActive", False)]
-    reward_box = node("RewardBoxPanel", [fill(), image(DIM), back(box_close),
+    reward_box = node("RewardBoxPanel", [screen(), image(DIM), back(box_close),
                                          {"type": "RewardBox", "fields": {
                                              "coinsText": "./Dialog/CoinCounter/Value",
                                              "gemsText": "./Dialog/GemCounter/Value",
@@ -437,7 +446,7 @@ def main_menu():
             close_button(box_close),
         ])], active=False)
     # Back does nothing while the next scene loads.
-    loading = node("LoadingPanel", [fill(), image("#14241a"), back([])], [
+    loading = node("LoadingPanel", [screen(), image("#14241a"), back([])], [
         label("furrow", 84, CREAM, name="Title", anchor=(0.5, 0.62), size=(600, 110)),
         node("LoadingBar", [rect((0.5, 0.36), (700, 26)), image("#2b2b2b"),
                             {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
@@ -460,7 +469,7 @@ def main_menu():
         ]))
     daily_close = [call("DailyRewardCanvas", "Object.setActive", False)]
     daily = canvas([
-        node("Dim", [fill(), image(DIM), back(daily_close)]),
+        node("Dim", [screen(), image(DIM), back(daily_close)]),
         node("Dialog", [rect(size=(1140, 480)), image(CARD)], [
             label("Daily rewards", 40, GOLD, name="Title", anchor=(0.5, 1), size=(600, 60), offset=(0, -50)),
             node("Days", [rect((0.5, 0.5), (1100, 200), (0, 10))], day_tiles),
@@ -496,7 +505,7 @@ def main_menu():
         {"include": "scenes/shared/save_warning.json"},
         {"include": "scenes/shared/services.json"},
         listener,
-        canvas([node("Backdrop", [fill()], farm_scene((0.8, 0.2), 0.72, (0.3, 0.8), 90)), top] + left + right + centre +
+        canvas([node("Backdrop", [screen()], farm_scene((0.8, 0.2), 0.72, (0.3, 0.8), 90) + [top_shade]), top] + left + right + centre +
                [free_coins, shop, reward_box, exit_panel, loading],
                extra=[manager, back(menu("OpenExitDialouge"))]),
         daily,

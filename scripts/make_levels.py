@@ -121,8 +121,14 @@ def market():
     return {"kind": "market"}
 
 
+def market_pickup():
+    """The market stall's parking spot, where the stall's goods go on the tractor."""
+    return {"kind": "market_load"}
+
+
 # The dialogue each finished task shows next (the level start shows dialogue 0).
-DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3, "shop": 1, "goods": 1}
+DIALOGUE_AFTER = {"ride": 1, "attach": 1, "release": 3, "load": 2, "fork": 3, "shop": 1, "goods": 1,
+                  "market_load": 1}
 ENDINGS = {"park_tool", "finish", "market"}
 
 TEMPLATES = {
@@ -357,6 +363,25 @@ def goods_pile():
     return {"name": "Goods", "children": crates + sacks + hay}
 
 
+def hen_crate(name, position):
+    """A slatted wooden crate with hens in it, as they are sold at the market."""
+    w, h, wood = 1.3, 0.75, "#a8743c"
+    slats = [mesh(f"Slat {i}", "Box", (0.06, h, w + 0.04), wood, position=(-0.5 + 0.25 * i, h / 2, 0))
+             for i in range(5)]
+    hens = [mesh(f"Hen {i}", "Sphere", (0.36, 0.32, 0.44), "#f4f1ea", position=(x, 0.24, z), children=[
+                mesh("Comb", "Cone", (0.08, 0.1, 0.1), "#d22a1e", position=(0, 0.2, 0.16))])
+            for i, (x, z) in enumerate(((-0.3, -0.3), (0.3, -0.2), (-0.2, 0.3), (0.3, 0.32)))]
+    return mesh(name, "Box", (w, 0.06, w), "#8a5c2c", position=position, children=[
+        mesh("Lid", "Box", (w, 0.05, w), "#8a5c2c", position=(0, h, 0))] + slats + hens)
+
+
+def hen_crates():
+    """The stall's hen crates, waiting beside the parking spot to be picked up."""
+    return {"name": "Cages", "position": [4.3, 0, 1.6], "children": [
+        hen_crate("Crate 1", (0, 0.03, -0.8)), hen_crate("Crate 2", (0, 0.03, 0.8)),
+        hen_crate("Crate 3", (0, 0.84, 0))]}
+
+
 ZONE_TEMPLATES = {
     "LoadingBay": {
         "name": "LoadingBay", "children": [
@@ -374,7 +399,10 @@ ZONE_TEMPLATES = {
                           shadow=False)]},
     "MarketStall": {
         "name": "MarketStall", "children": [
-            {"name": "Stall", "position": [0, 0, 5.5], "children": [
+            # The routes go round the stall, not through its counter.
+            {"name": "Stall", "position": [0, 0, 5.5],
+             "components": [{"type": "NavObstacle", "fields": {"size": [6.4, 3.2, 2], "center": [0, 1.6, 0.2]}}],
+             "children": [
                 mesh("Counter", "Box", (6, 1.1, 1.2), "#8d6e63", position=(0, 0.55, 0)),
                 *[mesh(f"Post {i}", "Cylinder", (0.16, 3, 0.16), "#5d4037",
                        position=(-2.9 + 5.8 * (i % 2), 1.5, -0.6 + 1.6 * (i // 2))) for i in range(4)],
@@ -388,7 +416,8 @@ ZONE_TEMPLATES = {
                  {"type": "MarketTrigger", "fields": {"triggerIndicator": "./Indicator",
                                                       "triggerParticals": "./Particles"}}],
              "children": [mesh("Marker", "Box", (4.6, 0.02, 5.6), [1.0, 0.85, 0.2, 0.35], position=(0, 0.05, 0),
-                               shadow=False)] + zone_markers("#ffca28", 2.6)}]},
+                               shadow=False)] + zone_markers("#ffca28", 2.6)},
+            hen_crates()]},
     "SeedShop": {
         "name": "SeedShop", "children": [
             mesh("Walls", "Box", (6, 3.6, 8), "#f5e6c8", position=(0, 1.8, 0)),
@@ -418,17 +447,32 @@ def goods_zone(name, t, level, me):
             f"{me}/Tasks/{name}")
 
 
+# The market zone puts the tractor on its spot; the stall's own tasks sit there in a box smaller
+# than the spot, so that they start once the tractor stands on it.
+MARKET_TASK_VOLUME = {"type": "BoxTrigger", "fields": {"size": [3, 3, 3], "center": [0, 1.5, 0]}}
+
+
 def market_end(name, t, level, me):
     # The sale is the level's end, made at the market's own parking spot.
     zone = end_zone(name, "farmhouse")
     zone["position"] = list(MARKET)
+    zone["components"].insert(0, MARKET_TASK_VOLUME)
     return zone, f"{me}/Tasks/{name}"
+
+
+def market_load(name, t, level, me):
+    # The stall's crates go on while the tractor stands on the spot.
+    return ({"name": name, "active": False, "position": list(MARKET),
+             "components": [MARKET_TASK_VOLUME, {"type": "LoadGoodsTrigger", "fields": {
+                 "loadingWaitCanvas": "Canvas/GoodsLoadingPanel", "itemToLoad": f"{me}/Props/MarketStall/Cages"}}]},
+            f"{me}/Tasks/{name}")
 
 
 TASK_KINDS["shop"] = lambda name, t, level, me: (
     {"name": name, "template": "ShopZone", "position": list(SHOP_DOOR), "rotation": [0, 90, 0]}, f"{me}/Tasks/{name}")
 TASK_KINDS["goods"] = goods_zone
 TASK_KINDS["market"] = market_end
+TASK_KINDS["market_load"] = market_load
 # Buildings and stalls a level brings with it (its "props"), by template name.
 PROP_SPOTS = {"SeedShop": SHOP_BUILDING, "LoadingBay": LOADING_BAY, "MarketStall": MARKET}
 
@@ -472,6 +516,11 @@ def check_level(where, level):
             fail(f"task {k} is of an unknown kind {kind}")
         if "at" in t and inside_obstacle(place(t["at"])):
             fail(f"task {k} at {t['at']} is inside a building")
+    kinds = {t["kind"] for t in tasks}
+    for kind, prop in (("shop", "SeedShop"), ("goods", "LoadingBay"), ("market", "MarketStall"),
+                       ("market_load", "MarketStall")):
+        if kind in kinds and prop not in level.get("props", []):
+            fail(f"its {kind} task needs the {prop} among its props")
     for d in shown:
         if not say[d].strip():
             fail(f"dialogue {d} is shown but empty")
@@ -583,10 +632,13 @@ LEVELS = {
          "say": [LOAD_TEXT, "",
                  "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
                  "Sunflowers loaded. Take them to the barn and park in the green circle."]},
-        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 70, "props": ["LoadingBay", "MarketStall"],
-         "tasks": [goods(), market()],
-         "say": say("The hens are going to market. Drive the trolley into the orange circle at the loading bay and wait while the cages go on." + HURRY,
-                    "Cages on board. Take them to the market stall and park in the yellow spot under the awning before time runs out.")},
+        {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 90, "props": ["MarketStall"],
+         "tasks": [market_pickup(), release("Trolly", "barn door"), market()],
+         "say": say("Market day! The hens for our barn are waiting at the market stall. Drive into the yellow spot under "
+                    "the awning and wait while the cages go on." + HURRY,
+                    "Hens on board! Take them home: unhitch the trolley in the blue circle at the barn door.",
+                    "Trolley off, the hens are in the barn. Now drive back to the market's yellow spot to be paid "
+                    "before time runs out.")},
     ],
     3: [
         {"start": on_foot(1), "time": 0,
@@ -908,11 +960,11 @@ def level_row(mode, index, level, won):
     loads = [st["load"]] if st.get("loaded") else []
     loads += [f"{t['crop']} (fork lifter)" for t in level["tasks"] if t["kind"] == "fork"]
     kinds = {t["kind"] for t in level["tasks"]}
+    where = "seed shop" if "shop" in kinds else "market stall" if "market_load" in kinds else "loading bay"
     if "item" in level:
-        where = "seed shop" if "shop" in kinds else "loading bay"
         loads.append(f"{LOAD_KINDS[level['item']]} ({where})")
-    elif "goods" in kinds and st.get("load", "none") != "none":
-        loads.append(f"{st['load']} (loading bay)")
+    elif kinds & {"goods", "market_load"} and st.get("load", "none") != "none":
+        loads.append(f"{st['load']} ({where})")
     timed = f"{level['time']} s" if level["time"] > 0 else "no"
     tasks = ", ".join(t["kind"] for t in level["tasks"])
     bot = won.get((mode, index + 1), "")

@@ -39,6 +39,15 @@ void LevelSelection::onEnable() {
     if (Levels.empty())
         if (Object* parent = levelsParent.get())
             for (std::size_t i = 0; i < parent->childCount(); ++i) Levels.emplace_back(parent->child(i));
+    // A damaged save must not lock every level or highlight one that is not there.
+    int last = static_cast<int>(Levels.size()) - 1;
+    if (last >= 0 && (totalLevelsUnlocked < 0 || totalLevelsUnlocked > last)) {
+        int fallback = totalLevelsUnlocked < 0 ? 0 : last;
+        log().error("LevelSelection: stored progress " + std::to_string(totalLevelsUnlocked) + " under \"" +
+                    UnlockedLevelsPref + "\" is outside the " + std::to_string(Levels.size()) +
+                    " levels; showing level " + std::to_string(fallback) + " as the highest unlocked");
+        totalLevelsUnlocked = fallback;
+    }
     selectedLevel = totalLevelsUnlocked;
     HighlightSelectedLevel();
 }
@@ -122,7 +131,8 @@ void LevelSelection::WatchVideoToUnlockLevel() {
 void LevelSelection::UnlockLevelReward() {
     if (!levelLeftToUnlock()) return;
     Store& store = engine().store();
-    store.setInt(UnlockedLevelsPref, store.getInt(UnlockedLevelsPref, 0) + 1);
+    // From the progress on show, which a damaged save may have pulled back into range.
+    store.setInt(UnlockedLevelsPref, totalLevelsUnlocked + 1);
     totalLevelsUnlocked = store.getInt(UnlockedLevelsPref, 0);
     selectedLevel = totalLevelsUnlocked;
     HighlightSelectedLevel();

@@ -33,6 +33,13 @@ void ModeSelection_Handler::start() {
     bool& backFromStore = MainMenu_Manager::backFromPlayerSelection(engine());
     if (backFromStore) {
         backFromStore = false;
+        // A stored mode with no level panel would leave an empty screen.
+        if (currentMode < 1 || static_cast<std::size_t>(currentMode) > AllModesLevelSelections.size()) {
+            log().error("ModeSelection_Handler: stored mode " + std::to_string(currentMode) + " is outside modes 1 to " +
+                        std::to_string(AllModesLevelSelections.size()) + "; showing mode 2");
+            currentMode = 2;
+            store.setInt(saved_keys::CurrentMode, currentMode);
+        }
         showAt(AllModesLevelSelections, currentMode - 1, true);
         show(ModeSelectionPanel, false);
     } else {

@@ -29,6 +29,17 @@ void Profile::awake() {
     if (!store.hasKey(saved_keys::Profile)) store.setInt(saved_keys::Profile, 1);
     consent.consentStatus = store.getInt(saved_keys::Consents);
     profileData.profileStatus = store.getInt(saved_keys::Profile);
+    // Only 0 and 1 are ever written; anything else asks again rather than skipping a step.
+    if (consent.consentStatus != 0 && consent.consentStatus != 1) {
+        log().error("Profile: stored consent state " + std::to_string(consent.consentStatus) +
+                    " is neither 0 nor 1; asking for consent");
+        consent.consentStatus = 1;
+    }
+    if (profileData.profileStatus != 0 && profileData.profileStatus != 1) {
+        log().error("Profile: stored profile state " + std::to_string(profileData.profileStatus) +
+                    " is neither 0 nor 1; asking for the profile");
+        profileData.profileStatus = 1;
+    }
 }
 
 void Profile::start() {
@@ -36,6 +47,9 @@ void Profile::start() {
         showConsentPanel(true);
     else if (profileData.profileStatus == 1)
         showProfilePanel(true);
+    else
+        // Nothing left to ask: an empty screen would hold the player here for good.
+        LoadNextScene();
 }
 
 void Profile::fixedUpdate() {

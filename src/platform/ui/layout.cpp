@@ -45,7 +45,7 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 
 class LayoutWalk {
 public:
-    explicit LayoutWalk(std::vector<UiNode>& out) : out_(out) {}
+    LayoutWalk(std::vector<UiNode>& out, PixelRect screen) : out_(out), screen_(screen) {}
 
     void canvas(Object& o, const Canvas& c, const CanvasFrame& frame) {
         Placement p{{frame.scale, frame.scale}, {frame.screen.x, frame.screen.y}};
@@ -70,6 +70,10 @@ private:
             if (!ch->activeInHierarchy()) continue;
             const UiRect* ui = ch->getComponent<UiRect>();
             PixelRect r = ui ? ui->resolve(local) : local;
+            bool wholeScreen = ui && ui->fillsScreen && p.scale.x > 0 && p.scale.y > 0;
+            if (wholeScreen)
+                r = {(screen_.x - p.offset.x) / p.scale.x, (screen_.y - p.offset.y) / p.scale.y,
+                     screen_.width / p.scale.x, screen_.height / p.scale.y};
             Vec2 pivot = ui ? ui->pivot : Vec2{0.5f, 0.5f};
             if (scroll && scroll->content.get() == ch) {
                 // Position 0 shows the content as laid out; 1 shows its right edge at the view's.
@@ -86,7 +90,7 @@ private:
             UiNode n;
             n.object = ch;
             n.rect = cp.toScreen(r);
-            n.clip = clip;
+            n.clip = wholeScreen && !scroll ? screen_ : clip;
             n.scale = {std::fabs(cp.scale.x), std::fabs(cp.scale.y)};
             n.parent = index;
             n.canvasSortOrder = order;
@@ -96,6 +100,7 @@ private:
     }
 
     std::vector<UiNode>& out_;
+    PixelRect screen_;
 };
 
 void findCanvases(Object& o, std::vector<std::pair<Object*, const Canvas*>>& out) {
@@ -122,8 +127,9 @@ std::vector<UiNode> layoutInterface(Engine& engine) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
     std::vector<UiNode> nodes;
-    LayoutWalk walk(nodes);
-    ScreenRect safe = engine.app().safeArea();
+    const App& app = engine.app();
+    LayoutWalk walk(nodes, {0, 0, static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())});
+    ScreenRect safe = app.safeArea();
     for (auto& [o, c] : canvases)
         walk.canvas(*o, *c, canvasFrame(c->referenceWidth, c->referenceHeight, safe));
     return nodes;

@@ -35,6 +35,8 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offset;          // pixels from the anchor point to the pivot
     Vec2 size{100, 100};  // pixels beyond the anchored span
+    // Covers the whole screen, safe area or not (backdrops under a notch); anchors are ignored.
+    bool fillsScreen = false;
 
     // This rectangle inside `parent` (both in canvas pixels).
     PixelRect resolve(const PixelRect& parent) const;
@@ -50,7 +52,8 @@ public:
             .field("anchorMax", &UiRect::anchorMax)
             .field("pivot", &UiRect::pivot)
             .field("offset", &UiRect::offset)
-            .field("size", &UiRect::size);
+            .field("size", &UiRect::size)
+            .field("fillsScreen", &UiRect::fillsScreen);
     }
 };
 

@@ -308,5 +308,42 @@ TEST_F(LayoutTest, TheCanvasScalesToTheScreenInsideItsSafeArea) {
     EXPECT_EQ(probe.downs, 1);
 }
 
+// A backdrop covers the notch too; the controls beside it, and the backdrop's own
+// children, are laid out as before, and a touch under the notch still reaches no control.
+TEST_F(LayoutTest, ABackdropFillsTheWholeScreenWhileControlsKeepToTheSafeArea) {
+    engine_.app().setScreen(2400, 1080);
+    engine_.app().setSafeArea({132, 0, 2268, 1080});
+    Object& c = canvas();
+    Object& backdrop = engine_.createObject("Backdrop", &c);
+    UiRect& br = backdrop.addComponent<UiRect>();
+    br.anchorMin = {0.2f, 0.2f};  // ignored: the whole screen it is
+    br.fillsScreen = true;
+    backdrop.addComponent<Image>();
+    Object& sky = engine_.createObject("Sky", &backdrop);
+    sky.addComponent<UiRect>().fillParent();
+    int clicks = 0;
+    button(c, "Play", 60, 60, 80, 80, &clicks);
+
+    std::vector<UiNode> nodes = layoutInterface(engine_);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[0].rect, (PixelRect{132, 0, 2268, 1080}));
+    EXPECT_EQ(nodes[1].rect, (PixelRect{0, 0, 2400, 1080}));
+    EXPECT_EQ(nodes[1].clip, (PixelRect{0, 0, 2400, 1080}));
+    EXPECT_EQ(nodes[2].rect, (PixelRect{0, 0, 2400, 1080}));
+    EXPECT_EQ(nodes[2].clip, (PixelRect{0, 0, 2400, 1080}));
+    EXPECT_EQ(nodes[3].rect, (PixelRect{132 + 20 * 1.5f, 20 * 1.5f, 120, 120}));
+
+    tap({60, 500});  // under the notch, on the backdrop only
+    EXPECT_EQ(clicks, 0);
+    tap({132 + 60 * 1.5f, 60 * 1.5f});
+    EXPECT_EQ(clicks, 1);
+
+    // Without a notch the backdrop is simply the canvas.
+    engine_.app().setScreen(1280, 720);
+    engine_.app().setSafeArea({0, 0, 1280, 720});
+    nodes = layoutInterface(engine_);
+    EXPECT_EQ(nodes[1].rect, (PixelRect{0, 0, 1280, 720}));
+}
+
 }  // namespace
 }  // namespace furrow
