@@ -144,7 +144,8 @@ bool LevelBot::beginFrontEnd(std::string& error) {
     }
     // From the very start, as a launch would: the splash (or on from the main menu, for
     // a level after the first).
-    const bool atStart = engine_.scenes().activeIndex() == first->index || engine_.scenes().activeName() == "MainMenu";
+    const bool atStart =
+        engine_.scenes().activeIndex() == first->index || engine_.scenes().activeName() == "MainMenu";
     if (!atStart && !engine_.scenes().loadNow(*first)) {
         error = "the first scene '" + first->name + "' does not load";
         return false;

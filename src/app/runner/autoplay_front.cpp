@@ -104,8 +104,9 @@ bool FrontEndRoad::profileStep() {
     if (shownAt("Canvas/ProfilePanel/Card")) {
         // The answers a player gives: a name and an age typed in, a gender picked.
         if (!typed_) {
-            for (auto [path, text] : {std::pair<const char*, std::string>{"Canvas/ProfilePanel/Card/NameField", playerName},
-                                      std::pair<const char*, std::string>{"Canvas/ProfilePanel/Card/AgeField", "30"}}) {
+            for (auto [path, text] :
+                 {std::pair<const char*, std::string>{"Canvas/ProfilePanel/Card/NameField", playerName},
+                  std::pair<const char*, std::string>{"Canvas/ProfilePanel/Card/AgeField", "30"}}) {
                 Object* o = shownAt(path);
                 InputField* field = o ? o->getComponent<InputField>() : nullptr;
                 if (!field) return block(std::string("the profile has no field ") + path);
@@ -136,20 +137,23 @@ bool FrontEndRoad::selectionStep() {
     if (shownAt(levels)) {
         const std::string path = levels + "/Grid/Content/Level " + std::to_string(choice_.level);
         Object* button = shownAt(path);
-        if (!button) return block("mode " + mode + " has no level " + std::to_string(choice_.level) +
-                                  " in the level selection");
+        if (!button)
+            return block("mode " + mode + " has no level " + std::to_string(choice_.level) +
+                         " in the level selection");
         PointerTarget* t = touchTarget(*button);
         if (!t || !t->acceptsPointer()) {
             // A pressed level turns its buttons off while the store loads.
             if (tappedAt_.count(button)) return true;
             int open = engine_.store().getInt(saved_keys::TotalLevelsUnlockedMode(choice_.mode), 0) + 1;
             return block("level " + std::to_string(choice_.level) + " of mode " + mode +
-                         " is locked in the level selection (levels 1 to " + std::to_string(open) + " are open)");
+                         " is locked in the level selection (levels 1 to " + std::to_string(open) +
+                         " are open)");
         }
         tap(button);
         return true;
     }
-    if (shownAt("Canvas/ModeSelectionPanel")) tapPath("Canvas/ModeSelectionPanel/Cards/Mode" + mode + "Button");
+    if (shownAt("Canvas/ModeSelectionPanel"))
+        tapPath("Canvas/ModeSelectionPanel/Cards/Mode" + mode + "Button");
     return true;  // the loading panel between the two
 }
 
@@ -199,7 +203,8 @@ bool FrontEndRoad::stepToMenu() {
     }
     const std::string& now = scene();
     // The menu is up once it has had a moment to open (and to report that it did).
-    if (now == "MainMenu") return !(shownAt("Canvas/PlayButton") && engine_.time().realTime() - sceneSince_ >= 1);
+    if (now == "MainMenu")
+        return !(shownAt("Canvas/PlayButton") && engine_.time().realTime() - sceneSince_ >= 1);
     if (engine_.time().realTime() - sceneSince_ > screenSeconds)
         return block("no way back to the main menu from the " + now + " screen within " +
                      std::to_string(int(screenSeconds)) + " real s");

@@ -41,7 +41,7 @@ public:
 private:
     // Taps a shown control that takes touches, at most once every half second of real time.
     bool tap(Object* control);
-    bool tapPath(const std::string& path) ;
+    bool tapPath(const std::string& path);
     Object* shownAt(const std::string& path) const;
     bool profileStep();
     bool selectionStep();

@@ -84,8 +84,10 @@ void EventWriter::commit(std::vector<Job>& batch, std::vector<Result>& results) 
         for (std::size_t i = 0; i < run.size(); ++i) {
             Result r;
             r.name = std::move(run[i].name);
-            if (ok) r.id = ids[i];
-            else r.error = error;
+            if (ok)
+                r.id = ids[i];
+            else
+                r.error = error;
             results.push_back(std::move(r));
         }
         run.clear();

@@ -20,10 +20,10 @@ namespace furrow {
 class EventWriter {
 public:
     struct Result {
-        bool clear = false;     // the result of a clear, not of an event
-        std::string name;       // the event's
-        std::int64_t id = 0;    // its row; 0: not stored
-        std::string error;      // why not
+        bool clear = false;   // the result of a clear, not of an event
+        std::string name;     // the event's
+        std::int64_t id = 0;  // its row; 0: not stored
+        std::string error;    // why not
     };
 
     explicit EventWriter(std::unique_ptr<EventTable> table);
