@@ -370,9 +370,11 @@ def selection_scene():
         "dummy_Loading_Slider": "Canvas/DummyLoadingPanel/LoadingSlider",
         "dummy_Loading_Text": "Canvas/DummyLoadingPanel/LoadingText",
         "dummyLoadingPanel": "Canvas/DummyLoadingPanel"}}])
+    # The listener goes last: a scene's objects are destroyed in order, and the level
+    # panel on show when the store loads still reports its closing to it.
     return {"objects": [{"include": "scenes/shared/save_warning.json"},
                         {"include": "scenes/shared/services.json"},
-                        analytics(), handler_obj, canvas]}
+                        handler_obj, canvas, analytics()]}
 
 
 # ---------------------------------------------------------------- tractor store

@@ -49,6 +49,10 @@ void AnalyticsService::awake() {
     });
 }
 
+void AnalyticsService::onDestroy() {
+    if (engine().instances().get<AnalyticsService>() == this) LocalAnalytics::of(engine()).flush();
+}
+
 void AnalyticsService::InitializeAnalytics() {
     DebugLog("Enabling data collection.");
     backend().setCollectionEnabled(true);

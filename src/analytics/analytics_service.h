@@ -25,6 +25,8 @@ public:
     static AnalyticsService* Instance();
 
     void awake() override;
+    // The game is closing (or the service goes): every event sent is committed and reported first.
+    void onDestroy() override;
 
     void LogEvent(const std::string& info);
     // Sent at once with one integer parameter, whatever the queue or the start-up state.

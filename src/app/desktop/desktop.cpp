@@ -74,6 +74,7 @@ public:
         }
         if (options_.autoplaying()) {
             bot_.emplace(engine_, LevelChoice{options_.autoplayMode, options_.autoplayLevel}, std::cout);
+            bot_->throughFrontEnd = options_.autoplayFromSplash;
             std::string error;
             if (!bot_->begin(error, recorder_)) {
                 std::cerr << "furrow: --autoplay: " << error << "\n";

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/runner/autoplay_front.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
 #include "gameplay/game_controller.h"
@@ -82,6 +83,8 @@ std::vector<Object*> actionButtons(GamePlayManager& gm) {
 
 LevelBot::LevelBot(Engine& engine, LevelChoice choice, std::ostream& out)
     : engine_(engine), choice_(choice), out_(out), steer_(engine) {}
+LevelBot::~LevelBot() = default;
+LevelBot::LevelBot(LevelBot&&) noexcept = default;
 
 std::string LevelBot::setupScript() const {
     std::string mode = std::to_string(choice_.mode);
@@ -100,6 +103,7 @@ bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
         error = "no level " + levelName(choice_) + ": the bot plays modes 1 to 3, levels from 1";
         return false;
     }
+    if (throughFrontEnd) return beginFrontEnd(error);
     std::string setup = setupScript();
     if (recorder) recorder->addLines(setup);
     std::ostringstream quiet;
@@ -109,6 +113,11 @@ bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
         error = "level " + levelName(choice_) + " did not load: " + r.message;
         return false;
     }
+    return levelStarted(error);
+}
+
+// The gameplay scene is up with the chosen level: the level's clock starts.
+bool LevelBot::levelStarted(std::string& error) {
     GamePlayManager* gm = GamePlayManager::Ins();
     if (!gm) {
         error = "level " + levelName(choice_) + ": the gameplay scene has no gameplay controller";
@@ -123,7 +132,51 @@ bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
         return false;
     }
     startTime_ = progressTime_ = engine_.time().gameTime();
+    inLevel_ = true;
     return true;
+}
+
+bool LevelBot::beginFrontEnd(std::string& error) {
+    const SceneEntry* first = engine_.scenes().lookup("0");
+    if (!first) {
+        error = "the scene list has no first scene";
+        return false;
+    }
+    // From the very start, as a launch would: the splash (or on from the main menu, for
+    // a level after the first).
+    const bool atStart =
+        engine_.scenes().activeIndex() == first->index || engine_.scenes().activeName() == "MainMenu";
+    if (!atStart && !engine_.scenes().loadNow(*first)) {
+        error = "the first scene '" + first->name + "' does not load";
+        return false;
+    }
+    road_ = std::make_unique<FrontEndRoad>(engine_, choice_, out_);
+    return true;
+}
+
+// On the way to the level; the level's clock starts once it is reached.
+void LevelBot::stepBeforeLevel() {
+    if (road_->stepToLevel()) return;
+    std::string error = road_->error();
+    if (error.empty() && levelStarted(error)) {
+        out_ << "  level " << levelName(choice_) << " reached through the menus\n";
+        out_.flush();
+        return;
+    }
+    finish(false, error);
+}
+
+// The level is won: back to the main menu. True while on the way.
+bool LevelBot::stepAfterWin() {
+    steer_.letGo();
+    if (road_->stepToMenu()) return true;
+    if (road_->blocked()) {
+        finish(false, "won in " + fixed1(wonSeconds_) + " s, then " + road_->error());
+    } else {
+        out_ << "  back at the main menu\n";
+        finish(true, "");
+    }
+    return false;
 }
 
 void LevelBot::finish(bool won, std::string reason) {
@@ -131,7 +184,7 @@ void LevelBot::finish(bool won, std::string reason) {
     outcome_.finished = true;
     outcome_.won = won;
     outcome_.reason = std::move(reason);
-    outcome_.seconds = engine_.time().gameTime() - startTime_;
+    outcome_.seconds = wonSeconds_ >= 0 ? wonSeconds_ : engine_.time().gameTime() - startTime_;
     if (won)
         out_ << "won " << levelName(choice_) << " in " << fixed1(outcome_.seconds) << " s\n";
     else
@@ -164,6 +217,11 @@ bool LevelBot::step() {
         finish(false, "the game quit");
         return false;
     }
+    if (road_ && !inLevel_) {
+        stepBeforeLevel();
+        return !outcome_.finished;
+    }
+    if (road_ && wonSeconds_ >= 0) return stepAfterWin();
     GamePlayManager* gm = GamePlayManager::Ins();
     Game_Controller* registry = Game_Controller::Instance();
     if (!gm || !registry) {
@@ -175,6 +233,11 @@ bool LevelBot::step() {
 
     // How the level ended, as the panels say.
     if (shown(gm->completeScreen.get())) {
+        if (road_) {
+            wonSeconds_ = played;
+            out_ << "  " << fixed1(played) << " s  level complete; home to the main menu\n";
+            return stepAfterWin();
+        }
         finish(true, "");
         return false;
     }
@@ -362,10 +425,11 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
 }
 
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
-                      double frameStep, SessionRecorder* recorder) {
+                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd) {
     bool allWon = true;
     for (LevelChoice choice : levels) {
         LevelBot bot(engine, choice, out);
+        bot.throughFrontEnd = throughFrontEnd;
         std::string error;
         if (!bot.begin(error, recorder)) {
             out << "lost " << levelName(choice) << ": " << error << "\n";

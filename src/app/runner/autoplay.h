@@ -9,6 +9,7 @@
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace furrow {
 
 class Engine;
+class FrontEndRoad;
 class Object;
 class SessionRecorder;
 
@@ -37,6 +39,12 @@ struct AutoplayOutcome {
 class LevelBot {
 public:
     LevelBot(Engine& engine, LevelChoice choice, std::ostream& out);
+    ~LevelBot();
+    LevelBot(LevelBot&&) noexcept;
+
+    // Plays through the screens around the level (from the splash, back to the main
+    // menu after the win) instead of setting the keys the menus would write. Set before begin().
+    bool throughFrontEnd = false;
 
     // The script lines that pick the level as the mode and level selection would
     // (the saved mode, level and unlock, the registry's mode) and load the gameplay scene.
@@ -55,6 +63,11 @@ public:
 
 private:
     void finish(bool won, std::string reason);
+    // The screens before the level, then after the win; see FrontEndRoad.
+    bool beginFrontEnd(std::string& error);
+    void stepBeforeLevel();
+    bool stepAfterWin();
+    bool levelStarted(std::string& error);
     // Taps a control as a finger would, at most once every half second of real time.
     bool tap(Object* control);
     void reportCheckpoint(int checkpoint, const Object* avatar);
@@ -79,6 +92,9 @@ private:
     double forkDownSince_ = -1;
     bool forkDown_ = false;
     std::map<const Object*, double> tappedAt_;
+    std::unique_ptr<FrontEndRoad> road_;
+    bool inLevel_ = false;
+    double wonSeconds_ = -1;
 };
 
 // The levels of each mode in the content, found in the gameplay scene.
@@ -86,7 +102,8 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error);
 
 // Plays the levels one after another on the virtual clock, printing a line per
 // checkpoint and one result line per level; true when every level was won.
+// With `throughFrontEnd` each level is reached through the menus (see LevelBot::throughFrontEnd).
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
-                      double frameStep, SessionRecorder* recorder);
+                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd = false);
 
 }  // namespace furrow

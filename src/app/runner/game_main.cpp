@@ -199,7 +199,8 @@ int gameMain(const std::vector<std::string>& args) {
             }
         }
         bool won =
-            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder ? &*recorder : nullptr);
+            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder ? &*recorder : nullptr,
+                             options.autoplayFromSplash);
         return saveRecording(won ? 0 : 1);
     }
     // Without a window (this build has none, or --headless was asked for) a run without

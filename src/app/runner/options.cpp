@@ -18,6 +18,10 @@ std::string usage() {
            "                        prints each checkpoint and the result; exits 0 only on a win\n"
            "  --autoplay MODE all   the bot plays every level of that mode in order (headless)\n"
            "  --autoplay all        the bot plays every level of modes 1 to 3 in order (headless)\n"
+           "  --from-splash         with --autoplay: the bot starts at the splash, answers consent\n"
+           "                        and the profile, picks the mode, level and tractor with the\n"
+           "                        menus' buttons, and after the win goes home to the main menu;\n"
+           "                        exits 0 only on a win and the return to the menu\n"
            "  --record FILE         write what the player did as a scenario script; replay it\n"
            "                        with --headless --script FILE\n"
            "  --frame-step S        real seconds per headless frame (default 1/60)\n"
@@ -178,6 +182,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 o.autoplayMode = *mode;
                 o.autoplayLevel = *level;
             }
+        } else if (a == "--from-splash") {
+            o.autoplayFromSplash = true;
         } else if (a == "--record") {
             auto v = value("a file to write");
             if (!v) return std::nullopt;
@@ -201,6 +207,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if ((o.autoplayAll || (o.autoplayMode > 0 && o.autoplayLevel == 0)) && !o.headless) {
         error = "--autoplay all plays headless: add --headless (one level can be watched in the window)";
+        return std::nullopt;
+    }
+    if (o.autoplayFromSplash && !o.autoplaying()) {
+        error = "--from-splash is for the level bot: give --autoplay MODE LEVEL too";
         return std::nullopt;
     }
     if (o.autoplaying() && !o.script.empty()) {

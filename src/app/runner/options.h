@@ -29,6 +29,8 @@ struct Options {
     // The level bot: one level (mode 1..3, level from 1; level 0: all of that mode) or every level.
     int autoplayMode = 0, autoplayLevel = 0;
     bool autoplayAll = false;
+    // The bot starts at the splash and plays through the menus, and back to the main menu after the win.
+    bool autoplayFromSplash = false;
     bool autoplaying() const { return autoplayAll || autoplayMode > 0; }
     // Writes the session's input to this file as a scenario script.
     std::filesystem::path record;

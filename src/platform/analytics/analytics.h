@@ -4,8 +4,10 @@
 // can store events, then keeps every event sent in the save file's own events
 // table (platform/store/event_table.h), from where they are exported or summed up.
 //
-// Everything here runs on the frame thread except the dependency check, whose
-// work runs on a worker thread; its result is handed back to the frame thread.
+// Everything here runs on the frame thread except two pieces of work: the
+// dependency check, whose result is handed back to the frame thread, and the
+// commits of the events sent, made by a writer thread. An event is reported sent
+// only once its commit has returned.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/analytics/event_writer.h"
 #include "platform/core/classes.h"
 #include "platform/store/event_table.h"
 
@@ -63,7 +66,7 @@ public:
     // Starts the dependency check; `done` runs once, later, on the frame thread.
     virtual void checkDependencies(std::function<void(AnalyticsStatus)> done) = 0;
     virtual void setCollectionEnabled(bool enabled) = 0;
-    // True once the event is kept for good; false when it was dropped or is not stored yet.
+    // True when the event was taken to be stored; false when it was dropped or waits for the check.
     virtual bool logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params = {}) = 0;
     // Forgets every event this device has sent.
     virtual void resetData() = 0;
@@ -92,9 +95,13 @@ public:
     bool logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params = {}) override;
     void resetData() override;
 
+    // Waits until every event sent so far is committed and reports them (the game's
+    // exit, and readers of the save file that must see them).
+    void flush();
+
     bool checked() const { return checked_; }
     bool collecting() const { return collecting_; }
-    // Events stored since the process started.
+    // Events stored and reported since the process started.
     std::int64_t storedThisRun() const { return storedThisRun_; }
 
     // Events logged before the check has reported wait for it, up to this many.
@@ -108,7 +115,10 @@ private:
     };
     void beginCheck();
     void finishCheck();
-    bool store(double time, const std::string& name, const std::string& params);
+    void send(double time, std::string name, std::string params);
+    // Next frame: waits for the commits of what was sent before it and reports them.
+    void reportNextFrame();
+    void report();
 
     Engine* engine_ = nullptr;
     bool forcedUnavailable_ = false;
@@ -120,6 +130,9 @@ private:
     std::vector<std::function<void(AnalyticsStatus)>> waiting_;
     std::vector<Early> early_;
     std::int64_t storedThisRun_ = 0;
+    bool reportPending_ = false;
+    std::unique_ptr<EventWriter> writer_;
+    std::vector<EventWriter::Result> results_;
 
     // Written by the worker, read on the frame thread after it has been joined.
     std::thread worker_;

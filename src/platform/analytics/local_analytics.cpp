@@ -55,6 +55,7 @@ LocalAnalytics& LocalAnalytics::of(Engine& engine) {
 
 LocalAnalytics::~LocalAnalytics() {
     if (worker_.joinable()) worker_.join();
+    // The writer commits what is left as it stops; with the engine's log gone, unreported.
 }
 
 void LocalAnalytics::checkDependencies(std::function<void(AnalyticsStatus)> done) {
@@ -102,9 +103,10 @@ void LocalAnalytics::finishCheck() {
         engine_->log().error("analytics: the service is unavailable (" + std::string(analyticsStatusName(status_)) +
                              (workerError_.empty() ? "" : ": " + workerError_) + "); no event will be stored");
     } else {
+        writer_ = std::make_unique<EventWriter>(std::move(table_));
         std::vector<Early> early = std::move(early_);
         early_.clear();
-        for (const auto& e : early) store(e.time, e.name, e.params);
+        for (auto& e : early) send(e.time, std::move(e.name), std::move(e.params));
     }
     auto waiting = std::move(waiting_);
     waiting_.clear();
@@ -116,32 +118,58 @@ bool LocalAnalytics::logEvent(std::string_view name, std::initializer_list<Analy
         if (early_.size() < kEarlyLimit) early_.push_back({wallSeconds(), std::string(name), paramsJson(params)});
         return false;
     }
-    if (!table_ || !collecting_) return false;
-    return store(wallSeconds(), std::string(name), paramsJson(params));
+    if (!writer_ || !collecting_) return false;
+    send(wallSeconds(), std::string(name), paramsJson(params));
+    return true;
 }
 
-bool LocalAnalytics::store(double time, const std::string& name, const std::string& params) {
-    std::string error;
-    std::int64_t id = table_ ? table_->append(time, name, params, error) : 0;
-    if (id == 0) {
-        if (!failing_) engine_->log().error("analytics: event '" + name + "' was not stored: " + error);
-        failing_ = true;
-        return false;
+void LocalAnalytics::send(double time, std::string name, std::string params) {
+    writer_->post(time, std::move(name), std::move(params));
+    reportNextFrame();
+}
+
+void LocalAnalytics::reportNextFrame() {
+    if (reportPending_) return;
+    reportPending_ = true;
+    // Zero real seconds: the next frame. The commit runs beside the rest of this one.
+    engine_->scheduler().call(nullptr, {}, Clock::Real, 0, 0, [this] {
+        reportPending_ = false;
+        flush();
+    });
+}
+
+void LocalAnalytics::flush() {
+    if (!writer_) return;
+    writer_->take(results_, true);
+    report();
+}
+
+void LocalAnalytics::report() {
+    for (auto& r : results_) {
+        if (r.clear) {
+            if (r.error.empty())
+                engine_->log().info("analytics: cleared every event stored on this device");
+            else
+                engine_->log().error("analytics: " + r.error);
+            continue;
+        }
+        if (r.id == 0) {
+            if (!failing_) engine_->log().error("analytics: event '" + r.name + "' was not stored: " + r.error);
+            failing_ = true;
+            continue;
+        }
+        failing_ = false;
+        ++storedThisRun_;
+        engine_->log().info("analytics: sent '" + r.name + "' (event " + std::to_string(r.id) + ")");
     }
-    failing_ = false;
-    ++storedThisRun_;
-    engine_->log().info("analytics: sent '" + name + "' (event " + std::to_string(id) + ")");
-    return true;
+    results_.clear();
 }
 
 void LocalAnalytics::resetData() {
     early_.clear();
-    if (!table_) return;
-    std::string error;
-    if (table_->clear(error))
-        engine_->log().info("analytics: cleared every event stored on this device");
-    else
-        engine_->log().error("analytics: " + error);
+    if (!writer_) return;
+    writer_->postClear();
+    reportNextFrame();
 }
 
 std::string eventsAsJsonLines(const std::vector<StoredEvent>& events) {

@@ -79,6 +79,51 @@ std::int64_t EventTable::append(double time, std::string_view name, std::string_
         error = "the analytics table was opened to read";
         return 0;
     }
+    return insertOne(time, name, params, error);
+}
+
+bool EventTable::appendAll(const std::vector<StoredEvent>& events, std::vector<std::int64_t>& ids,
+                           std::string& error) {
+    ids.clear();
+    if (!insert_) {
+        error = "the analytics table was opened to read";
+        return false;
+    }
+    if (events.empty()) return true;
+    if (events.size() == 1) {
+        std::int64_t id = insertOne(events[0].time, events[0].name, events[0].params, error);
+        if (id == 0) return false;
+        ids.push_back(id);
+        return true;
+    }
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = failure(db_, rc, "cannot store the analytics events");
+        return false;
+    }
+    ids.reserve(events.size());
+    for (const auto& e : events) {
+        std::int64_t id = insertOne(e.time, e.name, e.params, error);
+        if (id == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            ids.clear();
+            return false;
+        }
+        ids.push_back(id);
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = failure(db_, rc, "cannot commit the analytics events");
+        // A commit that failed leaves the transaction open; nothing of it is kept.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        ids.clear();
+        return false;
+    }
+    return true;
+}
+
+std::int64_t EventTable::insertOne(double time, std::string_view name, std::string_view params,
+                                   std::string& error) {
     auto text = [](std::string_view s) { return s.empty() ? "" : s.data(); };
     int rc = sqlite3_bind_double(insert_, 1, time);
     if (rc == SQLITE_OK)

@@ -36,6 +36,9 @@ public:
 
     // Commits one event; returns its row id, or 0 with `error` set.
     std::int64_t append(double time, std::string_view name, std::string_view params, std::string& error);
+    // Commits the events together in one transaction, all or none; on success `ids`
+    // holds their row ids in order. On failure none is stored and `error` says why.
+    bool appendAll(const std::vector<StoredEvent>& events, std::vector<std::int64_t>& ids, std::string& error);
     // Every stored event, oldest first. False with `error` set when it cannot be read.
     bool readAll(std::vector<StoredEvent>& out, std::string& error) const;
     // Removes every stored event.
@@ -44,6 +47,8 @@ public:
     static constexpr const char* kTable = "analytics_events";
 
 private:
+    std::int64_t insertOne(double time, std::string_view name, std::string_view params, std::string& error);
+
     EventTable(sqlite3* db, sqlite3_stmt* insert) : db_(db), insert_(insert) {}
 
     sqlite3* db_;

@@ -55,7 +55,9 @@ protected:
         }
         engine().runFrames(1);
     }
+    // What the save file holds once every event sent so far has been committed.
     std::vector<StoredEvent> stored() {
+        LocalAnalytics::of(engine()).flush();
         std::string error;
         std::vector<StoredEvent> events;
         auto table = EventTable::openToRead(Store::fileIn(root_ / "data"), error);
