@@ -1,0 +1,65 @@
+// A frame of an idle game with the advertising facade up (started, its banners made
+// and hidden, the adaptive banner's script still waiting for its switch), against one
+// without it.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "gameplay/game_classes.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scenes.h"
+
+namespace {
+
+using namespace furrow;
+namespace fs = std::filesystem;
+
+struct FacadeRig {
+    fs::path dir;
+    std::unique_ptr<Engine> engine;
+
+    explicit FacadeRig(bool withFacade) {
+        registerGameClasses();
+        std::string pattern = (fs::temp_directory_path() / "furrow-bench-ads-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
+        dir = pattern;
+        EngineConfig config;
+        config.contentDir = FURROW_BENCH_CONTENT_DIR;
+        config.dataDir = dir;
+        config.echoLog = false;
+        engine = std::make_unique<Engine>(config);
+        engine->store();
+        if (withFacade) {
+            SceneEntry entry{90, "AdsOnly", "scenes/shared/ads.json"};
+            if (!engine->scenes().loadNow(entry)) throw std::runtime_error("the facade's scene was refused");
+        }
+        engine->run(3);
+        AdsManager* ads = engine->instances().get<AdsManager>();
+        if (withFacade && (!ads || !ads->IsAdsIntitialized)) throw std::runtime_error("the facade did not start");
+        engine->log().clear();
+    }
+    ~FacadeRig() {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+void idleFrames(benchmark::State& state, bool withFacade) {
+    FacadeRig rig(withFacade);
+    for (auto _ : state) rig.engine->frame(1.0 / 60.0);
+}
+void BM_AdsFacadeIdleFrame(benchmark::State& state) { idleFrames(state, true); }
+void BM_AdsFacadeIdleFrameWithout(benchmark::State& state) { idleFrames(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_AdsFacadeIdleFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdsFacadeIdleFrameWithout)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
