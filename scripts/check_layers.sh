@@ -6,7 +6,9 @@
 #   the platform never includes the game;
 #   physics and navigation never include the kits;
 #   analytics stands on the engine and the store only: no widgets, sound, drawing,
-#   physics, navigation or kits;
+#   physics, navigation, kits or advertising;
+#   advertising stands on the engine, scenes and widgets: no sound, drawing, physics,
+#   navigation, kits or analytics;
 #   the game's advertising (src/ads) stands on the platform and the game's saved keys:
 #   no world, front end, analytics or other gameplay code, no physics, navigation or drawing.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
@@ -43,7 +45,7 @@ if [[ ! -d "$src/platform/core" ]]; then
 fi
 
 game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|kits|analytics)/'
+above_parts='platform/(engine|ui|audio|render|physics|nav|kits|analytics|ads)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
 for part in scene input app store; do
@@ -52,7 +54,8 @@ done
 forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
-forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits)/' "analytics includes more than the engine and the store"
+forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits|ads)/' "analytics includes more than the engine and the store"
+forbid platform/ads 'platform/(audio|render|physics|nav|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
 
 if [[ -d "$src/ads" ]]; then
     forbid ads '(world|frontend|analytics|animals)/|platform/(physics|nav|render)/' \

@@ -1,5 +1,6 @@
 #include "platform/platform_classes.h"
 
+#include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/kits/kit_classes.h"
@@ -40,6 +41,7 @@ void registerPlatformClasses() {
     r.add<Camera>("Camera");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<LocalAnalyticsSettings>("LocalAnalyticsSettings");
+    r.add<LocalAdNetworkSettings>("LocalAdNetworkSettings");
     registerPhysicsClasses();
     registerNavClasses();
     registerKitClasses();

@@ -56,7 +56,8 @@ std::string ScriptCommand::usage() const {
 const std::vector<ScriptCommand>& scriptCommands() {
     static const std::vector<ScriptCommand> table = [] {
         std::vector<ScriptCommand> all;
-        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands(), scriptDriveCommands()})
+        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands(), scriptDriveCommands(),
+                           scriptAdCommands()})
             for (auto& c : part) all.push_back(std::move(c));
         return all;
     }();

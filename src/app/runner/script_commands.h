@@ -78,6 +78,7 @@ bool readScriptArgs(const ScriptCommand& command, const std::vector<std::string>
 std::vector<ScriptCommand> scriptActionCommands();  // script_actions.cpp
 std::vector<ScriptCommand> scriptCheckCommands();   // script_checks.cpp
 std::vector<ScriptCommand> scriptSoundCommands();   // script_sound.cpp
+std::vector<ScriptCommand> scriptAdCommands();      // script_ads.cpp
 
 // The loaded data asset named by the first argument and its field named by the second.
 bool scriptAssetField(ScriptContext& c, const ScriptArgs& a, Asset*& asset, const FieldInfo*& field);

@@ -10,8 +10,10 @@
 //             .../Close                usable once the countdown has run out
 //             .../Visit                a click on the advert
 //   AdOverlay/Banner_N                one test banner per banner view (N from 1)
+//             .../Leave                a rewarded advert only: leave before the reward
 //   AdOverlay/ConsentForm             the consent form, with
-//             .../Consent .../Manage   its two answers
+//             .../Consent .../Manage   its two answers (consent, or only what is needed)
+//             .../Close                closes it unanswered
 //
 // Loads, the countdown and the consent answers run on real time, so they go on while
 // the game's time is frozen. The random draws (fill, latency) come from one generator
@@ -68,7 +70,6 @@ public:
     float rewardedCountdownSeconds = 5.0f;
     float appOpenCountdownSeconds = 2.0f;
     float appOpenExpirySeconds = 4 * 3600.0f;  // a loaded app-open advert expires after this
-    float bannerRefreshSeconds = 0;            // 0: a banner keeps its advert
     // Closes a full-screen advert by itself this long after its countdown (0: only the
     // player's close does); for headless sessions that play on without a player.
     float autoCloseSeconds = 0;
@@ -78,6 +79,8 @@ public:
     // The player's region: "EEA" (a consent form is required) or "other" (not required).
     std::string consentRegion = "EEA";
     bool consentFormAvailable = true;
+    // This device's hashed identifier: a request whose test devices list it gets its debug geography.
+    std::string deviceHashedId;
     float consentSeconds = 0.3f;  // real seconds until an update or a form load answers
 
     static void describe(ClassBuilder<LocalAdNetworkSettings>& c);
@@ -137,20 +140,31 @@ public:
     double countdownLeft() const;
     // The player's close: false (and nothing happens) while the countdown runs.
     bool closeFullScreen();
+    // The player leaves a rewarded advert before its reward: no reward; false otherwise.
+    bool leaveFullScreen();
     // The player's click on the advert.
     bool clickFullScreen();
     // The consent form on screen now, and the player's answers to it.
     bool showingConsentForm() const;
     bool answerConsentForm(bool consent);  // true: "Consent", false: "Manage" (no consent)
-    // Every banner view not destroyed, oldest first.
-    std::vector<std::shared_ptr<BannerView>> banners() const;
+    bool closeConsentForm();               // unanswered: the status stays as it was
+    // The player's answer: personalised adverts allowed (true only after "Consent").
+    bool personalisedAdsAllowed() const;
+
+    // Script and test controls over the content file's rules (in memory, for this run).
+    void setFillRate(float rate);                          // every ad unit
+    void setFillRate(const std::string& adUnitId, float rate);  // one ad unit
+    void setLatency(float seconds);                        // every ad unit, no jitter
+    void clearOverrides();
+    // Every banner view the game holds that is not destroyed, oldest first.
+    std::vector<const BannerView*> banners() const;
     // The overlay object (made on first use), or nullptr before the engine has a scene.
     Object* overlay() const;
 
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace furrow
