@@ -92,7 +92,7 @@ def ads_manager():
         "ShowInializationFailPanel": "./AdsCanvas/InitializationFailPanel",
         "tryingToDoublePanal": "./AdsCanvas/TryingToDoublePanel",
         "debugWindow": "./AdsCanvas/DebugWindow",
-        "tryingToDoubleText": "./AdsCanvas/TryingToDoublePanel/Card/Text",
+        "tryingToDoubleText": "./AdsCanvas/TryingToDoublePanel/Text",
         "_rewardText": "./AdsCanvas/RewardPopup/Card/RewardText",
         "_rewardFailText": "./AdsCanvas/RewardFailedPopup/Card/FailText",
         "timescale": "./AdsCanvas/DebugWindow/TimeScale",
@@ -106,7 +106,6 @@ def ads_manager():
         {"type": "RectBannerScript"},
         {"type": "AnchoredBanner"},
         {"type": "AppOpen"},
-        {"type": "GDPRConsent", "fields": {"settings": "AdsSettings"}},
     ])
     loading = node("LoadingAdsPanel", [fill(), image([0, 0, 0, 0.75])], [
         node("Card", [rect(size=(460, 170)), image(CARD)], [
@@ -210,15 +209,17 @@ END = {
         "expect-int TotalCoinsEarned 1200",
     ],
     "0": [
-        f"wait-until-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\" 15",
+        f"wait-until-active {CANVAS}/RewardFailedPopup 15",
+        f"expect-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\"",
         "wait-real 3.2",
+        f"expect-inactive {CANVAS}/RewardFailedPopup",
         "expect-timescale 1",
         "wait 5",
         "expect-int TotalCoinsEarned 1100",
         "press Canvas/LevelCompletePanel/Card/DoubleRewardButton",
-        "wait 6.2",
-        f"wait-until-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\" 5",
-        f"expect-active {CANVAS}/RewardFailedPopup",
+        f"wait-until-text {CANVAS}/TryingToDoublePanel/Text \"IN PROGRESS...\" 5",
+        f"wait-until-active {CANVAS}/RewardFailedPopup 10",
+        f"expect-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\"",
         "wait-real 3.2",
         "expect-timescale 1",
         "expect-int TotalCoinsEarned 1100",

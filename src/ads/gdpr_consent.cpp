@@ -1,6 +1,5 @@
 #include "ads/gdpr_consent.h"
 
-#include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
@@ -16,12 +15,6 @@ ConsentService& GDPRConsent::service() {
 }
 
 void GDPRConsent::start() {
-    // A copy that came with a later scene's facade leaves the flow to the first one.
-    for (const Object* o = &object(); o; o = o->parent())
-        if (o->getComponent<AdsManager>()) {
-            if (!AdsManager::owning(*this)) return;
-            break;
-        }
     ConsentRequestParameters params;
     params.tagForUnderAgeOfConsent = false;
     params.debugSettings.geography = DebugGeography::EEA;

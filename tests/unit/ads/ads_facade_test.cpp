@@ -77,7 +77,9 @@ TEST_F(AdsFacadeTest, BeforeTheNetworkHasStartedARequestShowsNothingAndAsksItToS
     EXPECT_EQ(completions, 1 + static_cast<int>(gatedRequests().size()));
     EXPECT_TRUE(logged("Adapter: LocalNetwork is initialized."));
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(net().requests().empty());
+    // Only the banners and the app-open advert, made once the network has started, asked for anything.
+    for (const AdRequestRecord& r : net().requests())
+        EXPECT_TRUE(r.format == AdFormat::Banner || r.format == AdFormat::AppOpen) << r.adUnitId;
     EXPECT_FALSE(shown("LoadingAdsPanel"));
     // Once started, the same request goes through.
     a.ShowInterstital_1_Ads(0);

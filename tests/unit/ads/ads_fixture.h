@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -75,6 +76,7 @@ protected:
     // The facade, started and told by the network that it is ready.
     AdsManager& ready() {
         openFacade();
+        if (!facade()) throw std::runtime_error("the facade's scene did not load");
         engine_->run(1.5);
         EXPECT_TRUE(ads().IsAdsIntitialized);
         return ads();

@@ -15,14 +15,17 @@ struct Kind {
     std::function<void(AdsManager&, Action, std::string)> request;
     // Shows the same advert kind again with no new request from a screen.
     std::function<void(AdsManager&)> again;
+    // The rewarded video takes its loading panel down at the payout; the rewarded
+    // interstitial keeps it up behind the advert until its reward popup closes.
+    bool panelDownAtPayout;
 };
 const std::vector<Kind>& rewardedKinds() {
     static const std::vector<Kind> list{
         {"rewarded", [](AdsManager& a, Action act, std::string t) { a.ShowRewardedAds(std::move(act), t, 0); },
-         [](AdsManager& a) { a._RewardedScript->LoadRewardedAd(); }},
+         [](AdsManager& a) { a._RewardedScript->LoadRewardedAd(); }, true},
         {"rewarded interstitial",
          [](AdsManager& a, Action act, std::string t) { a.ShowRewaredInterstitaldAds(std::move(act), t, 3); },
-         [](AdsManager& a) { a.LoadRewardedIntersttitial(); }},
+         [](AdsManager& a) { a.LoadRewardedIntersttitial(); }, false},
     };
     return list;
 }
@@ -44,7 +47,7 @@ TEST_F(AdsRewardsTest, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
         EXPECT_EQ(paid, 1);
         EXPECT_TRUE(shown("RewardPopup"));
         EXPECT_EQ(textOf("RewardPopup/Card/RewardText"), "YOU GOT 200 COINS");
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
+        EXPECT_EQ(shown("LoadingAdsPanel"), !k.panelDownAtPayout);
         engine().runFrames(1);
         ASSERT_TRUE(net().closeFullScreen());
         engine().run(25);

@@ -11,8 +11,13 @@
 namespace furrow {
 namespace {
 
-class ConsentTest : public testing::AdsFixture {
+class GdprConsentTest : public testing::AdsFixture {
 protected:
+    // The consent screen's flow, beside the facade.
+    void openConsent() {
+        openFacade();
+        engine().createObject("AdsConsent").addComponent<GDPRConsent>();
+    }
     int count(const std::string& line) {
         int n = 0;
         for (const auto& l : engine().log().lines()) n += l.text == line;
@@ -20,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDevice) {
+TEST_F(GdprConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDevice) {
     struct Case {
         const char* region;
         bool onTestDevice, shown;
@@ -31,7 +36,7 @@ TEST_F(ConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDe
         SetUp();
         netSettings().consentRegion = c.region;
         netSettings().deviceHashedId = c.onTestDevice ? adsSettings().testDeviceHashedId : "00000000000000000000000000000000";
-        openFacade();
+        openConsent();
         engine().run(2);
         EXPECT_EQ(count("Consent Loaded"), 1);
         EXPECT_EQ(count("Consent is Shown"), c.shown ? 1 : 0);
@@ -39,9 +44,9 @@ TEST_F(ConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDe
     }
 }
 
-TEST_F(ConsentTest, AfterTheFormIsAnsweredItIsLoadedAgainAndNotShownOnceConsentIsObtained) {
+TEST_F(GdprConsentTest, AfterTheFormIsAnsweredItIsLoadedAgainAndNotShownOnceConsentIsObtained) {
     netSettings().consentRegion = "EEA";
-    openFacade();
+    openConsent();
     engine().run(2);
     ASSERT_TRUE(net().showingConsentForm());
     ASSERT_TRUE(net().answerConsentForm(true));
@@ -51,9 +56,9 @@ TEST_F(ConsentTest, AfterTheFormIsAnsweredItIsLoadedAgainAndNotShownOnceConsentI
     EXPECT_FALSE(net().showingConsentForm());
 }
 
-TEST_F(ConsentTest, AFormClosedUnansweredIsShownAgainWhileConsentIsStillRequired) {
+TEST_F(GdprConsentTest, AFormClosedUnansweredIsShownAgainWhileConsentIsStillRequired) {
     netSettings().consentRegion = "EEA";
-    openFacade();
+    openConsent();
     engine().run(2);
     ASSERT_TRUE(net().closeConsentForm());
     engine().run(2);
@@ -61,10 +66,10 @@ TEST_F(ConsentTest, AFormClosedUnansweredIsShownAgainWhileConsentIsStillRequired
     EXPECT_TRUE(net().showingConsentForm());
 }
 
-TEST_F(ConsentTest, OfflineTheUpdateFailsWithOneErrorLineAndNoForm) {
+TEST_F(GdprConsentTest, OfflineTheUpdateFailsWithOneErrorLineAndNoForm) {
     netSettings().consentRegion = "EEA";
     net().setOffline(true);
-    openFacade();
+    openConsent();
     engine().run(2);
     EXPECT_EQ(count("Consent Loaded"), 0);
     EXPECT_FALSE(net().showingConsentForm());
