@@ -1,6 +1,7 @@
-// A frame of an idle game with the advertising facade up (started, its banners made
-// and hidden, the adaptive banner's script still waiting for its switch), against one
-// without it.
+// A frame of the idle main menu with the advertising facade up (started, its simple
+// banners shown, the rectangle made and hidden, the adaptive banner's script still
+// waiting for its switch), against the same menu with the facade taken out before it
+// started.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "ads/ads_manager.h"
 #include "gameplay/game_classes.h"
+#include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 
@@ -36,13 +38,17 @@ struct FacadeRig {
         config.echoLog = false;
         engine = std::make_unique<Engine>(config);
         engine->store();
-        if (withFacade) {
-            SceneEntry entry{90, "AdsOnly", "scenes/shared/ads.json"};
-            if (!engine->scenes().loadNow(entry)) throw std::runtime_error("the facade's scene was refused");
+        if (!engine->scenes().readBuildList()) throw std::runtime_error("no build list");
+        const SceneEntry* menu = engine->scenes().lookup("MainMenu");
+        if (!menu || !engine->scenes().loadNow(*menu)) throw std::runtime_error("the main menu was refused");
+        if (!withFacade) {
+            Object* facade = engine->find("AdsManager");
+            if (!facade) throw std::runtime_error("the main menu has no facade");
+            engine->destroy(*facade);
         }
         engine->run(3);
         AdsManager* ads = engine->instances().get<AdsManager>();
-        if (withFacade && (!ads || !ads->IsAdsIntitialized)) throw std::runtime_error("the facade did not start");
+        if (withFacade != (ads && ads->IsAdsIntitialized)) throw std::runtime_error("the facade is not as asked");
         engine->log().clear();
     }
     ~FacadeRig() {
