@@ -292,6 +292,24 @@ TEST_F(AdsFacadeTest, ARewardedInterstitialThatDoesNotFillClosesTheLoadingStateA
     EXPECT_FALSE(shown("LoadingAdsPanel"));
 }
 
+TEST_F(AdsFacadeTest, AConnectionLostWhileTheInterstitialLoadsStillClosesTheLoadingState) {
+    AdsManager& a = ready();
+    netSettings().latencySeconds = 1;
+    a.ShowInterstital_3_Ads(0);
+    ASSERT_TRUE(runUntil([&] { return a._interstitalScript->Is_Inter_3_Loaded; }, 5));
+    // Loaded; the show follows half a second later, by when the device is offline.
+    net().setOffline(true);
+    engine().run(0.6);
+    EXPECT_FALSE(net().showingFullScreen());
+    EXPECT_TRUE(shown("RewardFailedPopup"));
+    EXPECT_EQ(textOf("RewardFailedPopup/Card/FailText"), "Please Check Internet Connection !");
+    EXPECT_TRUE(shown("LoadingAdsPanel"));
+    engine().run(3.1);
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
+    EXPECT_FLOAT_EQ(volume(), 1);
+}
+
 TEST_F(AdsFacadeTest, TheDoubleRewardCountdownRunsSixSecondsOfGameTimeThenAsksForTheRewardedInterstitial) {
     AdsManager& a = ready();
     net().clearRequests();
