@@ -545,6 +545,7 @@ void LocalAdNetwork::Impl::answerForm(std::optional<bool> answer) {
         consentAnswered = true;
         personalised = *answer;
         consent = ConsentStatus::Obtained;
+        writeConsent();
     }
     refreshOverlay();
     post(0, consentOwner, [dismissed] { dismissed(std::nullopt); });

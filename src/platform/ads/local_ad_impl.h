@@ -84,6 +84,9 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
     bool personalised = false;
     bool formAvailable = false;
     bool inEea = false;
+    bool consentRead = false;  // the answer kept in the data folder has been read
+    void readConsent();
+    void writeConsent();
     std::shared_ptr<Lifetime> consentOwner;
     std::function<void(std::optional<AdError>)> formDismissed;  // set while the form is on screen
 

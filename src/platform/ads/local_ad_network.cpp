@@ -1,7 +1,11 @@
 #include "platform/ads/local_ad_network.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/ads/local_ad_impl.h"
 #include "platform/app/app.h"
@@ -15,6 +19,8 @@ namespace {
 
 constexpr const char* kNetworkDomain = "local-ad-network";
 constexpr const char* kConsentDomain = "local-consent";
+// The player's consent answer, kept in the data folder between runs.
+constexpr const char* kConsentFile = "ad_consent.json";
 // The request log keeps this many of the latest requests.
 constexpr std::size_t kRequestLogLimit = 10000;
 
@@ -327,6 +333,45 @@ void LocalAdNetwork::Impl::destroyAd(AdState& state) {
     if (showing && showing->state == &state) takeDown();
 }
 
+// --- the consent answer on disk ------------------------------------------------------------
+
+void LocalAdNetwork::Impl::readConsent() {
+    if (consentRead || !engine) return;
+    consentRead = true;
+    const std::filesystem::path file = engine->app().dataFolder() / kConsentFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("answered") || !j["answered"].is_boolean() || !j.contains("personalised") ||
+        !j["personalised"].is_boolean()) {
+        engine->log().error(std::string("ads: ") + file.generic_string() +
+                            " is not a consent answer; the player will be asked again");
+        return;
+    }
+    consentAnswered = j["answered"].get<bool>();
+    personalised = consentAnswered && j["personalised"].get<bool>();
+}
+
+void LocalAdNetwork::Impl::writeConsent() {
+    if (!engine) return;
+    const std::filesystem::path folder = engine->app().dataFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / kConsentFile, part = folder / (std::string(kConsentFile) + ".part");
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << nlohmann::json{{"answered", consentAnswered}, {"personalised", personalised}}.dump() << "\n";
+        if (!out.flush()) {
+            engine->log().error("ads: the consent answer could not be written to " + part.generic_string());
+            return;
+        }
+    }
+    // Replaced whole, so a crash mid-write never leaves half an answer.
+    std::filesystem::rename(part, file, ec);
+    if (ec) engine->log().error("ads: the consent answer could not be kept in " + file.generic_string() + ": " + ec.message());
+}
+
 // --- the service -----------------------------------------------------------------------
 
 LocalAdNetwork& LocalAdNetwork::of(Engine& engine) {
@@ -465,6 +510,7 @@ void LocalAdNetwork::requestConsentInfoUpdate(const ConsentRequestParameters& pa
             if (done) done(AdError{AdErrorCode::NetworkError, kConsentDomain, messageFor(AdErrorCode::NetworkError)});
             return;
         }
+        m.readConsent();
         const LocalAdNetworkSettings& st = m.settings();
         m.inEea = geography == DebugGeography::EEA ||
                   (geography == DebugGeography::Disabled && st.consentRegion == "EEA");
@@ -514,6 +560,11 @@ void LocalAdNetwork::reset() {
     n.consentAnswered = false;
     n.personalised = false;
     n.formAvailable = false;
+    n.consentRead = true;
+    if (n.engine) {
+        std::error_code ec;
+        std::filesystem::remove(n.engine->app().dataFolder() / kConsentFile, ec);
+    }
 }
 
 bool LocalAdNetwork::personalisedAdsAllowed() const {

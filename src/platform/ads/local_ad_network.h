@@ -5,12 +5,13 @@
 // request with its extras, and draws what a player would see in an overlay canvas of
 // its own ("AdOverlay", kept across scene loads):
 //
-//   AdOverlay/FullScreenAd            the advert screen ("Test Ad"), with
-//             .../Title .../Countdown  its label and the seconds left
+//   AdOverlay/FullScreenAd            the advert screen, with
+//             .../Badge/Label          "Test Ad"
+//             .../Countdown            the seconds left
 //             .../Close                usable once the countdown has run out
 //             .../Visit                a click on the advert
-//   AdOverlay/Banner_N                one test banner per banner view (N from 1)
 //             .../Leave                a rewarded advert only: leave before the reward
+//   AdOverlay/Banners/Banner_N        one test banner per banner view (N from 1)
 //   AdOverlay/ConsentForm             the consent form, with
 //             .../Consent .../Manage   its two answers (consent, or only what is needed)
 //             .../Close                closes it unanswered
@@ -149,6 +150,7 @@ public:
     bool answerConsentForm(bool consent);  // true: "Consent", false: "Manage" (no consent)
     bool closeConsentForm();               // unanswered: the status stays as it was
     // The player's answer: personalised adverts allowed (true only after "Consent").
+    // An answer is kept between runs in the data folder (ad_consent.json).
     bool personalisedAdsAllowed() const;
 
     // Script and test controls over the content file's rules (in memory, for this run).

@@ -1,6 +1,8 @@
 // Banners (their places and sizes inside the safe area, show, hide, destroy) and the
 // consent service by region.
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -286,6 +288,36 @@ TEST_F(ConsentTest, TheFormIsAnsweredWithConsentAndTheStatusBecomesObtained) {
     EXPECT_EQ(net().consentStatus(), ConsentStatus::Unknown);
     update();
     EXPECT_EQ(net().consentStatus(), ConsentStatus::Required);
+}
+
+TEST_F(ConsentTest, TheAnswerIsKeptForTheNextRunUntilReset) {
+    settings(R"("consentRegion": "EEA")");
+    update();
+    auto form = loadForm();
+    ASSERT_NE(form, nullptr);
+    form->show(nullptr);
+    ASSERT_TRUE(net().answerConsentForm(false));
+    engine().runFrames(1);
+
+    makeEngine();  // the game starts again
+    EXPECT_EQ(net().consentStatus(), ConsentStatus::Unknown);
+    update();
+    EXPECT_EQ(net().consentStatus(), ConsentStatus::Obtained);
+    EXPECT_FALSE(net().personalisedAdsAllowed());
+
+    net().reset();
+    makeEngine();
+    update();
+    EXPECT_EQ(net().consentStatus(), ConsentStatus::Required);
+}
+
+TEST_F(ConsentTest, AKeptAnswerThatCannotBeReadMeansAskingAgain) {
+    settings(R"("consentRegion": "EEA")");
+    std::filesystem::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "ad_consent.json") << "{\"answered\": tru";
+    update();
+    EXPECT_EQ(net().consentStatus(), ConsentStatus::Required);
+    EXPECT_TRUE(engine().log().contains("is not a consent answer"));
 }
 
 TEST_F(ConsentTest, ManageLeadsToAChoiceWithoutPersonalisedAdverts) {
