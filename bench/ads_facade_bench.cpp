@@ -48,7 +48,8 @@ struct FacadeRig {
         }
         engine->run(3);
         AdsManager* ads = engine->instances().get<AdsManager>();
-        if (withFacade != (ads && ads->IsAdsIntitialized)) throw std::runtime_error("the facade is not as asked");
+        if (withFacade != (ads && ads->IsAdsIntitialized))
+            throw std::runtime_error("the facade is not as asked");
         engine->log().clear();
     }
     ~FacadeRig() {
@@ -62,10 +63,17 @@ void idleFrames(benchmark::State& state, bool withFacade) {
     FacadeRig rig(withFacade);
     for (auto _ : state) rig.engine->frame(1.0 / 60.0);
 }
-void BM_AdsFacadeIdleFrame(benchmark::State& state) { idleFrames(state, true); }
-void BM_AdsFacadeIdleFrameWithout(benchmark::State& state) { idleFrames(state, false); }
+void BM_AdsFacadeIdleFrame(benchmark::State& state) {
+    idleFrames(state, true);
+}
+void BM_AdsFacadeIdleFrameWithout(benchmark::State& state) {
+    idleFrames(state, false);
+}
 
 }  // namespace
 
 BENCHMARK(BM_AdsFacadeIdleFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdsFacadeIdleFrameWithout)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdsFacadeIdleFrameWithout)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

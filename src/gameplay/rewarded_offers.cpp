@@ -101,9 +101,11 @@ void GamePlayManager::SkipLevelReward() {
     if (skipGranted_) return;
     skipGranted_ = true;
     Store& store = engine().store();
-    const std::string& key = require(Game_Controller::Instance(), "the Game_Controller registry").totalUnlockedLevelsPref;
+    const std::string& key =
+        require(Game_Controller::Instance(), "the Game_Controller registry").totalUnlockedLevelsPref;
     int level = store.getInt(saved_keys::SelectedLevel, 0);
-    if (level == totalLevelsUnlocked && static_cast<long long>(level) < static_cast<long long>(allLevels.size()) - 1) {
+    if (level == totalLevelsUnlocked &&
+        static_cast<long long>(level) < static_cast<long long>(allLevels.size()) - 1) {
         store.setInt(key, store.getInt(key, 0) + 1);
         totalLevelsUnlocked = store.getInt(key, 0);
     }

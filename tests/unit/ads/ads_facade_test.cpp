@@ -20,7 +20,8 @@ const std::vector<Request>& gatedRequests() {
         {"interstitial 1", [](AdsManager& a, Action) { a.ShowInterstital_1_Ads(0); }},
         {"interstitial 2", [](AdsManager& a, Action) { a.ShowInterstital_2_Ads(1); }},
         {"interstitial 3", [](AdsManager& a, Action) { a.ShowInterstital_3_Ads(3); }},
-        {"rewarded", [](AdsManager& a, Action act) { a.ShowRewardedAds(std::move(act), "YOU GOT 200 COINS", 0); }},
+        {"rewarded",
+         [](AdsManager& a, Action act) { a.ShowRewardedAds(std::move(act), "YOU GOT 200 COINS", 0); }},
         {"rewarded interstitial",
          [](AdsManager& a, Action act) { a.ShowRewaredInterstitaldAds(std::move(act), "DOUBLED", 3); }},
     };
@@ -147,7 +148,8 @@ TEST_F(AdsFacadeTest, BannerCodesDecideWhichBannersComeBackAfterTheAdvert) {
         a.ShowSimpleBannerAds();
         a.ShowRectBannerAds();
         a.ShowAdaptiveBanner();
-        EXPECT_FALSE(simple._bannerView_1->visible() || rect._bannerView->visible() || adaptive._bannerView->visible());
+        EXPECT_FALSE(simple._bannerView_1->visible() || rect._bannerView->visible() ||
+                     adaptive._bannerView->visible());
 
         ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
         ASSERT_TRUE(runUntil([&] { return !a.loadingShown(); }, 1));
@@ -217,8 +219,9 @@ TEST_F(AdsFacadeTest, AFailedLoadKeepsTheLoadingPanelTenSecondsThenSaysAdsNotAva
         const char* name;
         std::function<void(AdsManager&, Action)> make;
     };
-    for (Case c : {Case{"interstitial", [](AdsManager& a, Action) { a.ShowInterstital_3_Ads(3); }},
-                   Case{"rewarded", [](AdsManager& a, Action act) { a.ShowRewardedAds(std::move(act), "X", 0); }}}) {
+    for (Case c :
+         {Case{"interstitial", [](AdsManager&a, Action) { a.ShowInterstital_3_Ads(3); }},
+          Case{"rewarded", [](AdsManager&a, Action act) { a.ShowRewardedAds(std::move(act), "X", 0); }}}) {
         SCOPED_TRACE(c.name);
         AdsManager& a = facade() ? ads() : ready();
         netSettings().fillRate = 0;
@@ -392,7 +395,7 @@ TEST_F(AdsFacadeTest, EveryRequestCarriesThePrivacyExtra) {
         EXPECT_EQ(found, 1) << r.adUnitId;
     }
     EXPECT_EQ(formats, (std::set<AdFormat>{AdFormat::Banner, AdFormat::Interstitial, AdFormat::Rewarded,
-                                          AdFormat::RewardedInterstitial, AdFormat::AppOpen}));
+                                           AdFormat::RewardedInterstitial, AdFormat::AppOpen}));
 }
 
 TEST_F(AdsFacadeTest, TheAppOpenAdvertLoadsAtStartUpAndShowsOnlyOnRequest) {

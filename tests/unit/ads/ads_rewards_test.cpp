@@ -21,7 +21,8 @@ struct Kind {
 };
 const std::vector<Kind>& rewardedKinds() {
     static const std::vector<Kind> list{
-        {"rewarded", [](AdsManager& a, Action act, std::string t) { a.ShowRewardedAds(std::move(act), t, 0); },
+        {"rewarded",
+         [](AdsManager& a, Action act, std::string t) { a.ShowRewardedAds(std::move(act), t, 0); },
          [](AdsManager& a) { a._RewardedScript->LoadRewardedAd(); }, true},
         {"rewarded interstitial",
          [](AdsManager& a, Action act, std::string t) { a.ShowRewaredInterstitaldAds(std::move(act), t, 3); },
@@ -38,7 +39,8 @@ TEST_F(AdsRewardsTest, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
         SCOPED_TRACE(k.name);
         AdsManager& a = facade() ? ads() : ready();
         int paid = 0;
-        k.request(a, [&] { ++paid; }, "YOU GOT 200 COINS");
+        k.request(
+            a, [&] { ++paid; }, "YOU GOT 200 COINS");
         ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
         engine().run(4.5);
         EXPECT_EQ(paid, 0);
@@ -70,7 +72,8 @@ TEST_F(AdsRewardsTest, AnAdvertLeftBeforeItsRewardGrantsNothing) {
         SCOPED_TRACE(k.name);
         AdsManager& a = facade() ? ads() : ready();
         int paid = 0;
-        k.request(a, [&] { ++paid; }, "X");
+        k.request(
+            a, [&] { ++paid; }, "X");
         ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
         engine().run(1);
         ASSERT_TRUE(net().leaveFullScreen());

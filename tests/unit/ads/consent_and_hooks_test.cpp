@@ -35,7 +35,8 @@ TEST_F(GdprConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTe
         TearDown();
         SetUp();
         netSettings().consentRegion = c.region;
-        netSettings().deviceHashedId = c.onTestDevice ? adsSettings().testDeviceHashedId : "00000000000000000000000000000000";
+        netSettings().deviceHashedId =
+            c.onTestDevice ? adsSettings().testDeviceHashedId : "00000000000000000000000000000000";
         openConsent();
         engine().run(2);
         EXPECT_EQ(count("Consent Loaded"), 1);

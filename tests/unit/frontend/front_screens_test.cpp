@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
+#include "../ads/ads_stand_in.h"
 #include "frontend/level_selection.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
-#include "../ads/ads_stand_in.h"
 #include "gameplay/game_classes.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -182,7 +182,8 @@ TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor
 
     shop.WatchVideoToUnlockNextPlayer();
     ASSERT_EQ(facade_->rewarded.size(), 1u);
-    EXPECT_EQ(facade_->rewarded[0], (std::pair<std::string, int>{"You have successfully unlocked a new Tractor", 0}));
+    EXPECT_EQ(facade_->rewarded[0],
+              (std::pair<std::string, int>{"You have successfully unlocked a new Tractor", 0}));
     facade_->payOut();
     EXPECT_EQ(store().getInt("UnlockedPlayer" + std::to_string(last), 0), 1);
     EXPECT_EQ(shop.currentSelected, last);

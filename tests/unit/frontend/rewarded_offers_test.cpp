@@ -1,10 +1,10 @@
 // The menu's free coins and the reward box pay only for an advert watched to the end.
 #include <gtest/gtest.h>
 
+#include "../ads/ads_stand_in.h"
 #include "../gameplay/game_fixture.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/reward_box.h"
-#include "../ads/ads_stand_in.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 
@@ -31,9 +31,7 @@ protected:
         GameFixture::SetUp();
         ads_ = &testing::installAdsStandIn<FakeAds>(engine());
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-    }
+    void TearDown() override { GameFixture::TearDown(); }
     RewardBox& box() {
         Object& o = engine().createObject("Box");
         RewardBox& b = o.addComponent<RewardBox>();
