@@ -40,10 +40,11 @@ protected:
 TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButtonOnce) {
     struct Case {
         const char* kind;
-        void (GamePlayManager::*offer)();
+        std::function<void(GamePlayManager&)> offer;
     };
-    for (Case c : {Case{"countdown", &GamePlayManager::ShowDoubleCoinsRewardVideo},
-                   Case{"rewarded", &GamePlayManager::ShowDoubleCoinsRewardVideoOnBtn}}) {
+    const Case cases[] = {{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
+                          {"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         build(5, {150, 200, 250, 300, 350});
         PayingFacade& ads = facade();
@@ -55,7 +56,7 @@ TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButt
         gpm->levelCompleteDialoug();
         EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
 
-        (gpm->*c.offer)();
+        c.offer(*gpm);
         ASSERT_EQ(ads.requests.size(), 1u);
         EXPECT_EQ(ads.requests[0].kind, c.kind);
         EXPECT_EQ(ads.requests[0].text, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD");
@@ -74,7 +75,7 @@ TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButt
         EXPECT_EQ(rewardText->text, "300");
 
         // A second video from the same dialog doubles nothing more.
-        (gpm->*c.offer)();
+        c.offer(*gpm);
         ads.requests.back().action();
         ads.requests[0].action();
         EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
@@ -82,7 +83,7 @@ TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButt
 
         // The next completion dialog can be doubled again.
         gpm->levelCompleteDialoug();
-        (gpm->*c.offer)();
+        c.offer(*gpm);
         ads.requests.back().action();
         EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300 + 150 + 150);
         engine().destroy(gpm->object());
