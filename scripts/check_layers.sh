@@ -8,7 +8,9 @@
 #   analytics stands on the engine and the store only: no widgets, sound, drawing,
 #   physics, navigation, kits or advertising;
 #   advertising stands on the engine, scenes and widgets: no sound, drawing, physics,
-#   navigation, kits or analytics.
+#   navigation, kits or analytics;
+#   the game's advertising (src/ads) stands on the platform and the game's saved keys:
+#   no world, front end, analytics or other gameplay code, no physics, navigation or drawing.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -54,6 +56,13 @@ forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
 forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits|ads)/' "analytics includes more than the engine and the store"
 forbid platform/ads 'platform/(audio|render|physics|nav|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
+
+if [[ -d "$src/ads" ]]; then
+    forbid ads '(world|frontend|analytics|animals)/|platform/(physics|nav|render)/' \
+        "ads includes game code above it or the world's physics, navigation or drawing"
+    report "ads includes gameplay code other than the saved keys" \
+        "$(includes "$src/ads" | grep -E ': gameplay/' | grep -vF ': gameplay/saved_keys.h' || true)"
+fi
 
 [[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"
 exit $status

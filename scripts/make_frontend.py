@@ -306,6 +306,8 @@ def profile():
     return {"objects": [
         {"include": "scenes/shared/save_warning.json"},
         {"include": "scenes/shared/services.json"},
+        # The advertising-consent flow runs when the consent screen first shows.
+        node("AdsConsent", [{"type": "GDPRConsent", "fields": {"settings": "AdsSettings"}}]),
         node("SceneLoader", [{"type": "Load_Scene", "fields": {
             "nextScenename": "MainMenu", "Loadingbar": "Canvas/LoadingPanel/LoadingBar",
             "LoadingText": "Canvas/LoadingPanel/LoadingText"}}]),

@@ -1,7 +1,7 @@
 #include "frontend/level_selection.h"
 
+#include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -121,11 +121,12 @@ void LevelSelection::WatchVideoToUnlockLevel() {
     PlayButtonClickSound();
     if (!levelLeftToUnlock()) return;
     Ref<LevelSelection> self(this);
-    adsShowRewarded(
-        [self] {
-            if (LevelSelection* s = self.get()) s->UnlockLevelReward();
-        },
-        "YOU HAVE UNLOCKED A NEW LEVEL", 1);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (LevelSelection* s = self.get()) s->UnlockLevelReward();
+            },
+            "YOU HAVE UNLOCKED A NEW LEVEL", 1);
 }
 
 void LevelSelection::UnlockLevelReward() {

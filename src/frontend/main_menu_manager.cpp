@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/app/app.h"
@@ -54,7 +54,10 @@ void MainMenu_Manager::awake() {
 }
 
 void MainMenu_Manager::start() {
-    adsShowMenuBanners();
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->HideRectBanner();
+        ads->ShowSimpleBannerAds();
+    }
     OnStart();
 }
 
@@ -124,15 +127,16 @@ void MainMenu_Manager::HandleFreeCoinsPanel(bool on) {
 
 void MainMenu_Manager::ShowCoinsRewardVideo() {
     PlayButtonClickSound();
-    if (!adsFacade()) return;
+    if (!AdsManager::Instance()) return;
     StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
     int amount = wallet ? wallet->rewardPerVideo : 0;
     Ref<MainMenu_Manager> self(this);
-    adsShowRewarded(
-        [self] {
-            if (MainMenu_Manager* m = self.get()) m->RewardFreeCoins();
-        },
-        "You Got " + std::to_string(amount) + " Coins", 1);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (MainMenu_Manager* m = self.get()) m->RewardFreeCoins();
+            },
+            "You Got " + std::to_string(amount) + " Coins", 1);
 }
 
 void MainMenu_Manager::RewardFreeCoins() {

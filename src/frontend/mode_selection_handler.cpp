@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
@@ -71,7 +71,7 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     // A locked mode is only highlighted, with its unlock offer: its levels stay closed.
     if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) != 1) return;
     invoke("SelectBtnPressed", 0.2f);
-    adsShowInterstitial2(1);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(1);
 }
 
 void ModeSelection_Handler::SelectBtnPressed() {
@@ -120,11 +120,12 @@ void ModeSelection_Handler::ShowCoinsRewardVideo() {
     StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
     if (!wallet) return;
     Ref<ModeSelection_Handler> self(this);
-    adsShowRewarded(
-        [self] {
-            if (ModeSelection_Handler* s = self.get()) s->RewardFreeCoins();
-        },
-        "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (ModeSelection_Handler* s = self.get()) s->RewardFreeCoins();
+            },
+            "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
 }
 
 void ModeSelection_Handler::RewardFreeCoins() {

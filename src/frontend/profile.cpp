@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "gameplay/ads_seam.h"
+#include "ads/ads_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -72,7 +72,7 @@ void Profile::DECLINECONSENT() {
 }
 
 void Profile::answerConsent() {
-    adsShowInterstitial1(0);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_1_Ads(0);
     engine().store().setInt(saved_keys::Consents, 1);
     consent.consentStatus = engine().store().getInt(saved_keys::Consents);
     if (profileData.profileStatus == 1) {
@@ -114,7 +114,7 @@ void Profile::SelectConunty(int no) {
 }
 
 void Profile::OK() {
-    adsShowInterstitial1(0);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_1_Ads(0);
     engine().store().setInt(saved_keys::Profile, 0);
     profileData.profileStatus = engine().store().getInt(saved_keys::Profile);
     showCountryPanel(false);

@@ -1,6 +1,6 @@
 #include "frontend/reward_box.h"
 
-#include "gameplay/ads_seam.h"
+#include "ads/ads_manager.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
@@ -22,13 +22,14 @@ void RewardBox::Refresh() {
 }
 
 void RewardBox::watch(void (RewardBox::*reward)(), const std::string& text) {
-    if (!adsFacade()) {
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
         if (Text* t = statusText.get()) t->text = "No advert to watch right now";
         return;
     }
     if (Text* t = statusText.get()) t->text = "";
     Ref<RewardBox> self(this);
-    adsShowRewarded(
+    ads->ShowRewardedAds(
         [self, reward] {
             if (RewardBox* box = self.get()) (box->*reward)();
         },

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
@@ -183,7 +183,7 @@ void SelectionStoreHandler::CloseNotEnoughPanel() {
 void SelectionStoreHandler::selectedPlayer() {
     engine().store().setInt(saved_keys::currentSelectedPlayer, currentSelected);
     startSequence(LoadScene(4));
-    adsShowInterstitial2(6);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(6);
 }
 
 void SelectionStoreHandler::BackBtn() {
@@ -214,11 +214,12 @@ void SelectionStoreHandler::ShowCoinsRewardVideo() {
     StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
     if (!wallet) return;
     Ref<SelectionStoreHandler> self(this);
-    adsShowRewarded(
-        [self] {
-            if (SelectionStoreHandler* s = self.get()) s->RewardFreeCoins();
-        },
-        "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (SelectionStoreHandler* s = self.get()) s->RewardFreeCoins();
+            },
+            "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
 }
 
 void SelectionStoreHandler::RewardFreeCoins() {
@@ -230,11 +231,12 @@ void SelectionStoreHandler::RewardFreeCoins() {
 void SelectionStoreHandler::WatchVideoToUnlockCurrentPlayer() {
     PlayButtonClickSound();
     Ref<SelectionStoreHandler> self(this);
-    adsShowRewarded(
-        [self] {
-            if (SelectionStoreHandler* s = self.get()) s->UnlockCurrentPlayerRewarded();
-        },
-        "You have successfully unlocked a new Tractor", 0);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (SelectionStoreHandler* s = self.get()) s->UnlockCurrentPlayerRewarded();
+            },
+            "You have successfully unlocked a new Tractor", 0);
 }
 
 void SelectionStoreHandler::UnlockCurrentPlayerRewarded() {
@@ -246,11 +248,12 @@ void SelectionStoreHandler::WatchVideoToUnlockNextPlayer() {
     PlayButtonClickSound();
     if (currentSelected + 1 >= static_cast<int>(AllTractors.size())) return;
     Ref<SelectionStoreHandler> self(this);
-    adsShowRewarded(
-        [self] {
-            if (SelectionStoreHandler* s = self.get()) s->UnlockNextPlayerRewarded();
-        },
-        "You have successfully unlocked a new Tractor", 0);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (SelectionStoreHandler* s = self.get()) s->UnlockNextPlayerRewarded();
+            },
+            "You have successfully unlocked a new Tractor", 0);
 }
 
 void SelectionStoreHandler::UnlockNextPlayerRewarded() {

@@ -2,6 +2,7 @@
 // known to scene and asset files.
 #include "gameplay/game_classes.h"
 
+#include "ads/ads_classes.h"
 #include "analytics/analytics_classes.h"
 #include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
@@ -65,6 +66,7 @@ void registerGameClasses() {
     registerLevelClasses(r);
     registerForkClasses(r);
     registerAnalyticsClasses(r);
+    registerAdsClasses(r);
 }
 
 }  // namespace furrow

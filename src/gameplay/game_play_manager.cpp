@@ -1,5 +1,6 @@
 #include "gameplay/game_play_manager.h"
 
+#include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/saved_keys.h"
@@ -81,6 +82,7 @@ void GamePlayManager::describe(ClassBuilder<GamePlayManager>& c) {
         .method("PlayPreviousGPSongsTrack", &GamePlayManager::PlayPreviousGPSongsTrack);
     describeLevelEnd(c);
     describeVehicle(c);
+    describeOffers(c);
 }
 
 void GamePlayManager::awake() {
@@ -96,6 +98,7 @@ void GamePlayManager::awake() {
 }
 
 void GamePlayManager::start() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideAllBanners();
     Store& store = engine().store();
     Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
 
@@ -253,6 +256,7 @@ void GamePlayManager::HandleMusic() {
 }
 
 void GamePlayManager::pauseGameDialoug() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_3_Ads(3);
     if (SoundManager* sm = SoundManager::_SoundManager()) {
         sm->playButtonClickSound();
         sm->PauseGamePlaySongsTrack();
@@ -265,6 +269,7 @@ void GamePlayManager::pauseGameDialoug() {
 }
 
 void GamePlayManager::resumeGameplay() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideAllBanners();
     if (SoundManager* sm = SoundManager::_SoundManager()) {
         sm->playButtonClickSound();
         sm->StopGameplayBGSounds();

@@ -69,6 +69,8 @@ public:
     Ref<Object> attachToolBtn, releaseToolBtn;
     Ref<Object> shopPanel;
     Ref<Object> notEnoughCoinsPanel;
+    // Rewarded offers: each button hides itself once its reward is granted.
+    Ref<Object> doubleRewardBtn, skipLevelBtn;
 
     // The live gameplay controller, or nullptr.
     static GamePlayManager* Ins();
@@ -108,6 +110,14 @@ public:
     void NewModePanelCloseBtnPressed();
     void ShowReviveRewardedVideo();
     void ReviveReward();
+    // Rewarded offers.
+    void ShowDoubleCoinsRewardVideo();
+    void ShowDoubleCoinsRewardVideoOnBtn();
+    void ShowSkipLevelRewardedVideo();
+    void ShowRewardedCoinsVideo();
+    void DoubleTheReward();
+    void SkipLevelReward();
+    void RewardFreeCoins();
     // The ride, dismount, tool and shop sequences.
     void RideTractor();
     void DismountTractor();
@@ -136,6 +146,7 @@ private:
     Task reloadSequence();
     static void describeLevelEnd(ClassBuilder<GamePlayManager>& c);
     static void describeVehicle(ClassBuilder<GamePlayManager>& c);
+    static void describeOffers(ClassBuilder<GamePlayManager>& c);
     Task rideSequence();
     Task dismountSequence();
     Task attachSequence();
@@ -155,6 +166,8 @@ private:
     Task tryNewModeSequence();
 
     TaskHandle rateSequence_;
+    bool rewardDoubled_ = false;  // this completion dialog's reward has been doubled
+    bool skipGranted_ = false;
 };
 
 // The small music-player component: the same controls, with the toggle read the other way round.

@@ -1,8 +1,8 @@
 // The gameplay controller's level end: victory banner or failure dialog, the unlock of
 // the next level, the counted coin reward, next level, the rate link, the try-new-mode
 // offer of mode 2, and the revive offer of a timed level.
+#include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/store_script_handler.h"
@@ -94,7 +94,7 @@ Task GamePlayManager::endSequence(bool won) {
             sm->PauseGamePlaySongsTrack();
             sm->playLevelFailedSound();
         }
-        adsShowInterstitial(3);
+        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_3_Ads(3);
         show(failedScreen, true);
         time().setTimeScale(0.01f);
         co_return;
@@ -114,7 +114,7 @@ Task GamePlayManager::endSequence(bool won) {
         engine().store().setInt(kTryNewModeKey, 1);
         co_return;
     }
-    adsShowInterstitial(3);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_3_Ads(3);
     co_await RealSeconds{0.03};
     show(victoryScreen, false);
     // The rate-us screen leads into the completion dialog when it closes, so it comes first.
@@ -143,6 +143,7 @@ void GamePlayManager::LevelCompleted() {
 }
 
 void GamePlayManager::levelCompleteDialoug() {
+    rewardDoubled_ = false;
     show(completeScreen, true);
     unlockNextLevel();
     if (payLevelReward()) startSequence(starSequence());
@@ -242,11 +243,12 @@ void GamePlayManager::RateCancleBtnPressed() {
 
 void GamePlayManager::TryNewModeWithAd() {
     Ref<GamePlayManager> self(this);
-    adsShowRewarded(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->TryNewModeNow();
-        },
-        "ENJOY YOUR NEW MODE", 6);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (GamePlayManager* g = self.get()) g->TryNewModeNow();
+            },
+            "ENJOY YOUR NEW MODE", 6);
 }
 
 void GamePlayManager::TryNewModeNow() {
@@ -277,13 +279,14 @@ void GamePlayManager::NewModePanelCloseBtnPressed() {
 
 void GamePlayManager::ShowReviveRewardedVideo() {
     playButtonSound();
-    if (!adsFacade()) return;
+    if (!AdsManager::Instance()) return;
     Ref<GamePlayManager> self(this);
-    adsShowRewarded(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->ReviveReward();
-        },
-        "YOU ARE REWARDED WITH BONUS TIME", 0);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAds(
+            [self] {
+                if (GamePlayManager* g = self.get()) g->ReviveReward();
+            },
+            "YOU ARE REWARDED WITH BONUS TIME", 0);
 }
 
 void GamePlayManager::ReviveReward() {

@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
+#include "../ads/ads_stand_in.h"
 #include "frontend/level_selection.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/game_classes.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -25,7 +25,7 @@
 namespace furrow {
 namespace {
 
-struct FakeFacade : AdsFacadeSeam {
+struct FakeFacade : testing::AdsStandIn {
     std::vector<int> interstitials2;
     std::vector<std::pair<std::string, int>> rewarded;
     std::function<void()> lastAction;
@@ -57,10 +57,9 @@ protected:
         c.echoLog = false;
         engine_ = std::make_unique<Engine>(c);
         ASSERT_TRUE(engine_->scenes().readBuildList());
-        setAdsFacade(&facade_);
+        facade_ = &testing::installAdsStandIn<FakeFacade>(*engine_);
     }
     void TearDown() override {
-        setAdsFacade(nullptr);
         engine_.reset();
         std::filesystem::remove_all(data_);
     }
@@ -95,7 +94,7 @@ protected:
         return "Canvas/Mode" + std::to_string(mode) + "Levels/Grid/Content/Level " + std::to_string(n);
     }
 
-    FakeFacade facade_;
+    FakeFacade* facade_ = nullptr;
     std::filesystem::path data_;
     std::unique_ptr<Engine> engine_;
 };
@@ -107,11 +106,11 @@ TEST_F(FrontScreensTest, AVideoUnlocksTheNextLevelUntilTheLastAndNoFurther) {
     ASSERT_GE(levels, 2);
 
     panel.WatchVideoToUnlockLevel();
-    ASSERT_EQ(facade_.rewarded.size(), 1u);
-    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"YOU HAVE UNLOCKED A NEW LEVEL", 1}));
+    ASSERT_EQ(facade_->rewarded.size(), 1u);
+    EXPECT_EQ(facade_->rewarded[0], (std::pair<std::string, int>{"YOU HAVE UNLOCKED A NEW LEVEL", 1}));
     // Nothing changes until the video pays out.
     EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), 0);
-    facade_.payOut();
+    facade_->payOut();
     EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), 1);
     EXPECT_TRUE(component<Button>(level(1, 2)).interactable);
     EXPECT_FALSE(active(level(1, 2) + "/Lock"));
@@ -125,13 +124,13 @@ TEST_F(FrontScreensTest, AVideoUnlocksTheNextLevelUntilTheLastAndNoFurther) {
     // Up to the last level; then the offer is gone and a late payout grants nothing.
     for (int unlocked = 1; unlocked < levels - 1; ++unlocked) {
         panel.WatchVideoToUnlockLevel();
-        facade_.payOut();
+        facade_->payOut();
     }
     EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), levels - 1);
     EXPECT_FALSE(active("Canvas/Mode1Levels/UnlockByVideo"));
-    std::size_t asked = facade_.rewarded.size();
+    std::size_t asked = facade_->rewarded.size();
     panel.WatchVideoToUnlockLevel();
-    EXPECT_EQ(facade_.rewarded.size(), asked);
+    EXPECT_EQ(facade_->rewarded.size(), asked);
     EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1", 0), levels - 1);
 }
 
@@ -141,7 +140,7 @@ TEST_F(FrontScreensTest, EachModePanelKeepsToItsOwnKey) {
     LevelSelection& three = openMode(3);
     EXPECT_EQ(three.totalLevelsUnlocked, 1);
     three.WatchVideoToUnlockLevel();
-    facade_.payOut();
+    facade_->payOut();
     EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode3", 0), 2);
     EXPECT_FALSE(store().hasKey("TotalLevelsUnlockedMode1"));
     EXPECT_FALSE(store().hasKey("TotalLevelsUnlockedMode2"));
@@ -151,9 +150,9 @@ TEST_F(FrontScreensTest, PickingAnOpenModeAsksForAnInterstitialAndALockedOneDoes
     open("Selection");
     auto& modes = component<ModeSelection_Handler>("ModeSelection");
     modes.SelectMode(4);
-    EXPECT_TRUE(facade_.interstitials2.empty());
+    EXPECT_TRUE(facade_->interstitials2.empty());
     modes.SelectMode(2);
-    EXPECT_EQ(facade_.interstitials2, std::vector<int>{1});
+    EXPECT_EQ(facade_->interstitials2, std::vector<int>{1});
 }
 
 TEST_F(FrontScreensTest, FreeCoinsArePaidOnlyWhenTheVideoPaysOut) {
@@ -163,10 +162,10 @@ TEST_F(FrontScreensTest, FreeCoinsArePaidOnlyWhenTheVideoPaysOut) {
     modes.HandleFreeCoinsPanel(true);
     EXPECT_TRUE(active("Canvas/FreeCoinsPanel"));
     modes.ShowCoinsRewardVideo();
-    ASSERT_EQ(facade_.rewarded.size(), 1u);
-    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"You Got 200 Coins", 1}));
+    ASSERT_EQ(facade_->rewarded.size(), 1u);
+    EXPECT_EQ(facade_->rewarded[0], (std::pair<std::string, int>{"You Got 200 Coins", 1}));
     EXPECT_EQ(store().getInt("TotalCoinsEarned", 0), 40);
-    facade_.payOut();
+    facade_->payOut();
     EXPECT_EQ(store().getInt("TotalCoinsEarned", 0), 240);
     EXPECT_EQ(component<Text>("Canvas/CoinBar/CoinsText").text, "240");
     EXPECT_FALSE(active("Canvas/FreeCoinsPanel"));
@@ -182,9 +181,10 @@ TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor
     ASSERT_EQ(shop.currentSelected, last - 1);
 
     shop.WatchVideoToUnlockNextPlayer();
-    ASSERT_EQ(facade_.rewarded.size(), 1u);
-    EXPECT_EQ(facade_.rewarded[0], (std::pair<std::string, int>{"You have successfully unlocked a new Tractor", 0}));
-    facade_.payOut();
+    ASSERT_EQ(facade_->rewarded.size(), 1u);
+    EXPECT_EQ(facade_->rewarded[0],
+              (std::pair<std::string, int>{"You have successfully unlocked a new Tractor", 0}));
+    facade_->payOut();
     EXPECT_EQ(store().getInt("UnlockedPlayer" + std::to_string(last), 0), 1);
     EXPECT_EQ(shop.currentSelected, last);
     EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
@@ -192,14 +192,14 @@ TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor
     // On the last tractor there is no offer to press, and asking anyway shows no video.
     EXPECT_FALSE(active("Canvas/StorePanel/Side/UnlockNextByVideo"));
     shop.WatchVideoToUnlockNextPlayer();
-    EXPECT_EQ(facade_.rewarded.size(), 1u);
+    EXPECT_EQ(facade_->rewarded.size(), 1u);
 
     // A video started on the tractor before the last that pays out after stepping on to
     // the last grants no key past the end and leaves the store where it is.
     shop.leftRightState(false);
     shop.WatchVideoToUnlockNextPlayer();
     shop.leftRightState(true);
-    facade_.payOut();
+    facade_->payOut();
     EXPECT_FALSE(store().hasKey("UnlockedPlayer" + std::to_string(last + 1)));
     EXPECT_EQ(shop.currentSelected, last);
 }
@@ -211,7 +211,7 @@ TEST_F(FrontScreensTest, TheCurrentTractorVideoUnlocksTheTractorOnShow) {
     EXPECT_TRUE(active("Canvas/StorePanel/Side/BuyButton"));
     shop.WatchVideoToUnlockCurrentPlayer();
     EXPECT_EQ(store().getInt("UnlockedPlayer1", 0), 0);
-    facade_.payOut();
+    facade_->payOut();
     EXPECT_EQ(store().getInt("UnlockedPlayer1", 0), 1);
     EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
     EXPECT_FALSE(active("Canvas/StorePanel/Side/BuyButton"));
@@ -249,7 +249,7 @@ TEST_F(FrontScreensTest, TheTractorOnShowTurnsAndTheOneLeftIsPutBack) {
 TEST_F(FrontScreensTest, SelectingATractorAsksForAnInterstitialWithBanner6) {
     open("TractorStore");
     component<SelectionStoreHandler>("Store").selectedPlayer();
-    EXPECT_EQ(facade_.interstitials2, std::vector<int>{6});
+    EXPECT_EQ(facade_->interstitials2, std::vector<int>{6});
     EXPECT_EQ(store().getInt("currentSelectedPlayer", -1), 0);
 }
 

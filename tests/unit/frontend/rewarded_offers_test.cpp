@@ -1,10 +1,10 @@
 // The menu's free coins and the reward box pay only for an advert watched to the end.
 #include <gtest/gtest.h>
 
+#include "../ads/ads_stand_in.h"
 #include "../gameplay/game_fixture.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/reward_box.h"
-#include "gameplay/ads_seam.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 
@@ -12,7 +12,7 @@ namespace furrow {
 namespace {
 
 // A facade whose videos are watched to the end, or given up, as the test says.
-class FakeAds : public AdsFacadeSeam {
+class FakeAds : public testing::AdsStandIn {
 public:
     bool watchToTheEnd = true;
     std::string lastText;
@@ -29,12 +29,9 @@ class RewardedOffersTest : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        setAdsFacade(&ads_);
+        ads_ = &testing::installAdsStandIn<FakeAds>(engine());
     }
-    void TearDown() override {
-        setAdsFacade(nullptr);
-        GameFixture::TearDown();
-    }
+    void TearDown() override { GameFixture::TearDown(); }
     RewardBox& box() {
         Object& o = engine().createObject("Box");
         RewardBox& b = o.addComponent<RewardBox>();
@@ -42,24 +39,24 @@ protected:
         b.gemsText = &engine().createObject("Gems").addComponent<Text>();
         return b;
     }
-    FakeAds ads_;
+    FakeAds* ads_ = nullptr;
 };
 
 TEST_F(RewardedOffersTest, TheRewardBoxCountsItsOwnCoinsAndGemsApartFromTheBalance) {
     store().setInt(saved_keys::TotalCoinsEarned, 70);
     RewardBox& b = box();
     b.WatchForCoins();
-    EXPECT_EQ(ads_.lastText, "You Got 50 Coins");
+    EXPECT_EQ(ads_->lastText, "You Got 50 Coins");
     b.WatchForGems();
     b.WatchForGems();
-    EXPECT_EQ(ads_.lastText, "You Got 5 Gems");
+    EXPECT_EQ(ads_->lastText, "You Got 5 Gems");
     EXPECT_EQ(store().getInt(saved_keys::RewardBox_Coins), 50);
     EXPECT_EQ(store().getInt(saved_keys::RewardBox_Gems), 10);
     EXPECT_EQ(b.coinsText->text, "50");
     EXPECT_EQ(b.gemsText->text, "10");
     EXPECT_EQ(store().getInt(saved_keys::TotalCoinsEarned), 70);
 
-    ads_.watchToTheEnd = false;
+    ads_->watchToTheEnd = false;
     b.WatchForCoins();
     EXPECT_EQ(store().getInt(saved_keys::RewardBox_Coins), 50);
 }
@@ -79,14 +76,14 @@ TEST_F(RewardedOffersTest, FreeCoinsAnnounceTheWalletsAmountAndPayItWhenWatched)
     menu.freeCoinsPanel = &panel;
     menu.UserCoinsText = &engine().createObject("Coins").addComponent<Text>();
 
-    ads_.watchToTheEnd = false;
+    ads_->watchToTheEnd = false;
     menu.ShowCoinsRewardVideo();
-    EXPECT_EQ(ads_.lastText, "You Got 300 Coins");
-    EXPECT_EQ(ads_.lastBanner, 1);
+    EXPECT_EQ(ads_->lastText, "You Got 300 Coins");
+    EXPECT_EQ(ads_->lastBanner, 1);
     EXPECT_EQ(store().getInt(saved_keys::TotalCoinsEarned), 5);
     EXPECT_TRUE(panel.activeSelf());
 
-    ads_.watchToTheEnd = true;
+    ads_->watchToTheEnd = true;
     menu.ShowCoinsRewardVideo();
     EXPECT_EQ(store().getInt(saved_keys::TotalCoinsEarned), 305);
     EXPECT_EQ(menu.UserCoinsText->text, "305");

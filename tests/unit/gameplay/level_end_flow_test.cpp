@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "gameplay/ads_seam.h"
+#include "../ads/ads_stand_in.h"
 #include "level_end_rig.h"
 
 namespace furrow {
 namespace {
 
-struct FakeFacade : AdsFacadeSeam {
+struct FakeFacade : testing::AdsStandIn {
     int interstitials = 0;
     std::vector<std::pair<std::string, int>> rewarded;
     std::function<void()> lastAction;
@@ -27,10 +27,7 @@ struct FakeFacade : AdsFacadeSeam {
 class LevelEndFlowTest : public testing::LevelEndRig {
 protected:
     void SetUp() override { LevelEndRig::SetUp(); }
-    void TearDown() override {
-        setAdsFacade(nullptr);
-        LevelEndRig::TearDown();
-    }
+    void TearDown() override { LevelEndRig::TearDown(); }
     void runUntil(const std::function<bool()>& done, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames && !done(); ++i) engine().runFrames(1);
         ASSERT_TRUE(done());
@@ -119,8 +116,7 @@ TEST_F(LevelEndFlowTest, EachEntryIntoTheCompletionDialogPaysTheRewardAndAFullWa
 
 TEST_F(LevelEndFlowTest, TheTryNewModeOfferComesOnlyOnEveryFifthLevelOfMode2BeforeItWasShown) {
     build(12, std::vector<int>(12, 100));
-    FakeFacade ads;
-    setAdsFacade(&ads);
+    FakeFacade& ads = testing::installAdsStandIn<FakeFacade>(engine());
     struct Case {
         ModeType mode;
         int level, tryNewMode;
@@ -159,8 +155,7 @@ TEST_F(LevelEndFlowTest, ClosingTheOfferLeadsToTheCompletionDialogWithItsReward)
 
 TEST_F(LevelEndFlowTest, ALossShowsTheFailureDialogAndSlowsTheGame) {
     build();
-    FakeFacade ads;
-    setAdsFacade(&ads);
+    FakeFacade& ads = testing::installAdsStandIn<FakeFacade>(engine());
     gpm->levelFail_CompleteStatusEvent(0);
     engine().run(0.05);
     EXPECT_FALSE(failed->activeSelf());
@@ -201,8 +196,7 @@ TEST_F(LevelEndFlowTest, OffersAskTheFacadeAndDoNothingWithoutOne) {
     gpm->TryNewModeWithAd();
     EXPECT_FLOAT_EQ(timer->time, 0.4f);
 
-    FakeFacade ads;
-    setAdsFacade(&ads);
+    FakeFacade& ads = testing::installAdsStandIn<FakeFacade>(engine());
     gpm->ShowReviveRewardedVideo();
     ASSERT_EQ(ads.rewarded.size(), 1u);
     EXPECT_EQ(ads.rewarded[0], (std::pair<std::string, int>{"YOU ARE REWARDED WITH BONUS TIME", 0}));

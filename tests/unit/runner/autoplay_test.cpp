@@ -16,6 +16,7 @@
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "platform/ads/local_ad_network.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -104,7 +105,11 @@ TEST_F(AutoplayTest, ABrokenLevelIsLostWithItsReason) {
          },
          "stuck at checkpoint 1, "},
         {"too little time to reach the tractor",
-         [](LevelBot&, LevelMeta& level) { level.timeAlotedPerLevel = 2; },
+         [](LevelBot&, LevelMeta& level) {
+             level.timeAlotedPerLevel = 2;
+             // No revive video fills, so the revive offer runs out.
+             LocalAdNetwork::of(level.engine()).setFillRate(0);
+         },
          "time ran out (no revive was granted)"},
     };
     for (const BrokenLevel& c : cases) {

@@ -1,0 +1,173 @@
+// The gameplay controller's rewarded offers: what each asks the facade for, and what
+// its reward grants when, and only when, the video pays out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../ads/ads_stand_in.h"
+#include "level_end_rig.h"
+
+namespace furrow {
+namespace {
+
+struct PayingFacade : testing::AdsStandIn {
+    struct Request {
+        std::string kind, text;
+        int banner;
+        std::function<void()> action;
+    };
+    std::vector<Request> requests;
+    void ShowRewardedAds(std::function<void()> action, std::string rewardText, int bannerAvailable) override {
+        requests.push_back({"rewarded", std::move(rewardText), bannerAvailable, std::move(action)});
+    }
+    void LevelCompleteAdController(std::function<void()> action, std::string rewardText,
+                                   int bannerAvailable) override {
+        requests.push_back({"countdown", std::move(rewardText), bannerAvailable, std::move(action)});
+    }
+};
+
+class InPlayOffersTest : public testing::LevelEndRig {
+protected:
+    PayingFacade& facade() {
+        if (!facade_) facade_ = &testing::installAdsStandIn<PayingFacade>(engine());
+        return *facade_;
+    }
+    PayingFacade* facade_ = nullptr;
+};
+
+TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButtonOnce) {
+    struct Case {
+        const char* kind;
+        std::function<void(GamePlayManager&)> offer;
+    };
+    const Case cases[] = {{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
+                          {"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        build(5, {150, 200, 250, 300, 350});
+        PayingFacade& ads = facade();
+        ads.requests.clear();
+        store().setInt("TotalCoinsEarned", 1000);
+        store().setInt("SelectedLevel", 0);
+        Object& button = engine().createObject("DoubleReward");
+        gpm->doubleRewardBtn = &button;
+        gpm->levelCompleteDialoug();
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
+
+        c.offer(*gpm);
+        ASSERT_EQ(ads.requests.size(), 1u);
+        EXPECT_EQ(ads.requests[0].kind, c.kind);
+        EXPECT_EQ(ads.requests[0].text, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD");
+        EXPECT_EQ(ads.requests[0].banner, 3);
+        // Nothing is granted before the video pays out.
+        engine().run(1);
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
+        EXPECT_TRUE(button.activeSelf());
+
+        ads.requests[0].action();
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
+        EXPECT_EQ(gpm->levelRewardCoins, 300);
+        EXPECT_EQ(gpm->totalCoins, 1300);
+        EXPECT_FALSE(button.activeSelf());
+        engine().run(12);
+        EXPECT_EQ(rewardText->text, "300");
+
+        // A second video from the same dialog doubles nothing more.
+        c.offer(*gpm);
+        ads.requests.back().action();
+        ads.requests[0].action();
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
+        EXPECT_EQ(gpm->levelRewardCoins, 300);
+
+        // The next completion dialog can be doubled again.
+        gpm->levelCompleteDialoug();
+        c.offer(*gpm);
+        ads.requests.back().action();
+        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300 + 150 + 150);
+        engine().destroy(gpm->object());
+        engine().runFrames(1);
+    }
+}
+
+TEST_F(InPlayOffersTest, SkippingUnlocksOnlyFromTheHighestUnlockedLevelThatIsNotTheLast) {
+    struct Case {
+        int level, unlocked;
+        int unlockedAfter, selectedAfter;
+    };
+    for (Case c : {Case{2, 2, 3, 3}, Case{1, 3, 3, 2}, Case{4, 4, 4, 0}}) {
+        SCOPED_TRACE(c.level);
+        store().setInt("SelectedLevel", c.level);
+        store().setInt("TotalLevelsUnlockedMode1", c.unlocked);
+        build();
+        PayingFacade& ads = facade();
+        ads.requests.clear();
+        Object& button = engine().createObject("Skip");
+        gpm->skipLevelBtn = &button;
+        gpm->ShowSkipLevelRewardedVideo();
+        ASSERT_EQ(ads.requests.size(), 1u);
+        EXPECT_EQ(ads.requests[0].text, "");
+        EXPECT_EQ(ads.requests[0].banner, 3);
+        EXPECT_EQ(store().getInt("SelectedLevel"), c.level);
+
+        ads.requests[0].action();
+        EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
+        EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
+        EXPECT_FALSE(button.activeSelf());
+        // A second payout while the scene reloads skips no further.
+        ads.requests[0].action();
+        EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
+        EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
+        engine().destroy(gpm->object());
+        engine().runFrames(1);
+    }
+}
+
+TEST_F(InPlayOffersTest, FreeCoinsAnnounceTheWalletsAmountAndPayItOnEveryPayout) {
+    build();
+    wallet->rewardPerVideo = 200;
+    store().setInt("TotalCoinsEarned", 40);
+    PayingFacade& ads = facade();
+    gpm->ShowRewardedCoinsVideo();
+    ASSERT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.requests[0].text, "YOU GOT 200 COINS");
+    EXPECT_EQ(ads.requests[0].banner, 0);
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 40);
+    ads.requests[0].action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 240);
+    EXPECT_EQ(gpm->gameOverAllCoins->text, "240");
+    // The offer can be taken again.
+    gpm->ShowRewardedCoinsVideo();
+    ads.requests.back().action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 440);
+}
+
+TEST_F(InPlayOffersTest, WithoutAFacadeTheOffersAskForNothingAndGrantNothing) {
+    store().setInt("TotalCoinsEarned", 40);
+    store().setInt("SelectedLevel", 1);
+    build();
+    gpm->ShowRewardedCoinsVideo();
+    gpm->ShowSkipLevelRewardedVideo();
+    gpm->ShowDoubleCoinsRewardVideo();
+    gpm->ShowDoubleCoinsRewardVideoOnBtn();
+    engine().run(8);
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 40);
+    EXPECT_EQ(store().getInt("SelectedLevel"), 1);
+}
+
+TEST_F(InPlayOffersTest, ARewardPaidAfterTheControllerIsGoneGrantsNothingAndDoesNotCrash) {
+    build();
+    wallet->rewardPerVideo = 200;
+    store().setInt("TotalCoinsEarned", 10);
+    PayingFacade& ads = facade();
+    gpm->ShowRewardedCoinsVideo();
+    gpm->ShowSkipLevelRewardedVideo();
+    engine().destroy(gpm->object());
+    engine().runFrames(1);
+    for (auto& r : ads.requests) r.action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 10);
+}
+
+}  // namespace
+}  // namespace furrow
