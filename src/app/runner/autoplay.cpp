@@ -32,6 +32,8 @@ namespace furrow {
 
 namespace {
 
+constexpr const char* kAdsLoadingPanel = "AdsManager/AdsCanvas/LoadingAdsPanel";
+
 std::string fixed1(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -248,6 +250,13 @@ bool LevelBot::step() {
     if (played > maxSeconds) {
         finish(false, "not finished within " + fixed1(maxSeconds) + " s");
         return false;
+    }
+
+    // An advert loading or on screen: hands off the controls, and Close once it allows.
+    if (Object* ad = engine_.find("AdOverlay/FullScreenAd"); shown(ad) || shown(engine_.find(kAdsLoadingPanel))) {
+        steer_.letGo();
+        if (shown(ad)) tap(engine_.find("AdOverlay/FullScreenAd/Close"));
+        return true;
     }
 
     LevelMeta* level = registry->ref_LevelMeta.get();

@@ -77,10 +77,19 @@ bool FrontEndRoad::tapPath(const std::string& path) {
     return tap(shownAt(path));
 }
 
+bool FrontEndRoad::advertUp() {
+    // While an advert loads the game stands still; a patient player waits for it.
+    if (shownAt("AdsManager/AdsCanvas/LoadingAdsPanel")) return true;
+    if (!shownAt("AdOverlay/FullScreenAd")) return false;
+    tapPath("AdOverlay/FullScreenAd/Close");
+    return true;
+}
+
 bool FrontEndRoad::stepToLevel() {
     if (blocked()) return false;
     if (engine_.app().quitRequested()) return block("the game quit");
     const std::string& now = scene();
+    if (advertUp()) return true;
     if (engine_.time().realTime() - sceneSince_ > screenSeconds)
         return block("no way on from the " + now + " screen within " + std::to_string(int(screenSeconds)) +
                      " real s");
@@ -208,6 +217,7 @@ bool FrontEndRoad::stepToMenu() {
     if (engine_.time().realTime() - sceneSince_ > screenSeconds)
         return block("no way back to the main menu from the " + now + " screen within " +
                      std::to_string(int(screenSeconds)) + " real s");
+    if (advertUp()) return true;
     if (now == "Gameplay")
         if (GamePlayManager* gm = GamePlayManager::Ins(); gm && shown(gm->completeScreen.get()))
             tapPath(gm->completeScreen->path() + "/Card/HomeButton");

@@ -42,6 +42,9 @@ private:
     // Taps a shown control that takes touches, at most once every half second of real time.
     bool tap(Object* control);
     bool tapPath(const std::string& path);
+    // An advert loading or over the screen: waited for, and its Close pressed once the
+    // countdown allows.
+    bool advertUp();
     Object* shownAt(const std::string& path) const;
     bool profileStep();
     bool selectionStep();
