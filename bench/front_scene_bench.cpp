@@ -7,6 +7,8 @@
 //                            new scene's first frame; `frames` is how many frames the load
 //                            took, `worst_frame_ms` the longest of them, `objects` the
 //                            scene's object count
+//   BM_SceneSwitch/Gameplay/mesh_built   the same with the baked navigation meshes
+//                            ignored, so Recast builds the mesh as it did before the bake
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include "gameplay/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
+#include "platform/nav/navigation.h"
 #include "platform/scene/scenes.h"
 
 namespace {
@@ -67,7 +70,7 @@ std::string cameFrom(const std::string& scene) {
     return "Profile";  // the splash is only reached at launch; from a small scene
 }
 
-void BM_SceneSwitch(benchmark::State& state, std::string scene) {
+void BM_SceneSwitch(benchmark::State& state, std::string scene, bool useBakedMesh) {
     static const bool registered = (registerGameClasses(), true);
     (void)registered;
     DataFolder data;
@@ -76,6 +79,7 @@ void BM_SceneSwitch(benchmark::State& state, std::string scene) {
     c.dataDir = data.path;
     c.echoLog = false;
     Engine engine(c);
+    navigationOf(engine).setUseBaked(useBakedMesh);
     if (!engine.scenes().readBuildList()) return state.SkipWithError("no build list in the content");
     const SceneEntry* from = engine.scenes().lookup(cameFrom(scene));
     if (!from) return state.SkipWithError("the scene before it is not in the list");
@@ -122,10 +126,13 @@ const bool kRegistered = [] {
     for (const auto& e : list["scenes"]) {
         std::string name = e.value("name", "");
         if (name.empty()) continue;
-        benchmark::RegisterBenchmark(("BM_SceneSwitch/" + name).c_str(), BM_SceneSwitch, name)
+        benchmark::RegisterBenchmark(("BM_SceneSwitch/" + name).c_str(), BM_SceneSwitch, name, true)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
     }
+    benchmark::RegisterBenchmark("BM_SceneSwitch/Gameplay/mesh_built", BM_SceneSwitch, std::string("Gameplay"), false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     return true;
 }();
 

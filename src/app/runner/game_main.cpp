@@ -10,6 +10,7 @@
 #include "app/runner/autoplay.h"
 #include "app/runner/content_check.h"
 #include "app/runner/desktop_hook.h"
+#include "app/runner/navmesh_bake.h"
 #include "app/runner/options.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
@@ -50,8 +51,11 @@ private:
 int runCheckContent(Engine& engine) {
     std::vector<std::string> errors = checkContent(engine);
     // Valid files are not enough: the game must also be able to start with them.
-    for (auto& p : startUpProblems(engine))
-        errors.push_back("the content at " + engine.config().contentDir.string() + " " + p);
+    std::vector<std::string> startUp = startUpProblems(engine);
+    for (auto& p : startUp) errors.push_back("the content at " + engine.config().contentDir.string() + " " + p);
+    // The baked navigation meshes must match the levels as they are now.
+    if (startUp.empty())
+        for (auto& p : checkNavMeshBake(engine)) errors.push_back(p);
     for (auto& e : errors) std::cerr << e << "\n";
     if (errors.empty()) {
         std::cout << "content OK: " << engine.config().contentDir.string() << "\n";
@@ -122,6 +126,8 @@ int gameMain(const std::vector<std::string>& args) {
     std::optional<TempFolder> temp;
     EngineConfig config;
     config.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    // The content tools play levels: never on the player's own saved progress.
+    if (options.checkContent || options.bakeNavMesh) options.tempData = true;
     if (options.tempData) {
         temp.emplace();
         if (temp->path().empty()) {
@@ -141,6 +147,15 @@ int gameMain(const std::vector<std::string>& args) {
     if (options.analyticsUnavailable) LocalAnalytics::of(engine).forceUnavailable();
 
     if (options.checkContent) return runCheckContent(engine);
+    if (options.bakeNavMesh) {
+        std::vector<std::string> errors;
+        if (!startUpProblems(engine).empty() || !bakeNavMeshes(engine, std::cout, errors)) {
+            for (auto& e : errors) std::cerr << "furrow: --bake-navmesh: " << e << "\n";
+            if (errors.empty()) std::cerr << "furrow: --bake-navmesh: the game cannot start with this content\n";
+            return 1;
+        }
+        return 0;
+    }
 
     std::vector<std::string> problems = startUpProblems(engine);
     for (auto& p : problems)

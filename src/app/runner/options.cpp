@@ -35,6 +35,8 @@ std::string usage() {
            "  --report              with --frames: print frame-time median and 95th percentile\n"
            "  --toggle-fullscreen-at N  switch full screen after N frames, as F11 does (tests)\n"
            "  --check-content       validate every file under the content folder and exit\n"
+           "  --bake-navmesh        build the navigation mesh of every scene and level and write\n"
+           "                        them to the content folder's navmesh/ (after editing levels)\n"
            "  --content DIR         the content folder (default: $FURROW_CONTENT_DIR, else the one\n"
            "                        installed with the game, else ./content)\n"
            "  --data-dir DIR        where saved progress lives (default: $FURROW_DATA_DIR or\n"
@@ -77,6 +79,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--check-content")
             o.checkContent = true;
+        else if (a == "--bake-navmesh")
+            o.bakeNavMesh = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--quiet")

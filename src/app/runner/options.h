@@ -11,6 +11,7 @@ namespace furrow {
 struct Options {
     bool headless = false;
     bool checkContent = false;
+    bool bakeNavMesh = false;  // write content/navmesh/ afresh, then exit
     bool help = false;
     bool quiet = false;
     bool tempData = false;  // a fresh data folder, removed at exit (for tests)

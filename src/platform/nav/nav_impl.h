@@ -5,6 +5,9 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/nav/nav_crowd.h"
@@ -19,6 +22,9 @@ struct Navigation::Impl {
     // Rebuilds when the markers changed; true when a mesh exists afterwards.
     bool ensureMesh();
     void build();
+    // The baked mesh for `hash`, or nullptr with report.bakeProblem set.
+    dtNavMesh* readBaked(std::uint64_t hash);
+    void writeBaked(const dtNavMesh& m, std::uint64_t hash);
     void drop();
     dtQueryFilter filter(int areaMask) const;
     // The nearest polygon within the snap distance, or 0.
@@ -33,6 +39,10 @@ struct Navigation::Impl {
     std::uint64_t version = 0;
     float areaCosts[kNavAreaCount];
     SeededRandom random{1};
+    bool useBaked = true;
+    std::filesystem::path bakeOutput;
+    std::vector<std::string> bakesWritten;
+    std::function<void(const NavBuildReport&)> listener;
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;

@@ -1,11 +1,15 @@
 #include "platform/nav/navigation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_bake.h"
 #include "platform/nav/nav_impl.h"
 #include "platform/nav/nav_mesh_build.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/scene/content_file.h"
 
 namespace furrow {
 
@@ -55,40 +59,94 @@ void Navigation::Impl::drop() {
     ++version;
 }
 
+dtNavMesh* Navigation::Impl::readBaked(std::uint64_t hash) {
+    const std::string file = navBakeFileName(hash);
+    std::string bytes, error;
+    std::error_code ec;
+    const std::filesystem::path contentDir = engine.config().contentDir;
+    if (!std::filesystem::exists(contentDir / file, ec)) {
+        report.bakeProblem = file + ": missing";
+        return nullptr;
+    }
+    if (!readContentFile(contentDir, file, bytes, error)) {
+        report.bakeProblem = file + ": " + error;
+        return nullptr;
+    }
+    std::string problem;
+    dtNavMesh* m = decodeNavBake(bytes, hash, report, problem);
+    if (!m) report.bakeProblem = file + ": " + problem;
+    return m;
+}
+
+void Navigation::Impl::writeBaked(const dtNavMesh& m, std::uint64_t hash) {
+    const std::string file = navBakeFileName(hash);
+    const std::filesystem::path path = bakeOutput / file;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string bytes = encodeNavBake(m, hash);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        engine.log().error("Navigation mesh: could not write " + path.string());
+        return;
+    }
+    if (std::find(bakesWritten.begin(), bakesWritten.end(), file) == bakesWritten.end())
+        bakesWritten.push_back(file);
+}
+
 void Navigation::Impl::build() {
     dirty = false;
+    auto started = std::chrono::steady_clock::now();
     std::vector<NavShapeGeometry> shapes;
     shapes.reserve(surfaces.size() + obstacles.size());
     for (NavSurface* s : surfaces) shapes.push_back(surfaceGeometry(*s, settings.agentMaxSlope));
     for (NavObstacle* o : obstacles) shapes.push_back(obstacleGeometry(*o));
 
     drop();
-    NavBuildReport r;
-    r.surfaces = static_cast<int>(surfaces.size());
-    r.obstacles = static_cast<int>(obstacles.size());
-    dtNavMesh* built = buildNavMesh(shapes, settings, r);
-    if (built) {
-        query = dtAllocNavMeshQuery();
-        if (!query || dtStatusFailed(query->init(built, kQueryNodes))) {
-            dtFreeNavMeshQuery(query);
-            query = nullptr;
-            dtFreeNavMesh(built);
-            built = nullptr;
+    report = NavBuildReport{};
+    report.surfaces = static_cast<int>(surfaces.size());
+    report.obstacles = static_cast<int>(obstacles.size());
+    dtNavMesh* made = nullptr;
+    if (!surfaces.empty()) {
+        report.inputsHash = navInputsHash(shapes, settings);
+        if (useBaked && bakeOutput.empty()) {
+            made = readBaked(report.inputsHash);
+            report.baked = made != nullptr;
         }
     }
-    mesh = built;
-    r.built = mesh != nullptr;
-    report = r;
+    if (!made) {
+        made = buildNavMesh(shapes, settings, report);
+        if (made && !bakeOutput.empty()) writeBaked(*made, report.inputsHash);
+    }
+    if (made) {
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(made, kQueryNodes))) {
+            dtFreeNavMeshQuery(query);
+            query = nullptr;
+            dtFreeNavMesh(made);
+            made = nullptr;
+        }
+    }
+    mesh = made;
+    report.built = mesh != nullptr;
+    report.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const NavBuildReport& r = report;
     if (mesh) {
-        engine.log().info("Navigation mesh: " + std::to_string(r.tiles) + " tiles, " +
-                          std::to_string(r.polygons) + " polygons from " + std::to_string(r.surfaces) +
-                          " surfaces and " + std::to_string(r.obstacles) + " obstacles in " +
-                          figure(r.milliseconds) + " ms");
+        std::string line = "Navigation mesh: " + std::to_string(r.tiles) + " tiles, " +
+                           std::to_string(r.polygons) + " polygons from " + std::to_string(r.surfaces) +
+                           " surfaces and " + std::to_string(r.obstacles) + " obstacles " +
+                           (r.baked ? "read from " + navBakeFileName(r.inputsHash) : "built") + " in " +
+                           figure(r.milliseconds) + " ms";
+        if (!r.baked && !r.bakeProblem.empty()) line += " (no baked mesh: " + r.bakeProblem + ")";
+        engine.log().info(line);
     } else if (!surfaces.empty()) {
         engine.log().error("Navigation mesh: nothing walkable on " + std::to_string(r.surfaces) +
                            " NavSurfaces (too small, too steep or covered by obstacles)");
     }
     crowd.reset(mesh, settings, areaCosts);
+    if (listener) listener(report);
 }
 
 dtQueryFilter Navigation::Impl::filter(int areaMask) const {
@@ -138,6 +196,21 @@ const NavBuildReport& Navigation::lastBuild() const {
 }
 std::uint64_t Navigation::meshVersion() const {
     return impl_->version;
+}
+
+void Navigation::setUseBaked(bool use) {
+    impl_->useBaked = use;
+    impl_->dirty = true;
+}
+void Navigation::setBakeOutput(const std::filesystem::path& contentDir) {
+    impl_->bakeOutput = contentDir;
+    impl_->dirty = true;
+}
+const std::vector<std::string>& Navigation::bakedFilesWritten() const {
+    return impl_->bakesWritten;
+}
+void Navigation::setBuildListener(std::function<void(const NavBuildReport&)> listener) {
+    impl_->listener = std::move(listener);
 }
 
 void Navigation::setAreaCost(int area, float cost) {

@@ -11,10 +11,16 @@
 //   if (nav.randomPointAround(cow, 15.0f, roam)) agent->setDestination(roam);
 //
 // The mesh is built lazily: the first query or frame after the set of markers
-// changed (a scene loaded, a fence was removed) rebuilds it.
+// changed (a scene loaded, a fence was removed) rebuilds it. A build first hashes
+// its inputs (every marker's geometry and the build settings) and takes the mesh
+// baked for that hash from the content folder (navmesh/<hash>.bin, written by
+// `furrow --bake-navmesh`); without a sound baked file it runs Recast.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <limits>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -89,6 +95,11 @@ struct NavBuildSettings {
 
 struct NavBuildReport {
     bool built = false;
+    // Read from a baked file instead of built; bakeProblem says why not when it was
+    // looked for and not used ("navmesh/....bin: missing").
+    bool baked = false;
+    std::uint64_t inputsHash = 0;
+    std::string bakeProblem;
     int surfaces = 0, obstacles = 0;
     int tiles = 0, polygons = 0;
     int threads = 0;
@@ -112,6 +123,16 @@ public:
     const NavBuildReport& lastBuild() const;
     // Changes with every build and every drop of the mesh, for callers that cache routes.
     std::uint64_t meshVersion() const;
+
+    // ---- baked meshes ----
+    // Off: every build runs Recast. On (the default): baked files are used when sound.
+    void setUseBaked(bool use);
+    // Every build from now on runs Recast and writes its mesh under `contentDir`
+    // (navmesh/<hash>.bin); empty stops writing. Paths of the files written so far:
+    void setBakeOutput(const std::filesystem::path& contentDir);
+    const std::vector<std::string>& bakedFilesWritten() const;
+    // Called after every build or baked read with its report.
+    void setBuildListener(std::function<void(const NavBuildReport&)> listener);
 
     // ---- queries ----
     // The nearest mesh point within maxDistance of p on an allowed area.
@@ -153,6 +174,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The baked file of a mesh with these inputs: "navmesh/0123456789abcdef.bin",
+// relative to the content folder.
+std::string navBakeFileName(std::uint64_t inputsHash);
 
 // The engine's navigation service, created on first use.
 Navigation& navigationOf(Engine& engine);
