@@ -1,5 +1,7 @@
 #include "app/desktop/world_renderer.h"
 
+#include "app/desktop/gl_timing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -506,8 +508,10 @@ void WorldRenderer::setShadowMapSize(int size) {
     for (GLuint tex : {stillTex_, shadowTex_}) {
         if (!tex) continue;
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        timedGl([&] {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+        });
     }
     stillDrawn_ = false;  // the new textures hold nothing yet
     shadowCopied_ = false;
@@ -653,11 +657,16 @@ void WorldRenderer::send(Store<V>& store) {
     if (size > store.capacity) {
         // Grown with room to spare, so meshes placed later go in without a new buffer.
         store.capacity = std::max<std::size_t>(size + size / 2, 4096);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(store.capacity * sizeof(V)), nullptr, GL_STATIC_DRAW);
+        timedGl([&] {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(store.capacity * sizeof(V)), nullptr,
+                         GL_STATIC_DRAW);
+        });
         from = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(V)),
-                    static_cast<GLsizeiptr>((size - from) * sizeof(V)), store.vertices.data() + from);
+    timedGl([&] {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(V)),
+                        static_cast<GLsizeiptr>((size - from) * sizeof(V)), store.vertices.data() + from);
+    });
     counts_.vertices += size - from;
     counts_.bytes += (size - from) * sizeof(V);
     store.sent = size;
@@ -668,16 +677,20 @@ void WorldRenderer::upload() {
     send(still_);
     send(moving_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    timedGl([&] {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+    });
     counts_.bytes += indices_.size() * sizeof(std::uint32_t);
 }
 
 void WorldRenderer::drawRange(const Range& r, GLuint vao) {
     if (r.count <= 0) return;
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)));
+    timedGl([&] {
+        glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)));
+    });
     ++counts_.drawCalls;
 }
 
@@ -748,11 +761,11 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     if (!shadowReady_) return;
     const Pass& pass = passes_[static_cast<std::size_t>(index)];
     if (pass.redrawStill) {
-        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_); });
         glViewport(0, 0, shadowSize_, shadowSize_);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        timedGl([] { glClear(GL_DEPTH_BUFFER_BIT); });
         drawCasters(pass, true, false);
         stillDrawn_ = true;
         stillLight_ = lightViewProj;
@@ -765,17 +778,23 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     // The map the view samples: the still map, with last frame's moving casters wiped off
     // (or all of it copied when the still map was redrawn), and this frame's drawn over it.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    timedGl([&] {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    });
     if (!shadowCopied_) {
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        timedGl([&] {
+            glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        });
         shadowCopied_ = true;
     } else if (dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_) {
-        glBlitFramebuffer(dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        timedGl([&] {
+            glBlitFramebuffer(dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        });
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_); });
     glViewport(0, 0, shadowSize_, shadowSize_);
     drawCasters(pass, false, true);
     dirtyX0_ = pass.x0, dirtyY0_ = pass.y0, dirtyX1_ = pass.x1, dirtyY1_ = pass.y1;
@@ -812,7 +831,7 @@ void WorldRenderer::draw(int index, const SceneView& scene, const ViewPose& pose
     glDepthMask(GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1);
     // With the sky every pixel nothing covers is drawn over: only depth needs clearing.
-    glClear(skyAndFog ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timedGl([&] { glClear(skyAndFog ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     Mat4 vpm = viewProjection(pose, vp.aspect());
 
     glEnable(GL_DEPTH_TEST);
@@ -845,7 +864,7 @@ void WorldRenderer::draw(int index, const SceneView& scene, const ViewPose& pose
         setVec3(sky_.uniform("uHorizon"), kHorizon);
         setVec3(sky_.uniform("uSunDir"), scene.sun.direction.normalized());
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        timedGl([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
         ++counts_.drawCalls;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
