@@ -255,8 +255,8 @@ void attribute(GLuint at, GLint size, GLenum type, bool normalised, GLsizei stri
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
-    GLuint bufs[3] = {still_.buffer, moving_.buffer, indexBuffer_};
-    glDeleteBuffers(3, bufs);
+    GLuint bufs[4] = {still_.buffer, moving_.buffer, indexBuffer_, stillIndexBuffer_};
+    glDeleteBuffers(4, bufs);
     GLuint vaos[3] = {still_.vao, moving_.vao, skyVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint tex[2] = {stillTex_, shadowTex_};
@@ -308,8 +308,9 @@ bool WorldRenderer::init(std::string& error) {
         meshes_[static_cast<std::size_t>(i)] = buildShape(static_cast<MeshShape>(i / kShapeDetails),
                                                           static_cast<ShapeDetail>(i % kShapeDetails));
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &stillIndexBuffer_);
 
-    setupVertexArray(still_.vao, still_.buffer, indexBuffer_);
+    setupVertexArray(still_.vao, still_.buffer, stillIndexBuffer_);
     auto stride = static_cast<GLsizei>(sizeof(StillVertex));
     attribute(kPos, 3, GL_FLOAT, false, stride, offsetof(StillVertex, x));
     attribute(kNormal, 3, GL_BYTE, true, stride, offsetof(StillVertex, nx));
@@ -600,7 +601,7 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
         batchIndices_.resize(static_cast<std::size_t>(batches));
         for (auto& b : batchIndices_) b.clear();
         Draws& draws = seeThrough ? pass.seeThrough : pass.opaque;
-        auto first = static_cast<GLsizei>(indices_.size());
+        stillMeshes_.clear();
         for (const auto& entry : order_) {
             Placed& p = objects_[entry.second];
             // Shadows are soft-edged and seen at an angle: one level coarser than the view
@@ -609,30 +610,34 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
             if (shadow) detail = std::min(p.detail + 1, static_cast<int>(ShapeDetail::Coarse));
             if (kind == PassKind::Minimap && p.round) detail = detailFor(p.half / std::max(minRadius, 1e-4f));
             std::uint32_t base = place(p, detail);
-            const auto& mesh = meshes_[static_cast<std::size_t>(tracked_[p.tracked].shape * kShapeDetails +
-                                                                (p.round ? detail : 0))];
-            std::vector<std::uint32_t>* out = &indices_;
-            if (p.moving) {
-                out = &batchIndices_[tracked_[p.tracked].slot / static_cast<std::uint32_t>(slotsPerBatch_)];
-                if (shadow) {
-                    // Where the moving casters fall on the map, so the next frame can wipe them.
-                    Vec3 c = vpm.transformPoint(p.position);
-                    float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
-                    float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
-                    float r = p.radius * texelsPerMetre + 2;
-                    int x0 = static_cast<int>(std::floor(x - r)), x1 = static_cast<int>(std::ceil(x + r));
-                    int y0 = static_cast<int>(std::floor(y - r)), y1 = static_cast<int>(std::ceil(y + r));
-                    if (pass.x1 < pass.x0) {
-                        pass.x0 = x0, pass.x1 = x1, pass.y0 = y0, pass.y1 = y1;
-                    } else {
-                        pass.x0 = std::min(pass.x0, x0), pass.x1 = std::max(pass.x1, x1);
-                        pass.y0 = std::min(pass.y0, y0), pass.y1 = std::max(pass.y1, y1);
-                    }
+            auto meshAt =
+                static_cast<std::size_t>(tracked_[p.tracked].shape * kShapeDetails + (p.round ? detail : 0));
+            if (!p.moving) {
+                // Its indices are the mesh's offset by its first vertex: these two say them all.
+                stillMeshes_.push_back(static_cast<std::uint64_t>(base) << 32 | meshAt);
+                continue;
+            }
+            std::vector<std::uint32_t>& out =
+                batchIndices_[tracked_[p.tracked].slot / static_cast<std::uint32_t>(slotsPerBatch_)];
+            if (shadow) {
+                // Where the moving casters fall on the map, so the next frame can wipe them.
+                Vec3 c = vpm.transformPoint(p.position);
+                float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+                float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+                float r = p.radius * texelsPerMetre + 2;
+                int x0 = static_cast<int>(std::floor(x - r)), x1 = static_cast<int>(std::ceil(x + r));
+                int y0 = static_cast<int>(std::floor(y - r)), y1 = static_cast<int>(std::ceil(y + r));
+                if (pass.x1 < pass.x0) {
+                    pass.x0 = x0, pass.x1 = x1, pass.y0 = y0, pass.y1 = y1;
+                } else {
+                    pass.x0 = std::min(pass.x0, x0), pass.x1 = std::max(pass.x1, x1);
+                    pass.y0 = std::min(pass.y0, y0), pass.y1 = std::max(pass.y1, y1);
                 }
             }
-            for (std::uint16_t i : mesh.indices) out->push_back(base + i);
+            for (std::uint16_t i : meshes_[meshAt].indices) out.push_back(base + i);
         }
-        draws.still = {first, static_cast<GLsizei>(indices_.size()) - first};
+        if (!stillMeshes_.empty()) pass.stillList[seeThrough] = keepStillList(kind, seeThrough == 1);
+        draws.still = {};
         draws.moving.clear();
         for (const auto& b : batchIndices_) {
             auto at = static_cast<GLsizei>(indices_.size());
@@ -646,6 +651,36 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
     }
     passes_.push_back(std::move(pass));
     return static_cast<int>(passes_.size() - 1);
+}
+
+int WorldRenderer::keepStillList(PassKind kind, bool seeThrough) {
+    // The list this kind of pass used last, unless a pass of this frame has it already.
+    int at = -1;
+    for (std::size_t i = 0; i < stillLists_.size(); ++i) {
+        const StillList& l = stillLists_[i];
+        if (l.kind == kind && l.seeThrough == seeThrough && l.usedIn != frame_) {
+            at = static_cast<int>(i);
+            break;
+        }
+    }
+    if (at < 0) {
+        at = static_cast<int>(stillLists_.size());
+        stillLists_.emplace_back();
+        stillLists_.back().kind = kind;
+        stillLists_.back().seeThrough = seeThrough;
+    }
+    StillList& l = stillLists_[static_cast<std::size_t>(at)];
+    l.usedIn = frame_;
+    if (l.meshes == stillMeshes_) return at;
+    l.meshes = stillMeshes_;
+    l.indices.clear();
+    for (std::uint64_t m : l.meshes) {
+        auto base = static_cast<std::uint32_t>(m >> 32);
+        for (std::uint16_t i : meshes_[static_cast<std::size_t>(m & 0xffffffffu)].indices)
+            l.indices.push_back(base + i);
+    }
+    stillIndicesChanged_ = true;
+    return at;
 }
 
 template <class V>
@@ -676,6 +711,29 @@ void WorldRenderer::upload() {
     glBindVertexArray(0);
     send(still_);
     send(moving_);
+    if (stillIndicesChanged_) {
+        // Laid out again and sent whole; frames that list the same meshes send nothing.
+        stillIndices_.clear();
+        for (StillList& l : stillLists_) {
+            l.first = static_cast<GLsizei>(stillIndices_.size());
+            stillIndices_.insert(stillIndices_.end(), l.indices.begin(), l.indices.end());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillIndexBuffer_);
+        timedGl([&] {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(stillIndices_.size() * sizeof(std::uint32_t)),
+                         stillIndices_.data(), GL_STATIC_DRAW);
+        });
+        counts_.bytes += stillIndices_.size() * sizeof(std::uint32_t);
+        stillIndicesChanged_ = false;
+    }
+    for (Pass& pass : passes_) {
+        for (int s = 0; s < 2; ++s) {
+            if (pass.stillList[s] < 0) continue;
+            const StillList& l = stillLists_[static_cast<std::size_t>(pass.stillList[s])];
+            (s ? pass.seeThrough : pass.opaque).still = {l.first, static_cast<GLsizei>(l.indices.size())};
+        }
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     timedGl([&] {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
