@@ -65,13 +65,13 @@ TEST(FrameStatsTest, DriverTimeHoldsTheWholeOfEachTimedCallAndNothingElse) {
     });
     EXPECT_EQ(runs, 1);
     double added = glDriverSeconds() - before;
-    EXPECT_GE(added, inside);
+    EXPECT_GE(added, inside - 1e-12);  // a rounding of the running sum at most
     // Time outside a timed call is not the driver's.
     auto a = Clock::now();
     volatile double sink = 0;
     for (int i = 0; i < 100000; ++i) sink = sink + 1;
     double outside = std::chrono::duration<double>(Clock::now() - a).count();
-    EXPECT_GT(outside, 0);
+    ASSERT_GT(outside, 0) << "the clock did not move outside the call";
     EXPECT_EQ(glDriverSeconds() - before, added);
 }
 
