@@ -31,11 +31,15 @@ struct DrawCounts {
 struct RendererFrame {
     double cpuSeconds = 0;   // this thread's CPU time in the drawing code
     double wallSeconds = 0;  // the same stretch on the clock (waits for the driver included)
+    // On the clock, inside the GL calls that carry the driver's work (see gl_timing.h).
+    double driverSeconds = 0;
+    // The renderer's own share: the stretch on the clock less the driver's.
+    double ownSeconds() const { return wallSeconds > driverSeconds ? wallSeconds - driverSeconds : 0; }
     DrawCounts world, interface;
 };
 
-// The report's lines on the renderer: its CPU time, draw calls and vertices sent per frame,
-// each as median and maximum.
+// The report's lines on the renderer: its CPU time in all, its own time and the GL driver's,
+// draw calls and vertices sent per frame, each as median and maximum.
 std::vector<std::string> describe(const std::vector<RendererFrame>& frames);
 
 }  // namespace furrow::desktop

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/desktop/frame_fingerprint.h"
+#include "app/desktop/gl_timing.h"
 #include "app/desktop/render_quality.h"
 #include "app/desktop/ui_draw.h"
 #include "platform/app/app.h"
@@ -49,16 +50,18 @@ double threadSeconds() {
 // Times the drawing code of one frame: this thread's CPU time and the clock's.
 class CostTimer {
 public:
-    CostTimer() : cpu_(threadSeconds()), wall_(Clock::now()) {}
+    CostTimer() : cpu_(threadSeconds()), wall_(Clock::now()), driver_(glDriverSeconds()) {}
     void stop(RendererFrame& out) const {
         out.cpuSeconds = threadSeconds() - cpu_;
         out.wallSeconds = std::chrono::duration<double>(Clock::now() - wall_).count();
+        out.driverSeconds = glDriverSeconds() - driver_;
     }
 
 private:
     using Clock = std::chrono::steady_clock;
     double cpu_;
     Clock::time_point wall_;
+    double driver_;
 };
 }  // namespace
 
@@ -168,11 +171,11 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
     GLint target = 0;  // the shadow pass draws elsewhere; come back to the caller's framebuffer
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (redrawShadow) world_.drawShadowMap(shadowPass, light);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)); });
     if (redrawMap) {
         refreshMinimap(scene, mapPass, static_cast<int>(std::lround(map->width)),
                        static_cast<int>(std::lround(map->height)));
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target)); });
     }
     world_.draw(mainPass, scene, pose, full, true, {0.76f, 0.85f, 0.92f, 1});
 
@@ -196,7 +199,7 @@ void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
         glGenTextures(1, &mapColour_);
         glBindTexture(GL_TEXTURE_2D, mapColour_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        timedGl([&] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); });
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColour_, 0);
@@ -207,7 +210,7 @@ void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
         mapWidth_ = w;
         mapHeight_ = h;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
+    timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_); });
     world_.draw(pass, scene, scene.minimap->pose, Viewport{0, 0, w, h}, false, kMinimapGround);
     mapValid_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     mapAge_ = 0;
@@ -218,7 +221,7 @@ void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint ta
     int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
     // The picture goes on as a quad in the frame's own drawing rather than a copy between
     // framebuffers, which would wait for the world view to be finished first.
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, target); });
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -229,7 +232,7 @@ void Renderer::drawMinimap(const SceneView& scene, const PixelRect& r, GLuint ta
     glBindTexture(GL_TEXTURE_2D, mapColour_);
     glUniform1i(mapCopy_.uniform("uMap"), 0);
     glBindVertexArray(mapVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    timedGl([] { glDrawArrays(GL_TRIANGLE_STRIP, 0, 4); });
     glBindVertexArray(0);
     ++mapDraws_;
     const MinimapView& m = *scene.minimap;

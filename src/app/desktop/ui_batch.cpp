@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/gl_timing.h"
+
 namespace furrow::desktop {
 
 namespace {
@@ -239,8 +241,10 @@ void UiBatch::flush() {
     if (font_.takeDirty()) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                        font_.atlas().data());
+        timedGl([&] {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                            font_.atlas().data());
+        });
         counts_.bytes += static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize;
     }
     if (vertices_.empty()) return;
@@ -257,9 +261,11 @@ void UiBatch::flush() {
     glUniform1i(program_.uniform("uAtlas"), 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    timedGl([&] {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+    });
+    timedGl([&] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size())); });
     glBindVertexArray(0);
     counts_.drawCalls += 1;
     counts_.vertices += vertices_.size();

@@ -1,5 +1,7 @@
 #include "app/desktop/world_renderer.h"
 
+#include "app/desktop/gl_timing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -253,8 +255,8 @@ void attribute(GLuint at, GLint size, GLenum type, bool normalised, GLsizei stri
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
-    GLuint bufs[3] = {still_.buffer, moving_.buffer, indexBuffer_};
-    glDeleteBuffers(3, bufs);
+    GLuint bufs[4] = {still_.buffer, moving_.buffer, indexBuffer_, stillIndexBuffer_};
+    glDeleteBuffers(4, bufs);
     GLuint vaos[3] = {still_.vao, moving_.vao, skyVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint tex[2] = {stillTex_, shadowTex_};
@@ -306,8 +308,9 @@ bool WorldRenderer::init(std::string& error) {
         meshes_[static_cast<std::size_t>(i)] = buildShape(static_cast<MeshShape>(i / kShapeDetails),
                                                           static_cast<ShapeDetail>(i % kShapeDetails));
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &stillIndexBuffer_);
 
-    setupVertexArray(still_.vao, still_.buffer, indexBuffer_);
+    setupVertexArray(still_.vao, still_.buffer, stillIndexBuffer_);
     auto stride = static_cast<GLsizei>(sizeof(StillVertex));
     attribute(kPos, 3, GL_FLOAT, false, stride, offsetof(StillVertex, x));
     attribute(kNormal, 3, GL_BYTE, true, stride, offsetof(StillVertex, nx));
@@ -506,8 +509,10 @@ void WorldRenderer::setShadowMapSize(int size) {
     for (GLuint tex : {stillTex_, shadowTex_}) {
         if (!tex) continue;
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        timedGl([&] {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
+        });
     }
     stillDrawn_ = false;  // the new textures hold nothing yet
     shadowCopied_ = false;
@@ -596,7 +601,7 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
         batchIndices_.resize(static_cast<std::size_t>(batches));
         for (auto& b : batchIndices_) b.clear();
         Draws& draws = seeThrough ? pass.seeThrough : pass.opaque;
-        auto first = static_cast<GLsizei>(indices_.size());
+        stillMeshes_.clear();
         for (const auto& entry : order_) {
             Placed& p = objects_[entry.second];
             // Shadows are soft-edged and seen at an angle: one level coarser than the view
@@ -605,30 +610,34 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
             if (shadow) detail = std::min(p.detail + 1, static_cast<int>(ShapeDetail::Coarse));
             if (kind == PassKind::Minimap && p.round) detail = detailFor(p.half / std::max(minRadius, 1e-4f));
             std::uint32_t base = place(p, detail);
-            const auto& mesh = meshes_[static_cast<std::size_t>(tracked_[p.tracked].shape * kShapeDetails +
-                                                                (p.round ? detail : 0))];
-            std::vector<std::uint32_t>* out = &indices_;
-            if (p.moving) {
-                out = &batchIndices_[tracked_[p.tracked].slot / static_cast<std::uint32_t>(slotsPerBatch_)];
-                if (shadow) {
-                    // Where the moving casters fall on the map, so the next frame can wipe them.
-                    Vec3 c = vpm.transformPoint(p.position);
-                    float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
-                    float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
-                    float r = p.radius * texelsPerMetre + 2;
-                    int x0 = static_cast<int>(std::floor(x - r)), x1 = static_cast<int>(std::ceil(x + r));
-                    int y0 = static_cast<int>(std::floor(y - r)), y1 = static_cast<int>(std::ceil(y + r));
-                    if (pass.x1 < pass.x0) {
-                        pass.x0 = x0, pass.x1 = x1, pass.y0 = y0, pass.y1 = y1;
-                    } else {
-                        pass.x0 = std::min(pass.x0, x0), pass.x1 = std::max(pass.x1, x1);
-                        pass.y0 = std::min(pass.y0, y0), pass.y1 = std::max(pass.y1, y1);
-                    }
+            auto meshAt =
+                static_cast<std::size_t>(tracked_[p.tracked].shape * kShapeDetails + (p.round ? detail : 0));
+            if (!p.moving) {
+                // Its indices are the mesh's offset by its first vertex: these two say them all.
+                stillMeshes_.push_back(static_cast<std::uint64_t>(base) << 32 | meshAt);
+                continue;
+            }
+            std::vector<std::uint32_t>& out =
+                batchIndices_[tracked_[p.tracked].slot / static_cast<std::uint32_t>(slotsPerBatch_)];
+            if (shadow) {
+                // Where the moving casters fall on the map, so the next frame can wipe them.
+                Vec3 c = vpm.transformPoint(p.position);
+                float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+                float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize_);
+                float r = p.radius * texelsPerMetre + 2;
+                int x0 = static_cast<int>(std::floor(x - r)), x1 = static_cast<int>(std::ceil(x + r));
+                int y0 = static_cast<int>(std::floor(y - r)), y1 = static_cast<int>(std::ceil(y + r));
+                if (pass.x1 < pass.x0) {
+                    pass.x0 = x0, pass.x1 = x1, pass.y0 = y0, pass.y1 = y1;
+                } else {
+                    pass.x0 = std::min(pass.x0, x0), pass.x1 = std::max(pass.x1, x1);
+                    pass.y0 = std::min(pass.y0, y0), pass.y1 = std::max(pass.y1, y1);
                 }
             }
-            for (std::uint16_t i : mesh.indices) out->push_back(base + i);
+            for (std::uint16_t i : meshes_[meshAt].indices) out.push_back(base + i);
         }
-        draws.still = {first, static_cast<GLsizei>(indices_.size()) - first};
+        if (!stillMeshes_.empty()) pass.stillList[seeThrough] = keepStillList(kind, seeThrough == 1);
+        draws.still = {};
         draws.moving.clear();
         for (const auto& b : batchIndices_) {
             auto at = static_cast<GLsizei>(indices_.size());
@@ -644,6 +653,36 @@ int WorldRenderer::addPass(PassKind kind, const Mat4& vpm, float minRadius) {
     return static_cast<int>(passes_.size() - 1);
 }
 
+int WorldRenderer::keepStillList(PassKind kind, bool seeThrough) {
+    // The list this kind of pass used last, unless a pass of this frame has it already.
+    int at = -1;
+    for (std::size_t i = 0; i < stillLists_.size(); ++i) {
+        const StillList& l = stillLists_[i];
+        if (l.kind == kind && l.seeThrough == seeThrough && l.usedIn != frame_) {
+            at = static_cast<int>(i);
+            break;
+        }
+    }
+    if (at < 0) {
+        at = static_cast<int>(stillLists_.size());
+        stillLists_.emplace_back();
+        stillLists_.back().kind = kind;
+        stillLists_.back().seeThrough = seeThrough;
+    }
+    StillList& l = stillLists_[static_cast<std::size_t>(at)];
+    l.usedIn = frame_;
+    if (l.meshes == stillMeshes_) return at;
+    l.meshes = stillMeshes_;
+    l.indices.clear();
+    for (std::uint64_t m : l.meshes) {
+        auto base = static_cast<std::uint32_t>(m >> 32);
+        for (std::uint16_t i : meshes_[static_cast<std::size_t>(m & 0xffffffffu)].indices)
+            l.indices.push_back(base + i);
+    }
+    stillIndicesChanged_ = true;
+    return at;
+}
+
 template <class V>
 void WorldRenderer::send(Store<V>& store) {
     std::size_t size = store.vertices.size();
@@ -653,11 +692,16 @@ void WorldRenderer::send(Store<V>& store) {
     if (size > store.capacity) {
         // Grown with room to spare, so meshes placed later go in without a new buffer.
         store.capacity = std::max<std::size_t>(size + size / 2, 4096);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(store.capacity * sizeof(V)), nullptr, GL_STATIC_DRAW);
+        timedGl([&] {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(store.capacity * sizeof(V)), nullptr,
+                         GL_STATIC_DRAW);
+        });
         from = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(V)),
-                    static_cast<GLsizeiptr>((size - from) * sizeof(V)), store.vertices.data() + from);
+    timedGl([&] {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(V)),
+                        static_cast<GLsizeiptr>((size - from) * sizeof(V)), store.vertices.data() + from);
+    });
     counts_.vertices += size - from;
     counts_.bytes += (size - from) * sizeof(V);
     store.sent = size;
@@ -667,17 +711,44 @@ void WorldRenderer::upload() {
     glBindVertexArray(0);
     send(still_);
     send(moving_);
+    if (stillIndicesChanged_) {
+        // Laid out again and sent whole; frames that list the same meshes send nothing.
+        stillIndices_.clear();
+        for (StillList& l : stillLists_) {
+            l.first = static_cast<GLsizei>(stillIndices_.size());
+            stillIndices_.insert(stillIndices_.end(), l.indices.begin(), l.indices.end());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stillIndexBuffer_);
+        timedGl([&] {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(stillIndices_.size() * sizeof(std::uint32_t)),
+                         stillIndices_.data(), GL_STATIC_DRAW);
+        });
+        counts_.bytes += stillIndices_.size() * sizeof(std::uint32_t);
+        stillIndicesChanged_ = false;
+    }
+    for (Pass& pass : passes_) {
+        for (int s = 0; s < 2; ++s) {
+            if (pass.stillList[s] < 0) continue;
+            const StillList& l = stillLists_[static_cast<std::size_t>(pass.stillList[s])];
+            (s ? pass.seeThrough : pass.opaque).still = {l.first, static_cast<GLsizei>(l.indices.size())};
+        }
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    timedGl([&] {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+    });
     counts_.bytes += indices_.size() * sizeof(std::uint32_t);
 }
 
 void WorldRenderer::drawRange(const Range& r, GLuint vao) {
     if (r.count <= 0) return;
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)));
+    timedGl([&] {
+        glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)));
+    });
     ++counts_.drawCalls;
 }
 
@@ -748,11 +819,11 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     if (!shadowReady_) return;
     const Pass& pass = passes_[static_cast<std::size_t>(index)];
     if (pass.redrawStill) {
-        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_); });
         glViewport(0, 0, shadowSize_, shadowSize_);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        timedGl([] { glClear(GL_DEPTH_BUFFER_BIT); });
         drawCasters(pass, true, false);
         stillDrawn_ = true;
         stillLight_ = lightViewProj;
@@ -765,17 +836,23 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     // The map the view samples: the still map, with last frame's moving casters wiped off
     // (or all of it copied when the still map was redrawn), and this frame's drawn over it.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    timedGl([&] {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    });
     if (!shadowCopied_) {
-        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        timedGl([&] {
+            glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        });
         shadowCopied_ = true;
     } else if (dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_) {
-        glBlitFramebuffer(dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_,
-                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        timedGl([&] {
+            glBlitFramebuffer(dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        });
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    timedGl([&] { glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_); });
     glViewport(0, 0, shadowSize_, shadowSize_);
     drawCasters(pass, false, true);
     dirtyX0_ = pass.x0, dirtyY0_ = pass.y0, dirtyX1_ = pass.x1, dirtyY1_ = pass.y1;
@@ -812,7 +889,7 @@ void WorldRenderer::draw(int index, const SceneView& scene, const ViewPose& pose
     glDepthMask(GL_TRUE);
     glClearColor(background.r, background.g, background.b, 1);
     // With the sky every pixel nothing covers is drawn over: only depth needs clearing.
-    glClear(skyAndFog ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timedGl([&] { glClear(skyAndFog ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     Mat4 vpm = viewProjection(pose, vp.aspect());
 
     glEnable(GL_DEPTH_TEST);
@@ -845,7 +922,7 @@ void WorldRenderer::draw(int index, const SceneView& scene, const ViewPose& pose
         setVec3(sky_.uniform("uHorizon"), kHorizon);
         setVec3(sky_.uniform("uSunDir"), scene.sun.direction.normalized());
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        timedGl([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
         ++counts_.drawCalls;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);

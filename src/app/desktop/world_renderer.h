@@ -139,8 +139,19 @@ private:
         Range still;
         std::vector<Range> moving;  // one per batch of slots
     };
+    // A pass's still triangles, kept between frames: while a pass of its kind lists the same
+    // meshes at the same levels of detail, its indices are neither rebuilt nor sent again.
+    struct StillList {
+        PassKind kind = PassKind::Main;
+        bool seeThrough = false;
+        std::uint64_t usedIn = 0;              // the frame that last drew it
+        std::vector<std::uint64_t> meshes;     // first vertex and mesh of each, in drawing order
+        std::vector<std::uint32_t> indices;
+        GLsizei first = 0;                     // where it sits in the still index buffer
+    };
     struct Pass {
         Draws opaque, seeThrough;
+        int stillList[2] = {-1, -1};  // opaque, see-through: into stillLists_
         PassKind kind = PassKind::Main;
         // A shadow pass: whether it redraws the still casters' map, and where on the map
         // the moving casters fall (texels).
@@ -164,6 +175,7 @@ private:
     template <class V>
     void send(Store<V>& store);
     void compact();
+    int keepStillList(PassKind kind, bool seeThrough);
     void drawRange(const Range& r, GLuint vao);
     void drawMoving(const std::vector<Range>& batches, GLint slotsAt);
     void sendSlots(int batch, GLint slotsAt);
@@ -182,8 +194,13 @@ private:
     int slotsPerBatch_ = 64;
     Store<StillVertex> still_;
     Store<MovingVertex> moving_;
-    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint32_t> indices_;  // this frame's, for the moving meshes
     GLuint indexBuffer_ = 0;
+    std::vector<StillList> stillLists_;
+    std::vector<std::uint64_t> stillMeshes_;  // the pass being listed
+    std::vector<std::uint32_t> stillIndices_;  // every still list, as sent
+    GLuint stillIndexBuffer_ = 0;
+    bool stillIndicesChanged_ = true;
     std::vector<Placed> objects_;
     std::vector<std::pair<float, std::uint32_t>> order_;  // one pass's meshes, with their sort key
     std::vector<std::vector<std::uint32_t>> batchIndices_;

@@ -123,6 +123,40 @@ TEST_F(WorldRendererTest, StillSceneSendsItsVerticesOnceThenOnlyItsIndices) {
     EXPECT_TRUE(red(at({-3, 2, 0}))) << "the box's top";
 }
 
+TEST_F(WorldRendererTest, StillMeshesTrianglesAreSentAgainOnlyWhenWhatTheViewListsChanges) {
+    boxes().push_back(mesh(kBox, {-3, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}));
+    frame();
+    EXPECT_GT(renderer_->counts().bytes, 0u);
+    frame();
+    // Nothing moves and the view lists the same meshes: nothing at all goes up.
+    EXPECT_EQ(renderer_->counts().bytes, 0u);
+    EXPECT_TRUE(red(at({-3, 2, 0})));
+
+    // A new still mesh: its vertices and the view's new list go up, and it is drawn.
+    boxes().push_back(mesh(kBox + 1, {3, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}));
+    frame();
+    // More than its vertices (20 bytes each): the view's list of triangles went up too.
+    EXPECT_GT(renderer_->counts().bytes, renderer_->counts().vertices * 20);
+    EXPECT_TRUE(red(at({3, 2, 0})));
+    EXPECT_TRUE(red(at({-3, 2, 0})));
+    std::vector<std::uint8_t> both = pixels_;
+
+    // One of them starts moving: the still list loses it, the moving one draws it.
+    box(kBox + 1).position = {3, 1, -5};
+    frame();
+    EXPECT_TRUE(red(at({3, 2, -5})));
+    EXPECT_FALSE(red(at({3, 2, 0})));
+    EXPECT_TRUE(red(at({-3, 2, 0})));
+
+    // Back where it was and settled: the same picture as before it moved.
+    box(kBox + 1).position = {3, 1, 0};
+    for (int i = 0; i <= WorldRenderer::kSettleFrames; ++i) frame();
+    EXPECT_EQ(renderer_->movingMeshes(), 0u);
+    frame();
+    EXPECT_EQ(renderer_->counts().bytes, 0u);
+    EXPECT_EQ(pixels_, both);
+}
+
 TEST_F(WorldRendererTest, MovedMeshIsDrawnWhereItNowIsWithoutResendingTheWorld) {
     boxes().push_back(mesh(kBox, {-3, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}));
     frame();
