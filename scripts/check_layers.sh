@@ -41,7 +41,7 @@ if [[ ! -d "$src/platform/core" ]]; then
 fi
 
 game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|kits|analytics)/'
+above_parts='platform/(engine|ui|audio|render|physics|nav|anim|kits|analytics)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
 for part in scene input app store; do
@@ -50,6 +50,7 @@ done
 forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
+forbid platform/anim 'platform/(kits|ui|audio|physics|nav)/' "the clip player includes more than the engine"
 forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits)/' "analytics includes more than the engine and the store"
 
 [[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"

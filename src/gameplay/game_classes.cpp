@@ -3,6 +3,7 @@
 #include "gameplay/game_classes.h"
 
 #include "analytics/analytics_classes.h"
+#include "animals/animal_ai.h"
 #include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/level_selection.h"
@@ -35,6 +36,7 @@ namespace furrow {
 void registerGameClasses() {
     registerPlatformClasses();
     makeGameSounds();
+    registerAnimalClasses();
     auto& r = ClassRegistry::global();
     r.add<Game_Controller>("Game_Controller");
     r.add<StoreScriptHandler>("StoreScriptHandler");
