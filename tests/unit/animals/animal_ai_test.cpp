@@ -17,6 +17,8 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scenes.h"
+#include "world/player_manager.h"
 
 namespace furrow {
 namespace {
@@ -299,6 +301,60 @@ TEST_F(AnimalTest, AnAnimalWithNoTractorToWatchLogsOnceAfterTheFirstSecond) {
     EXPECT_EQ(logLines("tractor to watch is missing"), 1);
     EXPECT_EQ(logLines("Sheep (Animal_AI) update"), 1);
     (void)hen;
+}
+
+// The farm's own animals: each has its clips, its cries and a close-up camera,
+// watches the tractor in play and sets off across the fields.
+TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
+    registerGameClasses();
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("furrow-herd-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+        EngineConfig config;
+        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data;
+        config.echoLog = false;
+        Engine engine(config);
+        ASSERT_TRUE(engine.scenes().readBuildList());
+        const SceneEntry* gameplay = engine.scenes().byName("Gameplay");
+        ASSERT_NE(gameplay, nullptr);
+        ASSERT_TRUE(engine.scenes().loadNow(*gameplay)) << engine.scenes().lastRefusal();
+        engine.runFrames(1);
+        Object* herd = engine.find("Animals");
+        ASSERT_NE(herd, nullptr);
+        ASSERT_GT(herd->childCount(), 0u);
+        std::vector<std::pair<Ref<Object>, Vec3>> starts;
+        bool bull = false, timid = false;
+        for (std::size_t i = 0; i < herd->childCount(); ++i) {
+            Object* o = herd->child(i);
+            SCOPED_TRACE(o->name());
+            auto* ai = o->getComponent<Animal_AI>();
+            ASSERT_NE(ai, nullptr);
+            ASSERT_NE(ai->ref_anim, nullptr);
+            for (const char* clip : {"walk", "run", "attack", "hit", "death"}) EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
+            EXPECT_TRUE(ai->ref_death_Sound);
+            EXPECT_TRUE(ai->ref_attacking_Sound);
+            ASSERT_TRUE(ai->effect_camera);
+            EXPECT_NE(ai->effect_camera->getComponent<Camera>(), nullptr);
+            EXPECT_FALSE(ai->effect_camera->activeSelf());
+            EXPECT_TRUE(ai->player) << "watches the tractor";
+            ASSERT_NE(ai->ref_agent, nullptr);
+            EXPECT_TRUE(ai->ref_agent->onMesh());
+            bull |= ai->ref_enemyType == K::attacking;
+            timid |= ai->ref_enemyType == K::non_attacking;
+            starts.emplace_back(Ref<Object>(o), o->position());
+        }
+        EXPECT_TRUE(bull);
+        EXPECT_TRUE(timid);
+        engine.run(3.0);
+        for (auto& [o, at] : starts) {
+            ASSERT_TRUE(o.alive());
+            EXPECT_GT(distance(o->position(), at), 0.5f) << o->name() << " stood still";
+        }
+        for (auto& l : engine.log().lines()) EXPECT_EQ(l.text.find("Animal_AI"), std::string::npos) << l.text;
+    }
+    fs::remove_all(data);
 }
 
 }  // namespace
