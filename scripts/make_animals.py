@@ -8,6 +8,7 @@ clips.
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -172,8 +173,27 @@ HERD = [("Cow 1", "Cow", (-95, 0, 100), 30), ("Cow 2", "Cow", (-88, 0, 108), 200
         ("Hen 2", "Hen", (-32, 0, 38), 120), ("Bull", "Bull", (100, 0, -95), 300)]
 
 
+# A bramble patch in the sheep's field that hurts the animals that wander into it.
+BRAMBLES = (96, 0, 101)
+BRAMBLE_RADIUS = 3
+
+
+def brambles():
+    bushes = []
+    for i in range(9):
+        a = i * 2.4
+        d = BRAMBLE_RADIUS * (0.25 + 0.7 * ((i * 37) % 10) / 10)
+        x, z = d * math.cos(a), d * math.sin(a)
+        bushes.append(mesh(f"Bush {i + 1}", "Cone", [0.9, 0.8 + 0.1 * (i % 3), 0.9], "#3f4a1e", [x, 0.4, z]))
+        bushes.append(mesh(f"Thorns {i + 1}", "Sphere", [0.5, 0.3, 0.5], "#5a3b22", [x, 0.15, z]))
+    return {"name": "Bramble Patch", "position": r(BRAMBLES), "children": bushes, "components": [
+        {"type": "AnimalHazard", "fields": {"herd": "Animals", "radius": BRAMBLE_RADIUS, "damage": 20,
+                                            "interval": 1.0}}]}
+
+
 def main():
-    data = {"objects": [{"name": "Animals", "children": [animal(n, k, p, y) for n, k, p, y in HERD]}]}
+    data = {"objects": [{"name": "Animals", "children": [animal(n, k, p, y) for n, k, p, y in HERD]},
+                        brambles()]}
     with open(OUT, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")

@@ -1,5 +1,6 @@
 // The animals' component and their generated sounds: "bull_snort" (the bull's
-// charge), "cow_moo", "sheep_baa" and "hen_cluck" (each kind's last cry).
+// charge), "cow_moo", "sheep_baa" and "hen_cluck" (each kind's last cry), and
+// the ground that hurts them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <numbers>
 
 #include "animals/animal_ai.h"
+#include "animals/animal_hazard.h"
 #include "platform/audio/clip.h"
 #include "platform/scene/class_registry.h"
 
@@ -63,6 +65,7 @@ void makeAnimalSounds() {
 void registerAnimalClasses() {
     makeAnimalSounds();
     ClassRegistry::global().add<Animal_AI>("Animal_AI");
+    ClassRegistry::global().add<AnimalHazard>("AnimalHazard");
 }
 
 }  // namespace furrow

@@ -8,6 +8,7 @@
 
 #include "../support/temp_engine.h"
 #include "animals/animal_ai.h"
+#include "animals/animal_hazard.h"
 #include "gameplay/game_classes.h"
 #include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
@@ -301,6 +302,41 @@ TEST_F(AnimalTest, AnAnimalWithNoTractorToWatchLogsOnceAfterTheFirstSecond) {
     EXPECT_EQ(logLines("tractor to watch is missing"), 1);
     EXPECT_EQ(logLines("Sheep (Animal_AI) update"), 1);
     (void)hen;
+}
+
+// Brambles hurt the animals inside them once a second until they die; the
+// ones outside are left alone.
+TEST_F(AnimalTest, AHazardWearsDownTheAnimalsInsideItUntilTheyDie) {
+    field();
+    Object& t = tractor({100, 0, 0});
+    Object& herd = engine().createObject("Herd");
+    Animal_AI& inside = animal(K::non_attacking, {0, 0, 0}, &t);
+    Animal_AI& outside = animal(K::non_attacking, {30, 0, 0}, &t);
+    inside.object().setParent(&herd);
+    outside.object().setParent(&herd);
+    for (Animal_AI* a : {&inside, &outside}) {
+        a->health = 50;
+        // Standing still: an alerted animal would otherwise run out of the patch.
+        a->fake_chase_speed = a->player_chase_speed = a->basic_speed = 0;
+    }
+    Object& brambles = engine().createObject("Brambles");
+    auto& hazard = brambles.addComponent<AnimalHazard>();
+    hazard.herd = &herd;
+    hazard.radius = 4;
+    hazard.damage = 20;
+    hazard.interval = 1;
+    Ref<Object> body(&inside.object());
+    engine().run(1.05);
+    EXPECT_FLOAT_EQ(inside.health, 30);
+    EXPECT_FLOAT_EQ(outside.health, 50);
+    engine().run(1.0);
+    EXPECT_FLOAT_EQ(inside.health, 10);
+    engine().run(1.0);
+    EXPECT_TRUE(inside.is_Died);
+    EXPECT_EQ(inside.ref_enemyStatus, S::death);
+    engine().run(2.1);
+    EXPECT_FALSE(body.alive());
+    EXPECT_FLOAT_EQ(outside.health, 50);
 }
 
 // The farm's own animals: each has its clips, its cries and a close-up camera,
