@@ -174,7 +174,7 @@ HERD = [("Cow 1", "Cow", (-95, 0, 100), 30), ("Cow 2", "Cow", (-88, 0, 108), 200
 
 
 # A bramble patch in the sheep's field that hurts the animals that wander into it.
-BRAMBLES = (96, 0, 101)
+BRAMBLES = (106, 0, 90)
 BRAMBLE_RADIUS = 3
 
 
