@@ -45,7 +45,7 @@ if [[ ! -d "$src/platform/core" ]]; then
 fi
 
 game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|kits|analytics|ads)/'
+above_parts='platform/(engine|ui|audio|render|physics|nav|anim|kits|analytics|ads)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
 for part in scene input app store; do
@@ -54,8 +54,9 @@ done
 forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
-forbid platform/analytics 'platform/(ui|audio|render|physics|nav|kits|ads)/' "analytics includes more than the engine and the store"
-forbid platform/ads 'platform/(audio|render|physics|nav|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
+forbid platform/anim 'platform/(kits|ui|audio|physics|nav|ads|analytics)/' "the clip player includes more than the engine"
+forbid platform/analytics 'platform/(ui|audio|render|physics|nav|anim|kits|ads)/' "analytics includes more than the engine and the store"
+forbid platform/ads 'platform/(audio|render|physics|nav|anim|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
 
 if [[ -d "$src/ads" ]]; then
     forbid ads '(world|frontend|analytics|animals)/|platform/(physics|nav|render)/' \

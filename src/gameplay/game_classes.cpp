@@ -4,6 +4,7 @@
 
 #include "ads/ads_classes.h"
 #include "analytics/analytics_classes.h"
+#include "animals/animal_ai.h"
 #include "frontend/country_flag.h"
 #include "frontend/game_sounds.h"
 #include "frontend/level_selection.h"
@@ -36,6 +37,7 @@ namespace furrow {
 void registerGameClasses() {
     registerPlatformClasses();
     makeGameSounds();
+    registerAnimalClasses();
     auto& r = ClassRegistry::global();
     r.add<Game_Controller>("Game_Controller");
     r.add<StoreScriptHandler>("StoreScriptHandler");

@@ -2,6 +2,7 @@
 
 #include "platform/ads/local_ad_network.h"
 #include "platform/analytics/analytics.h"
+#include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/kits/kit_classes.h"
 #include "platform/nav/nav_classes.h"
@@ -38,6 +39,7 @@ void registerPlatformClasses() {
     r.add<BackAction>("BackAction");
     r.add<AudioSource>("AudioSource");
     r.add<Mesh>("Mesh");
+    r.add<AnimPlayer>("AnimPlayer");
     r.add<Camera>("Camera");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<LocalAnalyticsSettings>("LocalAnalyticsSettings");

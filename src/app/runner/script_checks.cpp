@@ -124,6 +124,12 @@ std::vector<ScriptCommand> scriptCheckCommands() {
         {"expect-inactive",
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectActive(c, a, false); }},
+        {"expect-gone",
+         {{"PATH"}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             if (!c.engine.find(a[0].text)) return true;
+             return c.fail("expected no object at path " + inQuotes(a[0].text) + ", found one");
+         }},
         {"expect-text",
          {{"PATH"}, {"TEXT"}},
          [](ScriptContext& c, const ScriptArgs& a) {

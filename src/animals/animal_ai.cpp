@@ -1,0 +1,364 @@
+#include "animals/animal_ai.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "gameplay/game_controller.h"
+#include "platform/anim/anim_player.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/engine/engine.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/render/camera.h"
+#include "world/player_manager.h"
+
+namespace furrow {
+
+using S = Animal_AI::enemyStatus;
+using M = Animal_AI::enemyMode;
+using K = Animal_AI::enemyType;
+
+const std::vector<std::pair<S, const char*>>& EnumNames<S>::list() {
+    static const std::vector<std::pair<S, const char*>> n{
+        {S::none, "none"},          {S::idle, "idle"},
+        {S::petroling, "petroling"}, {S::chasing, "chasing"},
+        {S::attacking, "attacking"}, {S::fake_chasing, "fake_chasing"},
+        {S::fake_attacking, "fake_attacking"}, {S::hiding, "hiding"},
+        {S::death, "death"},        {S::fake_petroling, "fake_petroling"}};
+    return n;
+}
+const std::vector<std::pair<M, const char*>>& EnumNames<M>::list() {
+    static const std::vector<std::pair<M, const char*>> n{
+        {M::none, "none"}, {M::happy, "happy"}, {M::aggressive, "aggressive"}};
+    return n;
+}
+const std::vector<std::pair<K, const char*>>& EnumNames<K>::list() {
+    static const std::vector<std::pair<K, const char*>> n{
+        {K::none, "none"}, {K::attacking, "attacking"}, {K::non_attacking, "non_attacking"}};
+    return n;
+}
+
+void Animal_AI::describe(ClassBuilder<Animal_AI>& c) {
+    c.field("health", &Animal_AI::health)
+        .field("attacking_Dist", &Animal_AI::attacking_Dist)
+        .field("basic_speed", &Animal_AI::basic_speed)
+        .field("player_chase_speed", &Animal_AI::player_chase_speed)
+        .field("fake_chase_speed", &Animal_AI::fake_chase_speed)
+        .field("walkRadius", &Animal_AI::walkRadius)
+        .field("alert_Threshold", &Animal_AI::alert_Threshold)
+        .field("can_Move", &Animal_AI::can_Move)
+        .field("ref_enemyStatus", &Animal_AI::ref_enemyStatus)
+        .field("ref_enemyMode", &Animal_AI::ref_enemyMode)
+        .field("ref_enemyType", &Animal_AI::ref_enemyType)
+        .field("ref_death_Sound", &Animal_AI::ref_death_Sound)
+        .field("ref_attacking_Sound", &Animal_AI::ref_attacking_Sound)
+        .field("effect_camera", &Animal_AI::effect_camera)
+        .field("spine", &Animal_AI::spine)
+        .field("player", &Animal_AI::player)
+        .method("ApplyDamage", &Animal_AI::ApplyDamage)
+        .method("alert_Enemy", &Animal_AI::alert_Enemy)
+        .method("emeyDied", static_cast<void (Animal_AI::*)()>(&Animal_AI::emeyDied))
+        .method("fake_Target", &Animal_AI::fake_Target)
+        .method("hulk_Mode", &Animal_AI::hulk_Mode)
+        .method("chase_target_Again", &Animal_AI::chase_target_Again)
+        .method("be_Cool_nonAttackingAnimal", &Animal_AI::be_Cool_nonAttackingAnimal)
+        .method("changestatus", &Animal_AI::changestatus);
+}
+
+void Animal_AI::awake() { ref_anim = object().getComponentInChildren<AnimPlayer>(true); }
+
+void Animal_AI::start() {
+    if (!player) {
+        Game_Controller* gc = Game_Controller::Instance();
+        if (gc && gc->ref_PlayerManager) player = gc->ref_PlayerManager->currentTractor;
+    }
+    isvalidPath = false;
+    soundisplayed = true;
+    path = NavPath{};
+    ref_agent = object().getComponent<NavAgent>();
+    speed = basic_speed;
+    playClip("walk");
+    ref_default_Pt = &object();
+}
+
+Vec3 Animal_AI::ownPosition() const { return object().position(); }
+
+bool Animal_AI::withinReach(Vec3 p) const { return distance(ownPosition(), p) < attacking_Dist; }
+
+void Animal_AI::playClip(const char* name, bool fade) {
+    if (!ref_anim) return;
+    if (fade)
+        ref_anim->crossFade(name, 0.25f);
+    else
+        ref_anim->play(name);
+}
+
+void Animal_AI::update() {
+    try {
+        evaluate();
+        lastFault_.clear();
+    } catch (const std::exception& e) {
+        // The same fault frame after frame is written once.
+        if (lastFault_ != e.what()) log().error(describeForLog() + " update: " + e.what());
+        lastFault_ = e.what();
+    }
+}
+
+void Animal_AI::evaluate() {
+    if (ref_enemyStatus == S::death && effect_camera) {
+        effect_camera->setActive(true);
+        Object* eye = effect_camera.get();
+        if (auto* cam = eye->getComponentInChildren<Camera>(true)) eye = &cam->object();
+        eye->lookAt(ownPosition());
+    }
+    if (time().timeSinceSceneLoad() > 1.0) {
+        if (!player) throw MissingReference("the tractor to watch is missing");
+        dist = distance(ownPosition(), player->position());
+    }
+    if (dist <= alert_Threshold) alert_Enemy(false);
+
+    if (ref_enemyStatus == S::attacking) {
+        if (is_Died) return;
+        if (ref_anim && ref_anim->isPlaying("attack")) {
+            if (player) {
+                Vec3 to = player->position() - ownPosition();
+                to.y = 0;
+                if (to.length() > 1e-4f) object().setRotation(Quat::lookRotation(to.normalized()));
+            }
+            playattacksound();
+        }
+    }
+
+    if (ref_enemyMode == M::happy) {
+        if (is_Died) return;
+        if (ref_enemyStatus == S::idle) {
+            ref_enemyStatus = S::petroling;
+            current_Target = roamPoint();
+        }
+        if (distance(ownPosition(), current_Target) < 2.0f && ref_enemyStatus == S::petroling)
+            current_Target = roamPoint();
+    } else if (ref_enemyMode == M::aggressive && ref_enemyType == K::attacking) {
+        if (is_Died) return;
+        if (ref_enemyStatus == S::petroling) {
+            ref_enemyStatus = S::chasing;
+            speed = player_chase_speed;
+            playClip("run");
+        }
+        if (ref_enemyStatus == S::chasing) current_Target = player.get() ? player->position() : current_Target;
+        if (withinReach(current_Target)) {
+            if (ref_enemyStatus == S::chasing) {
+                if (ref_agent) ref_agent->stop();
+                can_Move = false;
+                ref_enemyStatus = S::attacking;
+                playClip("attack");
+                invoke("fake_Target", 4.0f);
+            } else if (ref_enemyStatus == S::fake_chasing) {
+                ref_enemyStatus = S::fake_attacking;
+                invoke("chase_target_Again", 0.0f);
+            }
+        }
+    } else if (ref_enemyMode == M::aggressive && ref_enemyType == K::non_attacking) {
+        if (is_Died) return;
+        if (ref_enemyStatus == S::chasing) {
+            ref_enemyStatus = S::hiding;
+            speed = player_chase_speed;
+            Target_nonAttacking();
+        }
+        if (withinReach(current_Target) && ref_enemyStatus == S::fake_petroling) {
+            ref_enemyStatus = S::idle;
+            ref_enemyMode = M::happy;
+            is_Alert = false;
+        }
+    }
+
+    if (health > 0) Move_Towards_Target();
+}
+
+void Animal_AI::Move_Towards_Target() {
+    if (is_Died) return;
+    if (!ref_agent) throw MissingReference("the animal has no navigation agent");
+    if (can_Move && health > 0) {
+        if (!ref_agent->onMesh()) throw std::runtime_error("the animal's agent is not on a navigation mesh");
+        ref_agent->speed = speed;
+        ref_agent->resume();
+        ref_agent->setDestination(current_Target);
+    } else {
+        ref_agent->acceleration = 10;
+        ref_agent->speed = 0;
+        ref_agent->stop();
+        can_Move = false;
+    }
+}
+
+void Animal_AI::alert_Enemy(bool via_shoot) {
+    if (is_Died) return;
+    if (!via_shoot) {
+        if (is_Alert) return;
+        hulk_Mode();
+        is_Alert = true;
+        return;
+    }
+    can_Move = false;
+    playClip("hit");
+    if (ref_enemyType == K::attacking)
+        invoke("fake_Target", 0.5f);
+    else
+        invoke("hulk_Mode", 0.68f);
+    is_Alert = true;
+}
+
+void Animal_AI::hulk_Mode() {
+    if (is_Died) return;
+    can_Move = true;
+    ref_enemyMode = M::aggressive;
+    if (ref_enemyType == K::non_attacking) ref_enemyStatus = S::chasing;
+}
+
+void Animal_AI::fake_Target() {
+    if (is_Died) return;
+    can_Move = true;
+    playClip("run");
+    if (ref_enemyStatus == S::attacking) {
+        ref_enemyStatus = S::fake_chasing;
+        if (ref_agent) ref_agent->resume();
+        current_Target = decoyPoint();
+        speed = fake_chase_speed;
+    } else if (ref_enemyStatus != S::death) {
+        speed = fake_chase_speed;
+        ref_enemyStatus = S::chasing;
+        ref_enemyMode = M::aggressive;
+        if (player) current_Target = player->position();
+    }
+}
+
+void Animal_AI::chase_target_Again() {
+    if (is_Died) return;
+    can_Move = true;
+    if (ref_agent) ref_agent->resume();
+    playClip("run");
+    if (ref_enemyStatus == S::fake_attacking) {
+        ref_enemyStatus = S::chasing;
+        speed = player_chase_speed;
+        if (player) current_Target = player->position();
+    }
+}
+
+void Animal_AI::Target_nonAttacking() {
+    if (is_Died) return;
+    if (ref_enemyStatus == S::hiding) {
+        ref_enemyStatus = S::fake_petroling;
+        current_Target = decoyPoint();
+        speed = fake_chase_speed;
+        playClip("run");
+    }
+    invoke("be_Cool_nonAttackingAnimal", 5.0f);
+}
+
+void Animal_AI::be_Cool_nonAttackingAnimal() {
+    if (is_Died) return;
+    speed = basic_speed;
+    ref_enemyStatus = S::petroling;
+    ref_enemyMode = M::happy;
+    playClip("walk");
+    is_Alert = false;
+}
+
+void Animal_AI::playattacksound() {
+    if (!soundisplayed) return;
+    soundisplayed = false;
+    if (auto* src = object().getComponent<AudioSource>(); src && ref_attacking_Sound) {
+        src->clip = ref_attacking_Sound;
+        src->loop = false;
+        src->play();
+    }
+    invoke("changestatus", 3.0f);
+}
+
+void Animal_AI::changestatus() { soundisplayed = true; }
+
+Vec3 Animal_AI::roamPoint() { return searchPoint(-20, 20, -15, 15); }
+Vec3 Animal_AI::decoyPoint() { return searchPoint(-50, 50, -50, 50); }
+
+Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
+    Navigation& nav = navigationOf(engine());
+    SeededRandom& rnd = nav.random();
+    const Vec3 own = ownPosition();
+    Vec3 snapped = own;
+    for (int attempt = 0; attempt < kMaxSearchTries; ++attempt) {
+        Vec3 ball;
+        do {
+            ball = {rnd.range(-1.0f, 1.0f), rnd.range(-1.0f, 1.0f), rnd.range(-1.0f, 1.0f)};
+        } while (dot(ball, ball) > 1.0f);
+        float ox = static_cast<float>(rnd.range(xLo, xHi));
+        float oz = static_cast<float>(rnd.range(zLo, zHi));
+        Vec3 candidate = own + ball * walkRadius + Vec3{ox, 0, oz};
+        hit = nav.samplePosition(candidate, walkRadius, 1);
+        snapped = std::isinf(hit.position.x) || std::isinf(hit.position.y) || std::isinf(hit.position.z)
+                      ? own
+                      : hit.position;
+        // Without a mesh the query itself fails: the last verdict stands.
+        if (!nav.hasMesh()) break;
+        NavPathStatus status = nav.findPath(own, snapped, path, ref_agent ? ref_agent->areaMask : kAllNavAreas);
+        if (status == NavPathStatus::Complete) {
+            isvalidPath = true;
+            finalPosition = snapped;
+            break;
+        }
+        isvalidPath = false;
+    }
+    Vec3 result = isvalidPath ? snapped : own;
+    finalPosition = result;
+    return result;
+}
+
+void Animal_AI::ApplyDamage(int Damage) {
+    if (is_Died || ref_enemyStatus == S::death) return;
+    health -= static_cast<float>(Damage);
+    if (health <= 0)
+        emeyDied();
+    else
+        alert_Enemy(true);
+}
+
+void Animal_AI::dieNow() {
+    can_Move = false;
+    ref_enemyStatus = S::death;
+    if (ref_agent) ref_agent->stop();
+    playClip("death", true);
+    if (auto* src = object().getComponent<AudioSource>(); src && ref_death_Sound) {
+        src->clip = ref_death_Sound;
+        src->loop = false;
+        src->play();
+    }
+}
+
+void Animal_AI::emeyDied() {
+    is_Died = true;
+    if (ref_enemyStatus == S::death) return;
+    dieNow();
+    callLater(Clock::Scaled, 2.0f, [this] { engine().destroy(object()); });
+}
+
+void Animal_AI::emeyDied(Object* arrow, Object* blood) {
+    if (spine) {
+        if (arrow) arrow->setParent(spine.get(), true);
+        if (blood) blood->setParent(spine.get(), true);
+    }
+    is_Died = true;
+    if (ref_enemyStatus == S::death) return;
+    dieNow();
+    startSequence(dieWithAttachments(Ref<Object>(arrow), Ref<Object>(blood)));
+}
+
+Task Animal_AI::dieWithAttachments(Ref<Object> arrow, Ref<Object> blood) {
+    co_await Seconds{2.0};
+    if (blood) blood->setParent(nullptr, true);
+    if (arrow) {
+        arrow->setParent(nullptr, true);
+        arrow->setActive(false);
+    }
+    engine().destroy(object());
+}
+
+}  // namespace furrow

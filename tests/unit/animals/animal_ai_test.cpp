@@ -1,0 +1,397 @@
+// Farm animals: the flight of a timid animal and its calming down, the bull's
+// attack cycle with its sound, damage and death, and the faults an animal must
+// survive (no point to walk to, no mesh under it, no tractor to watch).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../support/temp_engine.h"
+#include "animals/animal_ai.h"
+#include "animals/animal_hazard.h"
+#include "gameplay/game_classes.h"
+#include "platform/anim/anim_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/nav/navigation.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scenes.h"
+#include "world/player_manager.h"
+
+namespace furrow {
+namespace {
+
+using S = Animal_AI::enemyStatus;
+using M = Animal_AI::enemyMode;
+using K = Animal_AI::enemyType;
+
+class AnimalTest : public testing::TempEngineTest {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        startEngine("furrow-animals-");
+    }
+    void field(Vec3 center = {}, float size = 240) {
+        Object& o = engine().createObject("Ground");
+        o.setPosition(center - Vec3{0, 0.5f, 0});
+        o.addComponent<NavSurface>().size = {size, 1, size};
+    }
+    Object& tractor(Vec3 at) {
+        Object& t = engine().createObject("Tractor");
+        t.setPosition(at);
+        return t;
+    }
+    Animal_AI& animal(K kind, Vec3 at, Object* watched, S status = S::petroling) {
+        Object& o = engine().createObject(kind == K::attacking ? "Bull" : "Sheep");
+        o.setPosition(at);
+        Object& head = engine().createObject("Head", &o);
+        auto& anim = o.addComponent<AnimPlayer>();
+        auto clip = [&](const char* name, float length, bool loop) {
+            anim.clips.push_back({name, length, loop, {{"Head", {{0, {0, 1, 0}, {}}, {length, {0, 1, 0.5f}, {}}}}}});
+        };
+        clip("walk", 1, true);
+        clip("run", 0.5f, true);
+        clip("attack", 1, true);
+        clip("hit", 0.3f, false);
+        clip("death", 1, false);
+        (void)head;
+        o.addComponent<NavAgent>();
+        o.addComponent<AudioSource>();
+        auto& a = o.addComponent<Animal_AI>();
+        a.ref_enemyType = kind;
+        a.ref_enemyStatus = status;
+        a.ref_enemyMode = M::happy;
+        a.player = watched;
+        a.ref_attacking_Sound = AudioLibrary::global().find("bull_snort");
+        a.ref_death_Sound = AudioLibrary::global().find("sheep_baa");
+        return a;
+    }
+    int logLines(const std::string& fragment) {
+        int n = 0;
+        for (auto& l : engine().log().lines())
+            if (l.text.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(AnimalTest, TheSoundsAreMade) {
+    for (const char* name : {"bull_snort", "cow_moo", "sheep_baa", "hen_cluck"}) {
+        auto clip = AudioLibrary::global().find(name);
+        ASSERT_TRUE(clip) << name;
+        float loudest = 0;
+        for (double t = 0; t < clip->length(); t += 0.001) loudest = std::max(loudest, std::fabs(clip->sample(t)));
+        EXPECT_GT(loudest, 0.05f) << name << " is silent";
+        EXPECT_LE(loudest, 1.0f) << name << " clips";
+    }
+}
+
+// In the first second every animal counts as near, so a timid one runs at once;
+// five seconds after its flight began it walks again, calm, at walking speed.
+TEST_F(AnimalTest, ATimidAnimalFleesAndCalmsDownFiveSecondsLater) {
+    field();
+    Object& t = tractor({80, 0, 80});
+    Animal_AI& sheep = animal(K::non_attacking, {0, 0, 0}, &t);
+    sheep.fake_chase_speed = 1.0f;  // slow enough not to arrive within the five seconds
+    sheep.attacking_Dist = 0.5f;
+    engine().runFrames(1);
+    EXPECT_EQ(sheep.ref_enemyStatus, S::fake_petroling);
+    EXPECT_EQ(sheep.ref_enemyMode, M::aggressive);
+    EXPECT_TRUE(sheep.is_Alert);
+    EXPECT_FLOAT_EQ(sheep.speed, sheep.fake_chase_speed);
+    EXPECT_EQ(sheep.ref_anim->currentClip(), "run");
+    ASSERT_GT(distance(sheep.current_Target, sheep.object().position()), 6.0f);
+    const Vec3 flightStart = sheep.object().position();
+
+    engine().run(4.8);
+    EXPECT_EQ(sheep.ref_enemyStatus, S::fake_petroling);
+    EXPECT_GT(distance(sheep.object().position(), flightStart), 2.0f) << "it ran";
+    engine().run(0.3);
+    EXPECT_EQ(sheep.ref_enemyStatus, S::petroling);
+    EXPECT_EQ(sheep.ref_enemyMode, M::happy);
+    EXPECT_FALSE(sheep.is_Alert);
+    EXPECT_FLOAT_EQ(sheep.speed, sheep.basic_speed);
+    EXPECT_EQ(sheep.ref_anim->currentClip(), "walk");
+    EXPECT_GT(sheep.dist, sheep.alert_Threshold);
+}
+
+TEST_F(AnimalTest, ATimidAnimalStillNearTheTractorRunsAgainAfterCalmingDown) {
+    field();
+    Object& t = tractor({6, 0, 0});
+    Animal_AI& sheep = animal(K::non_attacking, {0, 0, 0}, &t);
+    sheep.fake_chase_speed = 0.5f;
+    sheep.attacking_Dist = 0.2f;
+    engine().runFrames(1);
+    ASSERT_EQ(sheep.ref_enemyStatus, S::fake_petroling);
+    std::vector<S> seen;
+    for (int i = 0; i < 6 * 60; ++i) {
+        engine().runFrames(1);
+        if (seen.empty() || seen.back() != sheep.ref_enemyStatus) seen.push_back(sheep.ref_enemyStatus);
+    }
+    ASSERT_LE(sheep.dist, sheep.alert_Threshold);
+    // Calmed at five seconds and alerted again within a frame: the flight starts over.
+    EXPECT_EQ(sheep.ref_enemyStatus, S::fake_petroling);
+    EXPECT_TRUE(sheep.is_Alert);
+    EXPECT_TRUE(sheep.isInvoking("be_Cool_nonAttackingAnimal"));
+}
+
+// The bull charges, stands four seconds playing its attack (snorting at most
+// every three seconds), runs to a decoy point and comes back to charge again.
+TEST_F(AnimalTest, TheBullsAttackCycle) {
+    field();
+    Object& t = tractor({40, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {30, 0, 0}, &t);
+    bull.player_chase_speed = 5;
+    bull.fake_chase_speed = 8;
+    auto* source = bull.object().getComponent<AudioSource>();
+    struct Change {
+        S status;
+        double at;
+    };
+    std::vector<Change> changes;
+    int snortsInFirstAttack = -1;
+    for (int i = 0; i < 60 * 60; ++i) {
+        engine().runFrames(1);
+        if (changes.empty() || changes.back().status != bull.ref_enemyStatus)
+            changes.push_back({bull.ref_enemyStatus, engine().time().gameTime()});
+        if (snortsInFirstAttack < 0 && bull.ref_enemyStatus == S::fake_chasing) snortsInFirstAttack = source->playCount();
+    }
+    ASSERT_GE(changes.size(), 5u);
+    EXPECT_EQ(changes[0].status, S::chasing);
+    // Find the first attack and what follows it.
+    std::size_t a = 0;
+    while (a < changes.size() && changes[a].status != S::attacking) ++a;
+    ASSERT_LT(a + 3, changes.size());
+    EXPECT_EQ(changes[a + 1].status, S::fake_chasing);
+    EXPECT_NEAR(changes[a + 1].at - changes[a].at, 4.0, 0.05) << "the attack lasts four seconds";
+    EXPECT_EQ(changes[a + 2].status, S::fake_attacking);
+    EXPECT_EQ(changes[a + 3].status, S::chasing);
+    EXPECT_NEAR(changes[a + 3].at - changes[a + 2].at, 1.0 / 60, 0.02) << "chases again on the next frame";
+    bool attackedAgain = false;
+    for (std::size_t i = a + 4; i < changes.size(); ++i) attackedAgain |= changes[i].status == S::attacking;
+    EXPECT_TRUE(attackedAgain);
+    EXPECT_EQ(snortsInFirstAttack, 2) << "at the start and three seconds in";
+    EXPECT_EQ(bull.ref_enemyMode, M::aggressive);
+    EXPECT_TRUE(bull.is_Alert);
+}
+
+TEST_F(AnimalTest, AnIdleBullThatTurnsAggressiveNeitherChasesNorRoams) {
+    field();
+    Object& t = tractor({10, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {0, 0, 0}, &t, S::idle);
+    engine().run(2.0);
+    EXPECT_EQ(bull.ref_enemyStatus, S::idle);
+    EXPECT_EQ(bull.ref_enemyMode, M::aggressive);
+    EXPECT_LT(distance(bull.object().position(), {0, 0, 0}), 0.2f);
+}
+
+TEST_F(AnimalTest, DeathPlaysItsClipAndSoundUnderTheCloseUpCameraAndTheAnimalGoesTwoSecondsLater) {
+    field();
+    Object& t = tractor({100, 0, 0});
+    Animal_AI& sheep = animal(K::non_attacking, {0, 0, 0}, &t);
+    Object& cam = engine().createObject("DeathCam");
+    cam.setPosition({5, 3, 5});
+    cam.addComponent<Camera>();
+    cam.setActive(false);
+    sheep.effect_camera = &cam;
+    sheep.health = 30;
+    engine().run(1.5);
+    Ref<Object> body(&sheep.object());
+    auto* source = body->getComponent<AudioSource>();
+    const int before = source->playCount();
+
+    sheep.ApplyDamage(10);  // a flinch, not a death
+    EXPECT_EQ(sheep.ref_anim->currentClip(), "hit");
+    EXPECT_FALSE(sheep.can_Move);
+    EXPECT_FLOAT_EQ(sheep.health, 20);
+    sheep.ApplyDamage(20);  // exactly what is left
+    EXPECT_TRUE(sheep.is_Died);
+    EXPECT_EQ(sheep.ref_enemyStatus, S::death);
+    EXPECT_EQ(sheep.ref_anim->currentClip(), "death");
+    EXPECT_EQ(source->playCount(), before + 1);
+    EXPECT_EQ(source->clip, sheep.ref_death_Sound);
+    sheep.ApplyDamage(50);
+    EXPECT_FLOAT_EQ(sheep.health, 0) << "a dead animal takes no more damage";
+
+    engine().runFrames(1);
+    EXPECT_TRUE(cam.activeSelf());
+    Vec3 look = (body->position() - cam.position()).normalized();
+    EXPECT_GT(dot(cam.forward(), look), 0.99f);
+    engine().run(1.8);
+    EXPECT_TRUE(body.alive());
+    engine().run(0.3);
+    EXPECT_FALSE(body.alive()) << "gone two seconds after death";
+    engine().run(1.0);  // the flinch's delayed call has nothing left to run on
+}
+
+TEST_F(AnimalTest, DeathWithAnArrowLeavesArrowAndBloodBehind) {
+    field();
+    Object& t = tractor({100, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {0, 0, 0}, &t);
+    Object& spine = engine().createObject("Spine", &bull.object());
+    bull.spine = &spine;
+    Object& arrow = engine().createObject("Arrow");
+    Object& blood = engine().createObject("Blood");
+    engine().run(1.2);
+    Ref<Object> body(&bull.object());
+    bull.emeyDied(&arrow, &blood);
+    EXPECT_EQ(arrow.parent(), &spine);
+    EXPECT_EQ(blood.parent(), &spine);
+    engine().run(2.1);
+    EXPECT_FALSE(body.alive());
+    Ref<Object> a(engine().find("Arrow")), b(engine().find("Blood"));
+    ASSERT_TRUE(a.alive());
+    ASSERT_TRUE(b.alive());
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+}
+
+// A field far from the animal: no point can be reached from where it stands.
+TEST_F(AnimalTest, APointSearchWithNoValidPointGivesUpAndKeepsTheAnimalWhereItIs) {
+    field({600, 0, 600}, 40);
+    Object& t = tractor({100, 0, 0});
+    Animal_AI& cow = animal(K::non_attacking, {0, 0, 0}, &t);
+    cow.walkRadius = 3;
+    engine().runFrames(1);
+    ASSERT_TRUE(navigationOf(engine()).hasMesh());
+    const Vec3 here = cow.object().position();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(cow.roamPoint(), here);
+        EXPECT_EQ(cow.decoyPoint(), here);
+    }
+    EXPECT_FALSE(cow.isvalidPath);
+    EXPECT_EQ(cow.finalPosition, here);
+}
+
+TEST_F(AnimalTest, APointSearchOnTheFieldFindsAReachablePoint) {
+    field();
+    Object& t = tractor({100, 0, 0});
+    Animal_AI& cow = animal(K::non_attacking, {0, 0, 0}, &t);
+    engine().runFrames(1);
+    for (int i = 0; i < 20; ++i) {
+        Vec3 p = cow.decoyPoint();
+        EXPECT_TRUE(cow.isvalidPath);
+        EXPECT_EQ(navigationOf(engine()).findPath(cow.object().position(), p).status, NavPathStatus::Complete);
+        EXPECT_LE(std::fabs(p.x), 50 + cow.walkRadius * 2);
+    }
+}
+
+// With no mesh at all the animal's frame fails; the failure is written once, the
+// animal stays put, and its scheduled calm-down still comes.
+TEST_F(AnimalTest, AnAnimalWithNoMeshLogsItsFailureOnceAndItsCallbacksStillRun) {
+    Object& t = tractor({100, 0, 0});
+    Animal_AI& hen = animal(K::non_attacking, {0, 0, 0}, &t);
+    Object& other = engine().createObject("Other");
+    engine().run(5.2);
+    EXPECT_EQ(logLines("not on a navigation mesh"), 1);
+    EXPECT_EQ(hen.ref_enemyStatus, S::petroling) << "calmed down five seconds after the flight";
+    EXPECT_FALSE(hen.is_Alert);
+    EXPECT_TRUE(other.activeInHierarchy());
+    EXPECT_EQ(hen.object().position(), Vec3{});
+}
+
+TEST_F(AnimalTest, AnAnimalWithNoTractorToWatchLogsOnceAfterTheFirstSecond) {
+    field();
+    Animal_AI& hen = animal(K::non_attacking, {0, 0, 0}, nullptr);
+    engine().run(0.9);
+    EXPECT_EQ(logLines("tractor to watch is missing"), 0);
+    engine().run(2.0);
+    EXPECT_EQ(logLines("tractor to watch is missing"), 1);
+    EXPECT_EQ(logLines("Sheep (Animal_AI) update"), 1);
+    (void)hen;
+}
+
+// Brambles hurt the animals inside them once a second until they die; the
+// ones outside are left alone.
+TEST_F(AnimalTest, AHazardWearsDownTheAnimalsInsideItUntilTheyDie) {
+    field();
+    Object& t = tractor({100, 0, 0});
+    Object& herd = engine().createObject("Herd");
+    Animal_AI& inside = animal(K::non_attacking, {0, 0, 0}, &t);
+    Animal_AI& outside = animal(K::non_attacking, {30, 0, 0}, &t);
+    inside.object().setParent(&herd);
+    outside.object().setParent(&herd);
+    for (Animal_AI* a : {&inside, &outside}) {
+        a->health = 50;
+        // Standing still: an alerted animal would otherwise run out of the patch.
+        a->fake_chase_speed = a->player_chase_speed = a->basic_speed = 0;
+    }
+    Object& brambles = engine().createObject("Brambles");
+    auto& hazard = brambles.addComponent<AnimalHazard>();
+    hazard.herd = &herd;
+    hazard.radius = 4;
+    hazard.damage = 20;
+    hazard.interval = 1;
+    Ref<Object> body(&inside.object());
+    engine().run(1.05);
+    EXPECT_FLOAT_EQ(inside.health, 30);
+    EXPECT_FLOAT_EQ(outside.health, 50);
+    engine().run(1.0);
+    EXPECT_FLOAT_EQ(inside.health, 10);
+    engine().run(1.0);
+    EXPECT_TRUE(inside.is_Died);
+    EXPECT_EQ(inside.ref_enemyStatus, S::death);
+    engine().run(2.1);
+    EXPECT_FALSE(body.alive());
+    EXPECT_FLOAT_EQ(outside.health, 50);
+}
+
+// The farm's own animals: each has its clips, its cries and a close-up camera,
+// watches the tractor in play and sets off across the fields.
+TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
+    registerGameClasses();
+    namespace fs = std::filesystem;
+    fs::path data = fs::temp_directory_path() / ("furrow-herd-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    {
+        EngineConfig config;
+        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data;
+        config.echoLog = false;
+        Engine engine(config);
+        ASSERT_TRUE(engine.scenes().readBuildList());
+        const SceneEntry* gameplay = engine.scenes().byName("Gameplay");
+        ASSERT_NE(gameplay, nullptr);
+        ASSERT_TRUE(engine.scenes().loadNow(*gameplay)) << engine.scenes().lastRefusal();
+        engine.runFrames(1);
+        Object* herd = engine.find("Animals");
+        ASSERT_NE(herd, nullptr);
+        ASSERT_GT(herd->childCount(), 0u);
+        std::vector<std::pair<Ref<Object>, Vec3>> starts;
+        bool bull = false, timid = false;
+        for (std::size_t i = 0; i < herd->childCount(); ++i) {
+            Object* o = herd->child(i);
+            SCOPED_TRACE(o->name());
+            auto* ai = o->getComponent<Animal_AI>();
+            ASSERT_NE(ai, nullptr);
+            ASSERT_NE(ai->ref_anim, nullptr);
+            for (const char* clip : {"walk", "run", "attack", "hit", "death"}) EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
+            EXPECT_TRUE(ai->ref_death_Sound);
+            EXPECT_TRUE(ai->ref_attacking_Sound);
+            ASSERT_TRUE(ai->effect_camera);
+            EXPECT_NE(ai->effect_camera->getComponent<Camera>(), nullptr);
+            EXPECT_FALSE(ai->effect_camera->activeSelf());
+            EXPECT_TRUE(ai->player) << "watches the tractor";
+            ASSERT_NE(ai->ref_agent, nullptr);
+            EXPECT_TRUE(ai->ref_agent->onMesh());
+            bull |= ai->ref_enemyType == K::attacking;
+            timid |= ai->ref_enemyType == K::non_attacking;
+            starts.emplace_back(Ref<Object>(o), o->position());
+        }
+        EXPECT_TRUE(bull);
+        EXPECT_TRUE(timid);
+        engine.run(3.0);
+        for (auto& [o, at] : starts) {
+            ASSERT_TRUE(o.alive());
+            EXPECT_GT(distance(o->position(), at), 0.5f) << o->name() << " stood still";
+        }
+        for (auto& l : engine.log().lines()) EXPECT_EQ(l.text.find("Animal_AI"), std::string::npos) << l.text;
+    }
+    fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace furrow
