@@ -286,6 +286,15 @@ int fillHerd(Engine& e, Vec3 from, Vec3 to, int total) {
         if (!h.hit) continue;
         Object& copy = e.instantiate(*kinds[static_cast<std::size_t>(i) % kinds.size()]);
         copy.setPosition(h.position);
+        // A copy takes its original's state of the moment: start each calm, as the scene places it.
+        if (auto* ai = copy.getComponent<Animal_AI>()) {
+            bool bull = ai->ref_enemyType == Animal_AI::enemyType::attacking;
+            ai->ref_enemyStatus = bull ? Animal_AI::enemyStatus::petroling : Animal_AI::enemyStatus::idle;
+            ai->ref_enemyMode = Animal_AI::enemyMode::happy;
+            ai->is_Alert = false;
+            ai->can_Move = true;
+            ai->current_Target = h.position;
+        }
         copy.setActive(true);
         ++live;
     }

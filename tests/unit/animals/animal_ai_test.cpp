@@ -177,6 +177,26 @@ TEST_F(AnimalTest, TheBullsAttackCycle) {
     EXPECT_TRUE(bull.is_Alert);
 }
 
+// The charge is run at the chase speed, though its target (the tractor) is handed to the
+// agent again every frame.
+TEST_F(AnimalTest, TheBullChargesAtItsChaseSpeed) {
+    field();
+    Object& t = tractor({12, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {0, 0, 0}, &t);
+    bull.player_chase_speed = 5;
+    double reached = -1;
+    float fastest = 0;
+    for (int i = 0; i < 5 * 60 && reached < 0; ++i) {
+        engine().runFrames(1);
+        fastest = std::max(fastest, bull.ref_agent->velocity().length());
+        if (bull.ref_enemyStatus == S::attacking) reached = engine().time().gameTime();
+    }
+    EXPECT_GT(fastest, 4.5f);
+    // 9.5 m to within reach at 5 m/s, with a little to speed up.
+    ASSERT_GT(reached, 0) << "never came within reach";
+    EXPECT_LT(reached, 2.6);
+}
+
 TEST_F(AnimalTest, AnIdleBullThatTurnsAggressiveNeitherChasesNorRoams) {
     field();
     Object& t = tractor({10, 0, 0});
