@@ -359,8 +359,8 @@ TEST_F(AnimalTest, AHazardWearsDownTheAnimalsInsideItUntilTheyDie) {
     EXPECT_FLOAT_EQ(outside.health, 50);
 }
 
-// The farm's own animals: each has its clips, its cries and a close-up camera,
-// watches the tractor in play and sets off across the fields.
+// The farm's own animals in the first level: each has its clips, its cries and a close-up
+// camera, watches the tractor in play and sets off across the fields.
 TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
     registerGameClasses();
     namespace fs = std::filesystem;
@@ -385,8 +385,10 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
         for (std::size_t i = 0; i < herd->childCount(); ++i) {
             Object* o = herd->child(i);
             SCOPED_TRACE(o->name());
+            // The herd also holds the brambles and the hen coop; and the level played (mode 1's
+            // first) switches off the members it does not show, which never start.
             auto* ai = o->getComponent<Animal_AI>();
-            ASSERT_NE(ai, nullptr);
+            if (!ai || !o->activeSelf()) continue;
             ASSERT_NE(ai->ref_anim, nullptr);
             for (const char* clip : {"walk", "run", "attack", "hit", "death"}) EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
             EXPECT_TRUE(ai->ref_death_Sound);
@@ -403,6 +405,7 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
         }
         EXPECT_TRUE(bull);
         EXPECT_TRUE(timid);
+        EXPECT_GE(starts.size(), 4u);
         engine.run(3.0);
         for (auto& [o, at] : starts) {
             ASSERT_TRUE(o.alive());
