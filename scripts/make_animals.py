@@ -220,7 +220,8 @@ def coop():
     house += [mesh(f"Leg {i + 1}", "Box", [0.12, 0.35, 0.12], "#6b4a2a", [x, 0.17, z])
               for i, (x, z) in enumerate(((-1, -0.7), (1, -0.7), (-1, 0.7), (1, 0.7)))]
     house.append(mesh("Ramp", "Box", [0.45, 0.05, 0.9], "#b07a48", [0, 0.2, 1.2], [-22, 0, 0]))
-    return {"name": "Hen Coop", "position": [0, 0, 0], "children": house + [
+    # Switched off unless a level puts it somewhere (levels without spots keep the scene's herd).
+    return {"name": "Hen Coop", "active": False, "position": [-34, 0, 40], "children": house + [
         {"name": "Door Step", "position": [0, 0.05, 2.0], "children": [hen],
          "components": [{"type": "Spawner", "fields": {
              "spawnTemplate": "./Hen", "randomRange": 0.6, "timeToSpawn": COOP_INTERVAL}}]}]}
