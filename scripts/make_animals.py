@@ -337,8 +337,8 @@ def placements(mode, index, level):
 
 def herd_spots():
     out = []
-    for mode, specs in ml.LEVELS.items():
-        for i, level in enumerate(specs):
+    for mode, levels in ml.LEVELS.items():
+        for i, level in enumerate(levels):
             spots = [{"name": n, "position": r(p), "rotation": [0, y, 0]} for n, p, y in placements(mode, i, level)]
             out.append({"name": f"Mode{mode} Level {i + 1}", "children": spots, "components": [
                 {"type": "HerdPlacement", "fields": {"level": f"Levels/Mode{mode}Levels/Level {i + 1}",
