@@ -4,6 +4,7 @@
 #include "platform/scene/class_registry.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
+#include "world/timed_removal.h"
 #include "world/load_goods_trigger.h"
 #include "world/loading_spinner.h"
 #include "world/map_path_creator.h"
@@ -11,6 +12,7 @@
 #include "world/ride_tractor_trigger.h"
 #include "world/seed_shop_panel.h"
 #include "world/shop_trigger.h"
+#include "world/spawner.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -26,6 +28,8 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<ShopTrigger>("ShopTrigger");
     r.add<SeedShopPanel>("SeedShopPanel");
     r.add<LoadingSpinner>("LoadingSpinner");
+    r.add<Spawner>("Spawner");
+    r.add<TimedRemoval>("TimedRemoval");
     r.add<mapPathCreator>("mapPathCreator");
     r.add<DrawArrow>("DrawArrow");
     r.add<DrawnArrow>("DrawnArrow");
