@@ -51,6 +51,8 @@ void LevelMeta_TugOfWar::describe(ClassBuilder<LevelMeta_TugOfWar>& c) {
         .field("timeAlotedPerLevel", &LevelMeta_TugOfWar::timeAlotedPerLevel)
         .field("timerScript", &LevelMeta_TugOfWar::timerScript)
         .field("instruction", &LevelMeta_TugOfWar::instruction)
+        .field("gamestarted", &LevelMeta_TugOfWar::gamestarted)
+        .field("currentTractor", &LevelMeta_TugOfWar::currentTractor)
         .method("SetKinematic", &LevelMeta_TugOfWar::SetKinematic)
         .method("SetNonKinematic", &LevelMeta_TugOfWar::SetNonKinematic)
         .method("IncreaseDrag", &LevelMeta_TugOfWar::IncreaseDrag)

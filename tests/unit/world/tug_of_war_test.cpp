@@ -287,6 +287,11 @@ TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls
     EXPECT_TRUE(level.opponentBody()->freezeRotationY);
     EXPECT_FALSE(level.opponentVehicle()->isActiveVehicle()) << "the rival drives itself";
     EXPECT_EQ(level.isTimeOn, engine_->find("Canvas/TimeBar")->activeSelf());
+    // Held back hard, both still stand on their wheels.
+    const float playerY = level.currentTractor->position().y, rivalY = level.opponentTractor->position().y;
+    engine_->run(3);
+    EXPECT_NEAR(level.currentTractor->position().y, playerY, 0.03f);
+    EXPECT_NEAR(level.opponentTractor->position().y, rivalY, 0.03f);
     EXPECT_NE(engine_->find("Canvas/TopBar/InstructionText")->getComponent<Text>()->text.find("GAS"),
               std::string::npos);
 }
