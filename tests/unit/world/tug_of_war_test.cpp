@@ -55,8 +55,9 @@ protected:
     }
 
     // Loads the gameplay scene on mode 2's level with that index, as the level selection would.
-    LevelMeta_TugOfWar& load(int levelIndex, ModeType mode = ModeType::Mode_2) {
+    LevelMeta_TugOfWar& load(int levelIndex, ModeType mode = ModeType::Mode_2, int tractor = 0) {
         Store& store = engine_->store();
+        store.setInt("currentSelectedPlayer", tractor);
         store.setInt("CurrentMode", 2);
         store.setInt("SelectedLevel", levelIndex);
         store.setInt("TotalLevelsUnlockedMode2", levelIndex);
@@ -150,6 +151,24 @@ TEST_F(TugOfWarTest, HoldingGasWinsEveryMatchThroughTheChainAndLettingGoLosesIt)
                 EXPECT_GT(rivalMoved, 5.f);
             }
             EXPECT_LT(longest, laid * 1.05f) << "the chain stretched";
+            gas.pointerUp();
+        }
+    }
+}
+
+TEST_F(TugOfWarTest, EveryTractorOfTheStoreWinsTheHardestMatchHeldAndLosesItLetGo) {
+    for (int tractor = 0; tractor < 4; ++tractor) {
+        for (bool hold : {true, false}) {
+            LevelMeta_TugOfWar& level = load(kFirstTugLevel + kTugLevels - 1, ModeType::Mode_2, tractor);
+            SCOPED_TRACE(level.currentTractor->name() + (hold ? ", holding GAS" : ", one tap"));
+            untilArmed(level);
+            PedalControl& gas = pedal("Gas");
+            gas.pointerDown();
+            if (!hold) gas.pointerUp();
+            untilDecided(40);
+            LevelEnd_TugOfWar* line = decidedLine();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->gameWin, hold);
             gas.pointerUp();
         }
     }
@@ -294,6 +313,25 @@ TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls
     EXPECT_NEAR(level.opponentTractor->position().y, rivalY, 0.03f);
     EXPECT_NE(engine_->find("Canvas/TopBar/InstructionText")->getComponent<Text>()->text.find("GAS"),
               std::string::npos);
+}
+
+TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInModeTwoOnly) {
+    for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3}) {
+        int n = static_cast<int>(mode) + 1;
+        SCOPED_TRACE("mode " + std::to_string(n));
+        Store& store = engine_->store();
+        store.setInt("CurrentMode", n);
+        store.setInt("SelectedLevel", 1);
+        Game_Controller::Instance()->Mode = mode;
+        ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byName("Gameplay")));
+        engine_->run(1);
+        PlayerManager& pm = *Game_Controller::Instance()->ref_PlayerManager;
+        pm.InitilizeTractor(pm.currentTractor.get());
+        engine_->runFrames(1);
+        ASSERT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
+        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeSelf());
+        EXPECT_EQ(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf(), mode == ModeType::Mode_2);
+    }
 }
 
 TEST_F(TugOfWarTest, OnlyALevelThatTurnsTheWorldTouchesTheEnvironment) {
