@@ -77,7 +77,8 @@ void LevelMeta_TugOfWar::start() {
     gc.ref_LevelMeta_TugOfWar = this;
     if (rotateEnv) arrangeEnvironment();
     if (!timerScript)
-        if (GamePlayManager* gpm = GamePlayManager::Ins()) timerScript = gpm->object().getComponent<TimerScript>();
+        if (GamePlayManager* gpm = GamePlayManager::Ins())
+            timerScript = gpm->object().getComponent<TimerScript>();
     if (TimerScript* t = timerScript.get()) t->time = timeAlotedPerLevel;
     if (PlayerManager* pm = gc.ref_PlayerManager.get()) currentTractor = pm->currentTractor;
     startSequence(LoadLevelMeta());
@@ -105,8 +106,9 @@ Task LevelMeta_TugOfWar::LoadLevelMeta() {
     if (FixedJoint* hook = playerJoint.get()) hook->connectedBody = playerBody();
     if (Rope* chain = connectingChain.get(); chain && tractor) {
         // The chain ends where the hook sits on the tractor.
-        Vec3 anchor = tractor->rotation().inverse() *
-                      ((playerJoint ? playerJoint->object().position() : tractor->position()) - tractor->position());
+        Vec3 anchor =
+            tractor->rotation().inverse() *
+            ((playerJoint ? playerJoint->object().position() : tractor->position()) - tractor->position());
         chain->attachEnd(playerBody(), anchor);
     }
     if (ToolsHandler* tools = pm.tools())

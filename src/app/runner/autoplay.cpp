@@ -431,7 +431,8 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
             m < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[m].get() : nullptr;
         if (!parent) continue;
         for (std::size_t i = 0; i < parent->childCount(); ++i)
-            if (parent->child(i)->getComponent<LevelMeta>() || parent->child(i)->getComponent<LevelMeta_TugOfWar>())
+            if (parent->child(i)->getComponent<LevelMeta>() ||
+                parent->child(i)->getComponent<LevelMeta_TugOfWar>())
                 out.push_back({mode, static_cast<int>(i) + 1});
     }
     if (out.empty()) error = "the gameplay scene has no levels in modes 1 to 3";

@@ -45,8 +45,8 @@ bool TugPlay::step(Engine& engine, std::ostream& out, double played) {
     for (LevelEnd_TugOfWar* line : engine.findAll<LevelEnd_TugOfWar>())
         if ((line->gameWin || line->gameLost) && !decidedReported_) {
             decidedReported_ = true;
-            out << "  " << fixed1(played) << " s  " << (line->gameWin ? "over our line" : "dragged over the rival's line")
-                << std::endl;
+            out << "  " << fixed1(played) << " s  "
+                << (line->gameWin ? "over our line" : "dragged over the rival's line") << std::endl;
         }
 
     // Nothing to press through the loading screen.

@@ -125,7 +125,8 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              if (!o) return false;
              const std::string& name = a[1].text;
              auto dot = name.find('.');
-             if (dot == std::string::npos) return c.fail("write the field as Class.field, not " + inQuotes(name));
+             if (dot == std::string::npos)
+                 return c.fail("write the field as Class.field, not " + inQuotes(name));
              std::string cls = name.substr(0, dot), fieldName = name.substr(dot + 1);
              for (std::size_t i = 0; i < o->componentCount(); ++i) {
                  Component* comp = o->component(i);

@@ -125,32 +125,32 @@ struct Stretch {
 };
 class ChainPullTest : public PhysicsTest {
 protected:
-Stretch pullApart(bool inextensible, float pull) {
-    RigidBody *a = nullptr, *b = nullptr;
-    boxBody("Sledge A", {-3, 0.5f, 5}, {1, 1, 1}, 2000, &a);
-    boxBody("Sledge B", {3, 0.5f, 5}, {1, 1, 1}, 2000, &b);
-    a->useGravity = b->useGravity = false;
-    Object& holder = engine.createObject("Chain");
-    Rope& chain = holder.addComponent<Rope>();
-    chain.startBody = a;
-    chain.startAnchor = {0.5f, 0, 0};
-    chain.endBody = b;
-    chain.endAnchor = {-0.5f, 0, 0};
-    chain.linkCount = 10;
-    chain.linkMass = 5;
-    chain.slack = 1.02f;
-    chain.inextensible = inextensible;
-    steps(10);
-    for (int i = 0; i < 150; ++i) {
-        a->addForce({-pull, 0, 0});
-        b->addForce({pull * 0.6f, 0, 0});  // the stronger side wins, so the chain carries the difference
-        steps(1);
+    Stretch pullApart(bool inextensible, float pull) {
+        RigidBody *a = nullptr, *b = nullptr;
+        boxBody("Sledge A", {-3, 0.5f, 5}, {1, 1, 1}, 2000, &a);
+        boxBody("Sledge B", {3, 0.5f, 5}, {1, 1, 1}, 2000, &b);
+        a->useGravity = b->useGravity = false;
+        Object& holder = engine.createObject("Chain");
+        Rope& chain = holder.addComponent<Rope>();
+        chain.startBody = a;
+        chain.startAnchor = {0.5f, 0, 0};
+        chain.endBody = b;
+        chain.endAnchor = {-0.5f, 0, 0};
+        chain.linkCount = 10;
+        chain.linkMass = 5;
+        chain.slack = 1.02f;
+        chain.inextensible = inextensible;
+        steps(10);
+        for (int i = 0; i < 150; ++i) {
+            a->addForce({-pull, 0, 0});
+            b->addForce({pull * 0.6f, 0, 0});  // the stronger side wins, so the chain carries the difference
+            steps(1);
+        }
+        // The weaker sledge was dragged the stronger one's way.
+        dragged = b->object().position().x - 3;
+        return {distance(chain.endAnchorPoint(), chain.startPoint()), chain.length()};
     }
-    // The weaker sledge was dragged the stronger one's way.
-    dragged = b->object().position().x - 3;
-    return {distance(chain.endAnchorPoint(), chain.startPoint()), chain.length()};
-}
-float dragged = 0;
+    float dragged = 0;
 };
 
 TEST_F(ChainPullTest, AnInextensibleChainHoldsTwoTonnesApartAndCarriesThePull) {

@@ -112,7 +112,8 @@ float chainSpan(const Rope& chain) {
 TEST_F(TugOfWarTest, HoldingGasWinsEveryMatchThroughTheChainAndLettingGoLosesIt) {
     for (int i = 0; i < kTugLevels; ++i) {
         for (bool hold : {true, false}) {
-            SCOPED_TRACE("level " + std::to_string(kFirstTugLevel + i + 1) + (hold ? ", holding GAS" : ", one tap"));
+            SCOPED_TRACE("level " + std::to_string(kFirstTugLevel + i + 1) +
+                         (hold ? ", holding GAS" : ", one tap"));
             LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
             untilArmed(level);
             RigidBody& player = *level.playerBody();
@@ -226,10 +227,10 @@ TEST_F(TugOfWarTest, OnlyTheGasPedalStartsThePullAndOnlyInModeTwo) {
         const char* pedal;
         ModeType mode;
         bool starts;
-    } cases[] = {{"Brake", ModeType::Mode_2, false},     {"Left", ModeType::Mode_2, false},
-                 {"Right", ModeType::Mode_2, false},     {"Handbrake", ModeType::Mode_2, false},
-                 {"Gas", ModeType::Mode_1, false},       {"Gas", ModeType::Mode_3, false},
-                 {"Gas", ModeType::Mode_4, false},       {"Gas", ModeType::Mode_2, true}};
+    } cases[] = {{"Brake", ModeType::Mode_2, false}, {"Left", ModeType::Mode_2, false},
+                 {"Right", ModeType::Mode_2, false}, {"Handbrake", ModeType::Mode_2, false},
+                 {"Gas", ModeType::Mode_1, false},   {"Gas", ModeType::Mode_3, false},
+                 {"Gas", ModeType::Mode_4, false},   {"Gas", ModeType::Mode_2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pedal) + " in mode " + std::to_string(static_cast<int>(c.mode) + 1));
         LevelMeta_TugOfWar& level = load(kFirstTugLevel, c.mode);
@@ -298,7 +299,8 @@ TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls
     EXPECT_FALSE(pm.tractorCam->object().activeSelf());
     EXPECT_FALSE(engine_->find("Canvas/LoadingPanel")->activeSelf());
     EXPECT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
-    EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf()) << "mode 2 shows the handbrake";
+    EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf())
+        << "mode 2 shows the handbrake";
     EXPECT_FALSE(engine_->find("Canvas/Controls/ResetButton")->activeSelf());
     EXPECT_TRUE(level.playerVehicle()->permanentThrottle);
     EXPECT_FLOAT_EQ(level.playerVehicle()->engineTorque, level.playerTorque);
