@@ -280,7 +280,12 @@ def mode_card(i, handler):
 
 
 def level_button(mode, index, panel_path, columns):
-    row, col = index // columns, index % columns
+    if columns > VISIBLE_COLUMNS:
+        # A scrolling grid reads page by page: two rows of VISIBLE_COLUMNS, then the next page.
+        page, at = divmod(index, 2 * VISIBLE_COLUMNS)
+        row, col = at // VISIBLE_COLUMNS, page * VISIBLE_COLUMNS + at % VISIBLE_COLUMNS
+    else:
+        row, col = index // columns, index % columns
     x = col * (LEVEL_W + LEVEL_GAP)
     y = -row * (LEVEL_H + LEVEL_GAP)
     return node(f"Level {index + 1}", [
@@ -308,7 +313,9 @@ def level_panel(mode, count):
     columns = max(1, math.ceil(count / 2))
     scrolls = columns > VISIBLE_COLUMNS
     view_w = min(columns, VISIBLE_COLUMNS) * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
-    content_w = columns * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
+    # A scrolling grid is whole pages wide.
+    used = math.ceil(count / (2 * VISIBLE_COLUMNS)) * VISIBLE_COLUMNS if scrolls else columns
+    content_w = used * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
     grid_h = 2 * LEVEL_H + LEVEL_GAP
     buttons = [level_button(n, i, path, columns) for i in range(count)]
     view_components = [rect((0.5, 0.5), (0.5, 0.5), (view_w, grid_h), (0, -14)),

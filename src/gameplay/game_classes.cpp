@@ -31,6 +31,7 @@
 #include "world/fork_classes.h"
 #include "world/level_classes.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 #include "platform/scene/class_registry.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
-#include "world/timed_removal.h"
+#include "world/level_end_tug_of_war.h"
 #include "world/load_goods_trigger.h"
 #include "world/loading_spinner.h"
 #include "world/map_path_creator.h"
@@ -13,6 +13,7 @@
 #include "world/seed_shop_panel.h"
 #include "world/shop_trigger.h"
 #include "world/spawner.h"
+#include "world/timed_removal.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -23,6 +24,7 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<RideTractorTrigger>("RideTractorTrigger");
     r.add<ToolPickAndDrop>("ToolPickAndDrop");
     r.add<LevelEndTrigger>("LevelEndTrigger");
+    r.add<LevelEnd_TugOfWar>("LevelEnd_TugOfWar");
     r.add<LoadGoodsTrigger>("LoadGoodsTrigger");
     r.add<MarketTrigger>("MarketTrigger");
     r.add<ShopTrigger>("ShopTrigger");

@@ -24,6 +24,7 @@
 #include "world/fork_controller.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 #include "world/load_crop_trigger.h"
 #include "world/player_manager.h"
 #include "world/seed_shop_panel.h"
@@ -292,6 +293,9 @@ bool LevelBot::step() {
     }
     if (reviveOffered_ && timer && !timer->stopTimer) reviveOffered_ = false;  // revived: play on
 
+    // A tug-of-war level: a finger on GAS until the match is decided.
+    if (tug_.step(engine_, out_, played)) return true;
+
     // Read the instruction to its end, then close it.
     if (auto* im = registry->ref_InstructionManager_CropMode.get(); im && shown(im->instrctionPanel.get())) {
         steer_.letGo();
@@ -427,7 +431,9 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
             m < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[m].get() : nullptr;
         if (!parent) continue;
         for (std::size_t i = 0; i < parent->childCount(); ++i)
-            if (parent->child(i)->getComponent<LevelMeta>()) out.push_back({mode, static_cast<int>(i) + 1});
+            if (parent->child(i)->getComponent<LevelMeta>() ||
+                parent->child(i)->getComponent<LevelMeta_TugOfWar>())
+                out.push_back({mode, static_cast<int>(i) + 1});
     }
     if (out.empty()) error = "the gameplay scene has no levels in modes 1 to 3";
     return out;

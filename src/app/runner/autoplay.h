@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/autoplay_tug.h"
 #include "app/runner/steering.h"
 #include "platform/core/ref.h"
 
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<FrontEndRoad> road_;
     bool inLevel_ = false;
     double wonSeconds_ = -1;
+    TugPlay tug_;
 };
 
 // The levels of each mode in the content, found in the gameplay scene.

@@ -120,6 +120,31 @@ std::vector<ScriptCommand> scriptCheckCommands() {
                  return true;
              return c.fail("expected " + jsonForMessage(a[2].value) + ", got " + jsonForMessage(actual));
          }},
+        {"expect-component-field",
+         {{"PATH"}, {"Class.field"}, {"VALUE", P::Value}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             Object* o = c.find(a[0].text);
+             if (!o) return false;
+             const std::string& name = a[1].text;
+             auto dot = name.find('.');
+             if (dot == std::string::npos)
+                 return c.fail("write the field as Class.field, not " + inQuotes(name));
+             std::string cls = name.substr(0, dot), fieldName = name.substr(dot + 1);
+             for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                 Component* comp = o->component(i);
+                 if (!comp->componentClass() || comp->componentClass()->name != cls) continue;
+                 const FieldInfo* field = comp->componentClass()->field(fieldName);
+                 if (!field) break;
+                 Json actual = field->json->write(*comp);
+                 bool same = actual == a[2].value;
+                 if (!same && actual.is_number() && a[2].value.is_number())
+                     same = near(actual.get<double>(), a[2].value.get<double>(), 1e-4);
+                 if (same || (actual.is_string() && actual.get<std::string>() == a[2].text)) return true;
+                 return c.fail("expected " + jsonForMessage(a[2].value) + ", got " + jsonForMessage(actual));
+             }
+             return c.fail("object " + inQuotes(a[0].text) + " has no " + cls + " with a field " +
+                           inQuotes(fieldName));
+         }},
         {"expect-active",
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectActive(c, a, true); }},

@@ -17,6 +17,7 @@
 #include "platform/scene/scenes.h"
 #include "world/level_end_trigger.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -71,6 +72,7 @@ TEST_F(LevelSetTest, EveryLevelEndsAtItsLastTaskAndNoSooner) {
         for (std::size_t i = 0; i < group->childCount(); ++i) {
             Object* level = group->child(i);
             SCOPED_TRACE(level->path());
+            if (level->getComponent<LevelMeta_TugOfWar>()) continue;  // no tasks: two tractors and a chain
             LevelMeta* meta = level->getComponent<LevelMeta>();
             ASSERT_NE(meta, nullptr);
             const std::size_t n = meta->levelTaskTriggers.size();
@@ -101,6 +103,7 @@ TEST_F(LevelSetTest, EveryLegOfEveryLevelHasARouteOnTheFarm) {
         Object* group = manager_->allModesLevelsParent[mode].get();
         for (std::size_t i = 0; i < group->childCount(); ++i) {
             Object* level = group->child(i);
+            if (level->getComponent<LevelMeta_TugOfWar>()) continue;  // played where it stands
             LevelMeta* meta = level->getComponent<LevelMeta>();
             ASSERT_NE(meta, nullptr);
             Object* from = meta->controlType == ControlType::TP_Control ? meta->tpPos.get() : meta->truckPos.get();
