@@ -30,16 +30,16 @@ LEVELS = [
     {"start": 0, "tool": "None", "goal": ("finish", "barn"), "time": 0,
      "objective": "Drive the tractor to the yard in front of the barn.",
      "cut": (6, (-20, 24, -50), (10, 16, -6))},
-    {"start": 1, "tool": "Hull", "goal": ("park_tool", "tool yard"), "time": 150,
+    {"start": 1, "tool": "Hull", "goal": ("park_tool", "tool yard"), "time": 90,
      "objective": "Take the plough back to the tool yard and leave it in the blue circle."},
-    {"start": 2, "tool": "None", "goal": ("finish", "north gate"), "time": 120,
+    {"start": 2, "tool": "None", "goal": ("finish", "north gate"), "time": 60,
      "objective": "Race up the farm road to the north gate before the clock runs out.",
      "cut": (8, (24, 30, -30), (10, 18, 70))},
     {"start": 3, "tool": "Seeder", "goal": ("park_tool", "tool yard east"), "time": 0,
      "objective": "Return the seeder to the east end of the tool yard."},
-    {"start": 4, "tool": "None", "goal": ("finish", "south gate"), "time": 150,
+    {"start": 4, "tool": "None", "goal": ("finish", "south gate"), "time": 75,
      "objective": "Leave the meadow and drive down to the south gate in time."},
-    {"start": 5, "tool": "waterTank", "goal": ("finish", "far wheat field"), "time": 240,
+    {"start": 5, "tool": "waterTank", "goal": ("finish", "far wheat field"), "time": 90,
      "objective": "Bring the water tank up to the far wheat field before it gets dark.",
      "cut": (6, (60, 26, 20), (40, 20, 60))},
 ]
@@ -155,7 +155,7 @@ def ui():
         text("LoadingText", "", (0.5, 0.3), (300, 40), (0, -50), 28)]}
     pause = farm.button("PauseButton", "II", (0, 1), (60, -132), "#444444", [call("pauseGameDialoug")], [],
                         size=(100, 100))
-    skip = farm.button("SkipButton", "SKIP >>", (1, 0), (-120, 80), "#37474f",
+    skip = farm.button("SkipButton", "SKIP >>", (0.5, 0), (0, 80), "#37474f",
                        [call("skipButtonPressed"), call("skipCurrentCutScene")], ["Space"], size=(200, 84))
     levels = [f"{GROUP}/Level {i + 1}" for i in range(len(LEVELS))]
     controller = {"name": "OpenWorld", "active": False,
