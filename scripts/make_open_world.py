@@ -161,8 +161,9 @@ def ui():
     controller = {"name": "OpenWorld", "active": False,
                   "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"type": HANDLER, "fields": {
                       "objDialoug": f"{UI}/ObjectiveDialog", "objText": f"{UI}/ObjectiveDialog/ObjText",
+                      # The pedals and the steering too: nothing to drive with while the camera flies.
                       "gpButtons": [f"{UI}/PauseButton", "Canvas/Controls/ResetButton",
-                                    "Canvas/Controls/CameraButton"],
+                                    "Canvas/Controls/CameraButton", "Canvas/TractorControls"],
                       "pauseScreen": f"{UI}/PausePanel", "failedScreen": "Canvas/LevelFailedPanel",
                       "completeScreen": "Canvas/LevelCompletePanel", "Levels": levels,
                       "skipCutScene": f"{UI}/SkipButton", "timerText": "Canvas/TimeBar/TimerText",
