@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "gameplay/timer_script.h"
@@ -105,6 +106,14 @@ Task GameplayScript_Handler::loadingSequence() {
 }
 
 void GameplayScript_Handler::lateUpdate() {
+    // The level end runs in GamePlayManager, which hides only its own buttons: once it has
+    // the level, the open world's pause button and pedals go too, and the back key no longer
+    // pauses over the victory, completion or failure panels.
+    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && (gpm->GameOver || gpm->GameCompleted)) {
+        if (!levelEnded_) hideButtons();
+        levelEnded_ = true;
+        return;
+    }
     if (engine().input().backPressed()) pauseGameDialoug();
 }
 

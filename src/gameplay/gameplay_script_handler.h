@@ -81,6 +81,8 @@ private:
     Task balanceCounter();
     Task reloadSequence();
     void completionDialog();
+
+    bool levelEnded_ = false;  // GamePlayManager has ended the level
 };
 
 // The level model on each open-world level: its objective, its cut scene and its clock.
