@@ -77,8 +77,8 @@ void GameplayScript_Handler::start() {
     }
     // Broken progress must not take the game down: play the first level instead.
     if (selectedLevel < 0 || static_cast<std::size_t>(selectedLevel) >= Levels.size()) {
-        log().error("GameplayScript_Handler: stored level " + std::to_string(selectedLevel) + " is outside the " +
-                    std::to_string(Levels.size()) + " levels; playing level 0");
+        log().error("GameplayScript_Handler: stored level " + std::to_string(selectedLevel) +
+                    " is outside the " + std::to_string(Levels.size()) + " levels; playing level 0");
         selectedLevel = 0;
     }
     Object* level = Levels[static_cast<std::size_t>(selectedLevel)].get();
@@ -193,7 +193,8 @@ void GameplayScript_Handler::restartGame() {
 Task GameplayScript_Handler::reloadSequence() {
     std::shared_ptr<AsyncLoad> load = engine().scenes().loadAsync(engine().scenes().activeName());
     while (!load->isDone()) {
-        if (Text* t = loading_Text.get()) t->text = std::to_string(static_cast<int>(load->progress() * 100)) + "%";
+        if (Text* t = loading_Text.get())
+            t->text = std::to_string(static_cast<int>(load->progress() * 100)) + "%";
         if (Slider* s = LoadingSlider.get()) s->setValue(load->progress());
         co_await NextFrame{};
     }

@@ -35,7 +35,8 @@ std::size_t LevelBot::openWorldLevelCount(Engine& engine) {
     GameplayScript_Handler* open = engine.findFirst<GameplayScript_Handler>(true);
     if (!open) return 0;
     std::size_t n = 0;
-    while (n < open->Levels.size() && open->Levels[n] && open->Levels[n]->getComponent<LevelModel_Handler>()) ++n;
+    while (n < open->Levels.size() && open->Levels[n] && open->Levels[n]->getComponent<LevelModel_Handler>())
+        ++n;
     return n;
 }
 
@@ -113,12 +114,13 @@ bool LevelBot::stepOpenWorld(double now) {
     }
     if (now - progressTime_ > stuckSeconds) {
         VehicleController* v = drivenVehicle(engine_);
-        std::string away =
-            v ? ", " + std::to_string(static_cast<int>(groundDistance(v->object().position(), goal->position()))) +
-                    " m from the goal"
-              : "";
-        finish(false, "did not reach the goal" + away + " within " + std::to_string(static_cast<int>(stuckSeconds)) +
-                          " s");
+        std::string away = v ? ", " +
+                                   std::to_string(static_cast<int>(
+                                       groundDistance(v->object().position(), goal->position()))) +
+                                   " m from the goal"
+                             : "";
+        finish(false, "did not reach the goal" + away + " within " +
+                          std::to_string(static_cast<int>(stuckSeconds)) + " s");
         return false;
     }
     VehicleController* vehicle = drivenVehicle(engine_);

@@ -34,10 +34,12 @@ std::string levelJson(int i, const LevelSpec& l) {
     std::string me = "Levels/Level " + std::to_string(i + 1);
     return R"({"name": "Level )" + std::to_string(i + 1) + R"(", "active": false,
       "components": [{"type": "LevelModel_Handler", "fields": {
-        "primaryObjective": ")" + l.objective + R"(", "containsCutScene": )" + (l.cutScene ? "true" : "false") +
+        "primaryObjective": ")" +
+           l.objective + R"(", "containsCutScene": )" + (l.cutScene ? "true" : "false") +
            R"(, "cutSceneDuration": )" + std::to_string(l.cutSeconds) + R"(, "timeAloted": )" +
            std::to_string(l.seconds) + R"(, "isTimeOn": )" + (l.timed ? "true" : "false") + R"(,
-        "timerScript": ")" + me + R"(/Timer", "cutSceneCamera": ")" + me + R"(/Camera"}}],
+        "timerScript": ")" +
+           me + R"(/Timer", "cutSceneCamera": ")" + me + R"(/Camera"}}],
       "children": [{"name": "Timer", "components": [{"type": "TimerScript", "fields": {"timeBar": "UI/TimeBar"}}]},
                    {"name": "Camera", "active": false}]})";
 }
@@ -78,7 +80,8 @@ protected:
             {"name": "Loading", "active": false, "children": [
               {"name": "Slider", "components": [{"type": "Slider", "fields": {"value": 0}}]},
               {"name": "Text", "components": [{"type": "Text"}]}]}]},
-          {"name": "Levels", "children": [)" + lv + R"(]},
+          {"name": "Levels", "children": [)" +
+                                      lv + R"(]},
           {"name": "Open", "components": [{"type": "GameplayScript_Handler", "fields": {
             "objDialoug": "UI/ObjDialog", "objText": "UI/ObjDialog/ObjText", "gpButtons": ["UI/Pause", "UI/Reset"],
             "pauseScreen": "UI/PauseScreen", "failedScreen": "UI/Failed", "completeScreen": "UI/Complete",
