@@ -393,5 +393,11 @@ BENCHMARK(BM_LevelFrame)
     ->ArgNames({"mode", "level"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The open world's levels: the loading screen, the cut scene's camera flight, the drive.
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{4}, {1, 2, 3, 4, 5, 6}})
+    ->ArgNames({"mode", "level"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -235,17 +235,6 @@ def level_count(mode):
         return len(json.load(f)["objects"])
 
 
-def gameplay_mode4_levels():
-    with open(os.path.join(SCENES, "gameplay.json"), encoding="utf-8") as f:
-        scene = json.load(f)
-    for o in scene["objects"]:
-        if o.get("name") == "Levels":
-            for ch in o.get("children", []):
-                if ch.get("name") == "Mode4Levels":
-                    return len(ch.get("children", []))
-    return 0
-
-
 # ---------------------------------------------------------------- selection scene
 
 CARD_W, CARD_H = 270, 330
@@ -358,7 +347,7 @@ def level_panel(mode, count):
 
 def selection_scene():
     handler = "ModeSelection"
-    counts = [level_count(1), level_count(2), level_count(3), gameplay_mode4_levels()]
+    counts = [level_count(1), level_count(2), level_count(3), level_count(4)]
     mode_panel = node("ModeSelectionPanel", [fill(), on_show("ModeSelectionOpen", "ModeSelectionClose"),
                                              back_action([call(handler, "ModeSelection_Handler.BackBtn")])], [
         back_button([call(handler, "ModeSelection_Handler.BackBtn")]),

@@ -9,6 +9,7 @@
 #include "world/loading_spinner.h"
 #include "world/map_path_creator.h"
 #include "world/market_trigger.h"
+#include "world/open_world_start.h"
 #include "world/ride_tractor_trigger.h"
 #include "world/seed_shop_panel.h"
 #include "world/shop_trigger.h"
@@ -25,6 +26,7 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<ToolPickAndDrop>("ToolPickAndDrop");
     r.add<LevelEndTrigger>("LevelEndTrigger");
     r.add<LevelEnd_TugOfWar>("LevelEnd_TugOfWar");
+    r.add<OpenWorldStart>("OpenWorldStart");
     r.add<LoadGoodsTrigger>("LoadGoodsTrigger");
     r.add<MarketTrigger>("MarketTrigger");
     r.add<ShopTrigger>("ShopTrigger");
