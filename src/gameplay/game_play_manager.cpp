@@ -92,7 +92,8 @@ void GamePlayManager::awake() {
     auto& input = VehicleInputSettings::of(engine());
     input.controller = ControllerKind::Mobile;
     input.mobileInput = MobileInputKind::TouchButtons;
-    input.handbrakeButton = false;
+    // A phone player expects the handbrake in every mode; mode 2 switches it on again.
+    input.handbrakeButton = true;
     // The pedal kit reports every press; a press of GAS starts a tug-of-war pull.
     vehicleKitOf(engine()).addPressListener(tugOfWarPedalPressed, this);
     if (engine().app().developmentRun)

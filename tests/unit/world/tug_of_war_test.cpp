@@ -237,7 +237,7 @@ TEST_F(TugOfWarTest, OnlyTheGasPedalStartsThePullAndOnlyInModeTwo) {
         untilArmed(level);
         Object* control = engine_->find(std::string("Canvas/TractorControls/") + c.pedal);
         ASSERT_NE(control, nullptr);
-        control->setActive(true);  // the handbrake shows only in mode 2
+        control->setActive(true);
         const float sceneTorque = level.opponentVehicle()->engineTorque;
         engine_->time().setTimeScale(0.5f);
         PedalControl& p = *control->getComponent<PedalControl>();
@@ -317,7 +317,7 @@ TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls
               std::string::npos);
 }
 
-TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInModeTwoOnly) {
+TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInEveryMode) {
     for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3}) {
         int n = static_cast<int>(mode) + 1;
         SCOPED_TRACE("mode " + std::to_string(n));
@@ -332,7 +332,7 @@ TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInModeTwoOnly) 
         engine_->runFrames(1);
         ASSERT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
         EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeSelf());
-        EXPECT_EQ(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf(), mode == ModeType::Mode_2);
+        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf());
     }
 }
 
