@@ -42,7 +42,8 @@ void main() {
 }
 )";
 
-// Kinds: 0 a (rounded) rectangle, 1 a glyph from the atlas, 2 an ellipse or ring.
+// Kinds: 0 a (rounded) rectangle, 1 a glyph from the atlas, 2 an ellipse or ring,
+// 3 a five-pointed star, 4 a soft puff, 5 a vignetted backdrop.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vPos;
@@ -61,6 +62,24 @@ void main() {
     float a = 1.0;
     if (kind > 0.5 && kind < 1.5) {
         a = texture(uAtlas, vUv).r;
+    } else if (kind > 4.5) {
+        // Lighter in the middle, where the dialog sits, and deeper towards the corners.
+        float r = length(vLocal / max(vHalf, vec2(0.5)));
+        a = mix(0.7, 1.3, smoothstep(0.2, 1.4, r));
+    } else if (kind > 3.5) {
+        float r = length(vLocal / max(vHalf, vec2(0.5)));
+        a = clamp(1.0 - r, 0.0, 1.0);
+        a = a * a * (3.0 - 2.0 * a);
+    } else if (kind > 2.5) {
+        // The star's outline in polar form: its radius swings between the tips and
+        // the notches five times a turn, one tip straight up.
+        vec2 q = vLocal / max(vHalf, vec2(0.5));
+        float r = length(q);
+        float sector = 6.2831853 / 5.0;
+        float ang = mod(atan(q.x, q.y) + sector * 0.5, sector) - sector * 0.5;
+        float edge = mix(1.0, 0.42, abs(ang) / (sector * 0.5));
+        float px = max(fwidth(r), 1e-4);
+        a = clamp((edge - r) / px + 0.5, 0.0, 1.0);
     } else if (kind > 1.5) {
         vec2 q = vLocal / max(vHalf, vec2(0.5));
         float r = length(q);
@@ -156,16 +175,24 @@ void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const Pixe
     float m = 1;
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     float cx = r.x + hw, cy = r.y + hh;
+    float turn = s.rotation * 0.01745329f;
+    float cs = std::cos(turn), sn = std::sin(turn);
     Vertex v[4];
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
         float lx = sx[i] * (hw + m), ly = sy[i] * (hh + m);
-        v[i] = vertex(cx + lx, cy + ly, c, clip);
+        // Turned on screen; the shape's own coordinates stay upright.
+        v[i] = vertex(cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, c, clip);
         v[i].lx = lx;
         v[i].ly = ly;
         v[i].hw = hw;
         v[i].hh = hh;
-        v[i].kind = s.ellipse ? 2.f : 0.f;
+        switch (s.look) {
+            case ShapeLook::Star: v[i].kind = 3; break;
+            case ShapeLook::Puff: v[i].kind = 4; break;
+            case ShapeLook::Vignette: v[i].kind = 5; break;
+            case ShapeLook::Plain: v[i].kind = s.ellipse ? 2.f : 0.f; break;
+        }
         v[i].radius = s.cornerRadius;
         v[i].ring = s.ring;
         v[i].radial = s.radialFill;
@@ -270,6 +297,7 @@ void UiBatch::flush() {
     counts_.drawCalls += 1;
     counts_.vertices += vertices_.size();
     counts_.bytes += vertices_.size() * sizeof(Vertex);
+    vertices_.clear();
 }
 
 }  // namespace furrow::desktop

@@ -23,7 +23,7 @@ public:
 
     bool init(std::string& error);
     void begin(int screenWidth, int screenHeight);
-    // Draws what was painted since begin() over the bound framebuffer.
+    // Draws what was painted since begin() or the last flush over the bound framebuffer.
     void flush();
     // Since begin().
     const DrawCounts& counts() const { return counts_; }

@@ -201,9 +201,9 @@ void ParticleEmitter::advance(float dt) {
 
     if (ratePerMetre > 0 && space == ParticleSpace::World) {
         Vec3 at = object().position();
-        if (havePosition_) {
-            carry_ += ratePerMetre * (at - lastPosition_).length();
-        }
+        float moved = havePosition_ ? (at - lastPosition_).length() : 0;
+        // A jump that far in one frame is the object being placed, not driven.
+        if (moved < kTeleportDistance) carry_ += ratePerMetre * moved;
         lastPosition_ = at;
         havePosition_ = true;
     }

@@ -25,7 +25,8 @@
 
 namespace furrow {
 
-enum class ParticleShape { Quad, Star, Confetti, Puff };
+// Coin: a gold disc that flips as it flies.
+enum class ParticleShape { Quad, Star, Confetti, Puff, Coin };
 enum class ParticleSpace { World, Interface };
 
 template <>
@@ -34,7 +35,8 @@ struct EnumNames<ParticleShape> {
         static const std::vector<std::pair<ParticleShape, const char*>> names{{ParticleShape::Quad, "Quad"},
                                                                                {ParticleShape::Star, "Star"},
                                                                                {ParticleShape::Confetti, "Confetti"},
-                                                                               {ParticleShape::Puff, "Puff"}};
+                                                                               {ParticleShape::Puff, "Puff"},
+                                                                               {ParticleShape::Coin, "Coin"}};
         return names;
     }
 };
@@ -111,6 +113,8 @@ class ParticleEmitter : public Component {
 public:
     // The most particles one emitter ever holds, whatever maxParticles says.
     static constexpr std::uint32_t kHardCap = 10000;
+    // Moving further than this in one frame raises no particles from ratePerMetre.
+    static constexpr float kTeleportDistance = 5;
 
     bool playOnEnable = true;
     bool looping = false;
