@@ -20,7 +20,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/nav/random.h"
+#include "platform/core/random.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {
