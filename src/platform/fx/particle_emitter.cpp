@@ -173,9 +173,10 @@ void ParticleEmitter::emitDue(float from, float to) {
         if (b.time >= from && b.time < to) spawn(b.count);
     carry_ += rate * (to - from);
     if (carry_ >= 1) {
-        auto whole = static_cast<std::uint32_t>(carry_);
-        carry_ -= static_cast<float>(whole);
-        spawn(whole);
+        float whole = std::floor(carry_);
+        carry_ -= whole;
+        // A huge rate fills the cap; the count must not overflow on its way there.
+        spawn(static_cast<std::uint32_t>(std::min(whole, static_cast<float>(kHardCap))));
     }
 }
 

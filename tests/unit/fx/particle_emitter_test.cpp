@@ -133,6 +133,20 @@ TEST_F(ParticleTest, ALoopingEmitterBurstsEveryCycleAndARateEmitsItsShare) {
     EXPECT_FALSE(r.emitting());
 }
 
+TEST_F(ParticleTest, AHugeRateFillsTheCapAndNoMore) {
+    ParticleEmitter& e = emitter("Flood", [](ParticleEmitter& e) {
+        e.rate = Amount{1e30f};
+        e.ratePerMetre = Amount{1e30f};
+        e.maxParticles = 500;
+        e.lifetime = {10, 10};
+    });
+    engine().run(0.1);
+    EXPECT_EQ(e.particles().size(), 500u);
+    e.object().translate({0, 0, 1});
+    engine().runFrames(1);
+    EXPECT_EQ(e.particles().size(), 500u);
+}
+
 TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLives) {
     ParticleEmitter& e = emitter("Short", [](ParticleEmitter& e) {
         e.bursts = {{Amount{0}, 30}};
