@@ -892,10 +892,17 @@ def goods_loading_panel():
 
 
 def level_ui():
+    # The card is a child so that a soft backdrop, reaching past the panel to every edge of
+    # the screen, can be drawn under it; the level goes on meanwhile, so the backdrop only
+    # dims the world lightly and lets touches through to the controls.
     panel = {"name": "InstructionPanel", "active": False,
-             "components": [ui_rect((0.5, 1), (580, 290), (0, -295)),
-                            {"type": "Image", "fields": {"color": [0.08, 0.1, 0.14, 0.88]}}],
+             "components": [ui_rect((0.5, 1), (580, 290), (0, -295))],
              "children": [
+                 {"name": "Backdrop", "components": [ui_rect((0.5, 0.5), (8000, 8000), (0, 0)),
+                                                     {"type": "Image", "fields": {
+                                                         "color": [0, 0, 0, 0.32], "sprite": "backdrop",
+                                                         "catchesTouches": False}}]},
+                 {"name": "Card", "components": [{"type": "Image", "fields": {"color": [0.08, 0.1, 0.14, 0.88]}}]},
                  {"name": "Title", "components": [ui_rect((0.5, 1), (540, 40), (0, -30)),
                                                   {"type": "Text", "fields": {"text": "WHAT TO DO",
                                                                               "fontSize": 24, "color": "#ffd54f"}}]},
