@@ -71,13 +71,15 @@ void main() {
         a = clamp(1.0 - r, 0.0, 1.0);
         a = a * a * (3.0 - 2.0 * a);
     } else if (kind > 2.5) {
-        // The star's outline in polar form: its radius swings between the tips and
-        // the notches five times a turn, one tip straight up.
+        // Folded into the half of one point, one tip straight up: the outline there is the
+        // straight edge from the tip to the notch, and `edge` is its distance along this
+        // pixel's direction.
         vec2 q = vLocal / max(vHalf, vec2(0.5));
         float r = length(q);
         float sector = 6.2831853 / 5.0;
-        float ang = mod(atan(q.x, q.y) + sector * 0.5, sector) - sector * 0.5;
-        float edge = mix(1.0, 0.42, abs(ang) / (sector * 0.5));
+        float ang = abs(mod(atan(q.x, q.y) + sector * 0.5, sector) - sector * 0.5);
+        vec2 d = 0.42 * vec2(sin(sector * 0.5), cos(sector * 0.5)) - vec2(0.0, 1.0);
+        float edge = -d.x / (sin(ang) * d.y - cos(ang) * d.x);
         float px = max(fwidth(r), 1e-4);
         a = clamp((edge - r) / px + 0.5, 0.0, 1.0);
     } else if (kind > 1.5) {
