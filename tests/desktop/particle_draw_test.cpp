@@ -39,7 +39,9 @@ public:
     std::vector<Shape> shapes;
 };
 
-Vec2 centreOf(const PixelRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+Vec2 centreOf(const PixelRect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
 
 class ParticleDrawTest : public ::testing::Test {
 protected:
@@ -51,7 +53,8 @@ protected:
         return c;
     }
     // One still particle of `size` at the emitter's place (plus `speed` along x).
-    ParticleEmitter& single(Object& o, ParticleSpace space, ParticleShape shape, float size, float speed = 0) {
+    ParticleEmitter& single(Object& o, ParticleSpace space, ParticleShape shape, float size,
+                            float speed = 0) {
         o.setActive(false);
         ParticleEmitter& e = o.addComponent<ParticleEmitter>();
         e.space = space;
@@ -80,7 +83,8 @@ TEST_F(ParticleDrawTest, WorldParticlesAreProjectedAtTheirSizeAndLeftOutBehindTh
     ViewPose pose;  // at the origin looking along +z, 60 degrees high
     PixelRect screen{0, 0, 1280, 720};
     Recorder rec;
-    drawWorldParticles(ParticleEmitters::of(engine_), pose, viewProjection(pose, 1280.f / 720.f), screen, rec);
+    drawWorldParticles(ParticleEmitters::of(engine_), pose, viewProjection(pose, 1280.f / 720.f), screen,
+                       rec);
     ASSERT_EQ(rec.shapes.size(), 1u) << "the particle behind the camera is not drawn";
     Vec2 c = centreOf(rec.shapes[0].rect);
     EXPECT_NEAR(c.x, 640, 0.5f);

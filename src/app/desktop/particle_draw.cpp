@@ -33,7 +33,8 @@ void paintParticle(UiPainter& painter, ParticleShape shape, Vec2 centre, float h
             ShapeStyle rim = s;
             rim.ring = 0.72f;
             Color dark{color.r * 0.78f, color.g * 0.78f, color.b * 0.78f, color.a};
-            painter.shape({centre.x - w * 0.72f, centre.y - h * 0.72f, 1.44f * w, 1.44f * h}, dark, rim, clip);
+            painter.shape({centre.x - w * 0.72f, centre.y - h * 0.72f, 1.44f * w, 1.44f * h}, dark, rim,
+                          clip);
             return;
         }
         case ParticleShape::Confetti: {
@@ -63,19 +64,21 @@ void drawWorldParticles(const ParticleEmitters& emitters, const ViewPose& pose, 
             // Metres to pixels at that depth (or the orthographic view's fixed scale).
             float perMetre = pose.orthographicSize > 0 ? screen.height * 0.5f / pose.orthographicSize
                                                        : screen.height * 0.5f / (depth * tanHalf);
-            Vec2 at{screen.x + (n.x * 0.5f + 0.5f) * screen.width, screen.y + (n.y * 0.5f + 0.5f) * screen.height};
+            Vec2 at{screen.x + (n.x * 0.5f + 0.5f) * screen.width,
+                    screen.y + (n.y * 0.5f + 0.5f) * screen.height};
             paintParticle(painter, e->shape, at, e->sizeOf(p) * 0.5f * perMetre, p, e->colorOf(p), screen);
         }
     }
 }
 
-void drawInterfaceParticles(const ParticleEmitters& emitters, const std::vector<UiNode>& nodes, std::size_t first,
-                            std::size_t end, UiPainter& painter) {
+void drawInterfaceParticles(const ParticleEmitters& emitters, const std::vector<UiNode>& nodes,
+                            std::size_t first, std::size_t end, UiPainter& painter) {
     std::unordered_map<const Object*, const UiNode*> byObject;
     for (const ParticleEmitter* e : emitters.live) {
         if (e->space != ParticleSpace::Interface || e->particles().empty()) continue;
         if (byObject.empty())
-            for (std::size_t i = first; i < end && i < nodes.size(); ++i) byObject.emplace(nodes[i].object, &nodes[i]);
+            for (std::size_t i = first; i < end && i < nodes.size(); ++i)
+                byObject.emplace(nodes[i].object, &nodes[i]);
         auto it = byObject.find(&e->object());
         if (it == byObject.end()) continue;  // its canvas is not on screen
         const UiNode& n = *it->second;

@@ -18,8 +18,8 @@ namespace furrow::desktop {
 void drawWorldParticles(const ParticleEmitters& emitters, const ViewPose& pose, const Mat4& viewProjection,
                         const PixelRect& screen, UiPainter& painter);
 // The particles of emitters on nodes[first, end) (one canvas), over that canvas.
-void drawInterfaceParticles(const ParticleEmitters& emitters, const std::vector<UiNode>& nodes, std::size_t first,
-                            std::size_t end, UiPainter& painter);
+void drawInterfaceParticles(const ParticleEmitters& emitters, const std::vector<UiNode>& nodes,
+                            std::size_t first, std::size_t end, UiPainter& painter);
 
 // One particle at `centre`, `half` pixels from its centre to its edge.
 void paintParticle(UiPainter& painter, ParticleShape shape, Vec2 centre, float half, const Particle& p,

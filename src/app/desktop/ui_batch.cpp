@@ -190,10 +190,18 @@ void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const Pixe
         v[i].hw = hw;
         v[i].hh = hh;
         switch (s.look) {
-            case ShapeLook::Star: v[i].kind = 3; break;
-            case ShapeLook::Puff: v[i].kind = 4; break;
-            case ShapeLook::Vignette: v[i].kind = 5; break;
-            case ShapeLook::Plain: v[i].kind = s.ellipse ? 2.f : 0.f; break;
+            case ShapeLook::Star:
+                v[i].kind = 3;
+                break;
+            case ShapeLook::Puff:
+                v[i].kind = 4;
+                break;
+            case ShapeLook::Vignette:
+                v[i].kind = 5;
+                break;
+            case ShapeLook::Plain:
+                v[i].kind = s.ellipse ? 2.f : 0.f;
+                break;
         }
         v[i].radius = s.cornerRadius;
         v[i].ring = s.ring;

@@ -106,9 +106,13 @@ float LifeCurve::at(float t) const {
     return sample(keys, t, [](float a, float b, float f) { return a + (b - a) * f; });
 }
 
-ParticleEmitters& ParticleEmitters::of(EngineCore& engine) { return engine.instances().state<ParticleEmitters>(); }
+ParticleEmitters& ParticleEmitters::of(EngineCore& engine) {
+    return engine.instances().state<ParticleEmitters>();
+}
 
-std::uint32_t ParticleEmitter::cap() const { return std::min(maxParticles, kHardCap); }
+std::uint32_t ParticleEmitter::cap() const {
+    return std::min(maxParticles, kHardCap);
+}
 
 void ParticleEmitter::play() {
     // Each run draws its own numbers, the same for the same seed and run.
@@ -122,7 +126,9 @@ void ParticleEmitter::play() {
     havePosition_ = false;
 }
 
-void ParticleEmitter::stop() { emitting_ = false; }
+void ParticleEmitter::stop() {
+    emitting_ = false;
+}
 
 void ParticleEmitter::clear() {
     emitting_ = false;
@@ -144,7 +150,8 @@ Color ParticleEmitter::colorOf(const Particle& p) const {
 }
 
 void ParticleEmitter::spawn(std::uint32_t count) {
-    std::uint32_t room = cap() > particles_.size() ? cap() - static_cast<std::uint32_t>(particles_.size()) : 0;
+    std::uint32_t room =
+        cap() > particles_.size() ? cap() - static_cast<std::uint32_t>(particles_.size()) : 0;
     count = std::min(count, room);
     if (count == 0) return;
     bool world = space == ParticleSpace::World;
@@ -153,7 +160,8 @@ void ParticleEmitter::spawn(std::uint32_t count) {
     particles_.reserve(particles_.size() + count);
     for (std::uint32_t i = 0; i < count; ++i) {
         Particle p;
-        Vec3 local{area.x * rng_.range(-1.f, 1.f), area.y * rng_.range(-1.f, 1.f), area.z * rng_.range(-1.f, 1.f)};
+        Vec3 local{area.x * rng_.range(-1.f, 1.f), area.y * rng_.range(-1.f, 1.f),
+                   area.z * rng_.range(-1.f, 1.f)};
         p.position = origin + turn * local;
         p.velocity = turn * inCone(direction, spread, rng_) * speed.pick(rng_);
         p.life = lifetime.pick(rng_);
@@ -161,7 +169,8 @@ void ParticleEmitter::spawn(std::uint32_t count) {
         p.angle = rng_.range(0.f, 360.f);
         p.spin = spin.pick(rng_) * (rng_.unit() < 0.5f ? -1.f : 1.f);
         p.flutter = rng_.range(0.f, 6.2831853f);
-        if (!colors.empty()) p.color = colors[static_cast<std::size_t>(rng_.range(0, static_cast<int>(colors.size())))];
+        if (!colors.empty())
+            p.color = colors[static_cast<std::size_t>(rng_.range(0, static_cast<int>(colors.size())))];
         particles_.push_back(p);
     }
     emitted_ += count;
@@ -244,7 +253,9 @@ void ParticleEmitter::onDisable() {
     played_ = false;
 }
 
-void ParticleEmitter::onDestroy() { std::erase(ParticleEmitters::of(core()).live, this); }
+void ParticleEmitter::onDestroy() {
+    std::erase(ParticleEmitters::of(core()).live, this);
+}
 
 void ParticleEmitter::update() {
     if (!emitting_ && particles_.empty()) return;

@@ -32,11 +32,12 @@ enum class ParticleSpace { World, Interface };
 template <>
 struct EnumNames<ParticleShape> {
     static const std::vector<std::pair<ParticleShape, const char*>>& list() {
-        static const std::vector<std::pair<ParticleShape, const char*>> names{{ParticleShape::Quad, "Quad"},
-                                                                               {ParticleShape::Star, "Star"},
-                                                                               {ParticleShape::Confetti, "Confetti"},
-                                                                               {ParticleShape::Puff, "Puff"},
-                                                                               {ParticleShape::Coin, "Coin"}};
+        static const std::vector<std::pair<ParticleShape, const char*>> names{
+            {ParticleShape::Quad, "Quad"},
+            {ParticleShape::Star, "Star"},
+            {ParticleShape::Confetti, "Confetti"},
+            {ParticleShape::Puff, "Puff"},
+            {ParticleShape::Coin, "Coin"}};
         return names;
     }
 };
@@ -102,10 +103,10 @@ struct Particle {
     Vec3 position;  // world metres, or canvas units from the element's centre (y up)
     Vec3 velocity;
     float age = 0, life = 1;
-    float size = 1;         // at birth, before the size curve
-    float angle = 0;        // degrees, about the view direction
-    float spin = 0;         // degrees per second
-    float flutter = 0;      // confetti: the phase of its tumble
+    float size = 1;           // at birth, before the size curve
+    float angle = 0;          // degrees, about the view direction
+    float spin = 0;           // degrees per second
+    float flutter = 0;        // confetti: the phase of its tumble
     Color color{1, 1, 1, 1};  // at birth, before the colour curve
 };
 
@@ -118,9 +119,9 @@ public:
 
     bool playOnEnable = true;
     bool looping = false;
-    Amount duration{1};    // seconds of one cycle (rate and bursts repeat each cycle)
-    Amount startDelay{0};  // seconds between play() and the first cycle
-    Amount rate{0};        // particles per second while a cycle runs
+    Amount duration{1};      // seconds of one cycle (rate and bursts repeat each cycle)
+    Amount startDelay{0};    // seconds between play() and the first cycle
+    Amount rate{0};          // particles per second while a cycle runs
     Amount ratePerMetre{0};  // particles per metre the emitter travels (world space)
     std::vector<ParticleBurst> bursts;
     FloatRange lifetime{1, 1};
@@ -132,9 +133,9 @@ public:
     Amount drag{0};           // share of speed lost per second
     FloatRange size{0.2f, 0.2f};
     LifeCurve sizeOverLife;
-    std::vector<Color> colors;          // each particle takes one at random; none: white
-    std::vector<Color> colorOverLife;   // multiplies the particle's colour over its life
-    FloatRange spin{0, 0};              // degrees per second, either way round
+    std::vector<Color> colors;         // each particle takes one at random; none: white
+    std::vector<Color> colorOverLife;  // multiplies the particle's colour over its life
+    FloatRange spin{0, 0};             // degrees per second, either way round
     ParticleShape shape = ParticleShape::Quad;
     ParticleSpace space = ParticleSpace::World;
     std::uint32_t maxParticles = 256;

@@ -358,7 +358,8 @@ protected:
     std::vector<std::string> check(const std::string& fields) {
         content_.writeBuildList({{"Fx", "scenes/fx.json"}});
         content_.write("scenes/fx.json", R"({"objects": [{"name": "Confetti", "components": [
-            {"type": "ParticleEmitter", "fields": )" + fields + R"(}]}]})");
+            {"type": "ParticleEmitter", "fields": )" +
+                                             fields + R"(}]}]})");
         engine_ = std::make_unique<Engine>(scenetest::quietConfig(content_.dir()));
         return checkContent(*engine_);
     }
@@ -415,7 +416,8 @@ TEST_F(ParticleSceneTest, BadValuesAreReported) {
     for (const Case& c : cases) {
         auto errors = check(c.fields);
         ASSERT_EQ(errors.size(), 1u) << c.fields;
-        EXPECT_TRUE(scenetest::lineHasAll(errors[0], {"fx.json", "Confetti", "ParticleEmitter", c.field, c.message}))
+        EXPECT_TRUE(
+            scenetest::lineHasAll(errors[0], {"fx.json", "Confetti", "ParticleEmitter", c.field, c.message}))
             << errors[0];
     }
 }
