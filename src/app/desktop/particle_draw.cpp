@@ -8,9 +8,10 @@
 namespace furrow::desktop {
 
 void paintParticle(UiPainter& painter, ParticleShape shape, Vec2 centre, float half, const Particle& p,
-                   Color color, const PixelRect& clip) {
+                   Color color, const PixelRect& clip, float depth) {
     if (half < 0.25f || color.a <= 0.004f) return;
     ShapeStyle s;
+    s.depth = depth;
     s.rotation = p.angle;
     float w = half, h = half;
     switch (shape) {
@@ -66,7 +67,8 @@ void drawWorldParticles(const ParticleEmitters& emitters, const ViewPose& pose, 
                                                        : screen.height * 0.5f / (depth * tanHalf);
             Vec2 at{screen.x + (n.x * 0.5f + 0.5f) * screen.width,
                     screen.y + (n.y * 0.5f + 0.5f) * screen.height};
-            paintParticle(painter, e->shape, at, e->sizeOf(p) * 0.5f * perMetre, p, e->colorOf(p), screen);
+            paintParticle(painter, e->shape, at, e->sizeOf(p) * 0.5f * perMetre, p, e->colorOf(p), screen,
+                          n.z);
         }
     }
 }

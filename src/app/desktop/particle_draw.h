@@ -21,8 +21,9 @@ void drawWorldParticles(const ParticleEmitters& emitters, const ViewPose& pose, 
 void drawInterfaceParticles(const ParticleEmitters& emitters, const std::vector<UiNode>& nodes,
                             std::size_t first, std::size_t end, UiPainter& painter);
 
-// One particle at `centre`, `half` pixels from its centre to its edge.
+// One particle at `centre`, `half` pixels from its centre to its edge; `depth` places a
+// world particle in the view's depth (-1 near to 1 far) so the world can hide it.
 void paintParticle(UiPainter& painter, ParticleShape shape, Vec2 centre, float half, const Particle& p,
-                   Color color, const PixelRect& clip);
+                   Color color, const PixelRect& clip, float depth = 0);
 
 }  // namespace furrow::desktop

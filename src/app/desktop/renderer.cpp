@@ -185,9 +185,10 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
     PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     const ParticleEmitters& particles = ParticleEmitters::of(engine);
     if (!particles.live.empty()) {
-        // Over the world, under the minimap and the interface.
+        // In the world, hidden by what stands in front of them; under the minimap and the
+        // interface.
         drawWorldParticles(particles, pose, viewProjection(pose, full.aspect()), screen, ui_);
-        ui_.flush();
+        ui_.flush(true);
     }
     mapDraws_ = 0;
     if (map) drawMinimap(scene, *map, static_cast<GLuint>(target));

@@ -17,6 +17,7 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aClip;
 layout(location = 6) in vec4 aParams;
+layout(location = 7) in float aDepth;
 uniform vec2 uScreen;
 out vec2 vPos;
 out vec2 vLocal;
@@ -38,7 +39,7 @@ void main() {
     vColor = aColor;
     vClip = aClip;
     vParams = aParams;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 
@@ -122,9 +123,9 @@ bool UiBatch::init(std::string& error) {
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const int sizes[7] = {2, 2, 2, 2, 4, 4, 4};
+    const int sizes[8] = {2, 2, 2, 2, 4, 4, 4, 1};
     std::size_t offset = 0;
-    for (GLuint i = 0; i < 7; ++i) {
+    for (GLuint i = 0; i < 8; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         offset += static_cast<std::size_t>(sizes[i]) * sizeof(float);
@@ -206,6 +207,7 @@ void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const Pixe
         v[i].radius = s.cornerRadius;
         v[i].ring = s.ring;
         v[i].radial = s.radialFill;
+        v[i].depth = s.depth;
     }
     quad(v);
 }
@@ -274,7 +276,7 @@ float UiBatch::textWidth(const std::string& s, float pixelSize) {
     return lineWidth(decodeUtf8(s), std::round(pixelSize), font_);
 }
 
-void UiBatch::flush() {
+void UiBatch::flush(bool depthTest) {
     if (font_.takeDirty()) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -287,7 +289,14 @@ void UiBatch::flush() {
     if (vertices_.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+    if (depthTest) {
+        // Hidden behind what the world drew; see-through sprites leave the depth as it was.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -304,6 +313,10 @@ void UiBatch::flush() {
     });
     timedGl([&] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size())); });
     glBindVertexArray(0);
+    if (depthTest) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
     counts_.drawCalls += 1;
     counts_.vertices += vertices_.size();
     counts_.bytes += vertices_.size() * sizeof(Vertex);

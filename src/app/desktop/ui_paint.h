@@ -25,6 +25,7 @@ struct ShapeStyle {
     float radialFill = 1;    // < 1: only this share is drawn, clockwise from twelve o'clock
     ShapeLook look = ShapeLook::Plain;
     float rotation = 0;  // degrees anticlockwise about the rectangle's centre
+    float depth = 0;     // -1 (near) to 1 (far) in the view, for sprites drawn into the world
 };
 
 enum class TextAlign { Centre, Left };

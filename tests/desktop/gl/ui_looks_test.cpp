@@ -1,6 +1,7 @@
 // The interface batch's particle and backdrop looks on a real GL context: a star's
-// tips and notches, a puff thinning out to its edge, a turned strip, and a backdrop
-// darker in its corners than at its centre.
+// tips and notches, a puff thinning out to its edge, a turned strip, a backdrop
+// darker in its corners than at its centre, and world sprites hidden by what the
+// world drew in front of them.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
@@ -31,16 +32,20 @@ protected:
         batch_ = std::make_unique<UiBatch>(font_);
         ASSERT_TRUE(batch_->init(error)) << error;
     }
-    // Paints over white with `paint`, then reads the picture back.
+    // Paints over white with `paint`, then reads the picture back. The depth buffer holds
+    // `worldDepth` (0 near to 1 far) everywhere, as if the world stood there.
     template <class F>
-    void draw(F paint) {
+    void draw(F paint, bool depthTest = false, float worldDepth = 1) {
         target_.bind();
         glViewport(0, 0, kSize, kSize);
         glClearColor(1, 1, 1, 1);
+        glClearDepthf(worldDepth);
+        glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepthf(1);
         batch_->begin(kSize, kSize);
         paint(*batch_);
-        batch_->flush();
+        batch_->flush(depthTest);
         pixels_ = target_.readRgba();
     }
     // The red channel at (x, y), y up from the bottom like interface pixels.
@@ -95,6 +100,22 @@ TEST_F(UiLooksTest, ABackdropIsDarkerInItsCornersThanAtItsCentre) {
     EXPECT_LT(corner + 40, centre);
     // Dimmed everywhere: no pixel keeps the white behind it.
     EXPECT_LT(centre, 200);
+}
+
+TEST_F(UiLooksTest, WorldSpritesAreHiddenByWhatStandsInFrontOfThem) {
+    ShapeStyle nearer, farther;
+    nearer.depth = -0.8f;  // 0.1 in the depth buffer
+    farther.depth = 0.2f;  // 0.6
+    auto paint = [&](UiBatch& b) {
+        b.shape({10, 50, 80, 100}, {0, 0, 0, 1}, nearer, all_);
+        b.shape({110, 50, 80, 100}, {0, 0, 0, 1}, farther, all_);
+    };
+    draw(paint, true, 0.4f);
+    EXPECT_LT(red(50, 100), 40) << "in front of the world";
+    EXPECT_GT(red(150, 100), 250) << "behind it";
+    // The interface itself ignores depth.
+    draw(paint, false, 0.4f);
+    EXPECT_LT(red(150, 100), 40);
 }
 
 }  // namespace
