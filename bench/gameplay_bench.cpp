@@ -8,6 +8,8 @@
 //                          it to its win (one run per level), median and 95th percentile
 //   BM_GameplayDriveFrame  one Engine::frame of mode 2 level 5 (timed, three tasks) with the
 //                          trolley hitched, driven towards the silo by the bot's steering
+//   BM_HerdFrame           the same drive with 50 farm animals on the navigation mesh along the
+//                          way, roaming, fleeing from and charging at the tractor
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +26,16 @@
 #include <vector>
 
 #include "app/runner/autoplay.h"
+#include "animals/animal_ai.h"
 #include "app/runner/script.h"
 #include "gameplay/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation.h"
+#include "platform/nav/random.h"
 #include "platform/scene/scenes.h"
 
 namespace {
@@ -261,6 +266,97 @@ void BM_GameplayDriveFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayDriveFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// Brings the live animals of the game up to `total` with copies of the herd's own (cows,
+// sheep, hens and the bull in turn), on the mesh within 30 m of the road from the tractor
+// to the silo. Returns the number of animals live.
+int fillHerd(Engine& e, Vec3 from, Vec3 to, int total) {
+    Object* herd = e.find("Animals");
+    if (!herd) throw std::runtime_error("no herd in the gameplay scene");
+    std::vector<Object*> kinds;
+    for (std::size_t i = 0; i < herd->childCount(); ++i)
+        if (herd->child(i)->getComponent<Animal_AI>()) kinds.push_back(herd->child(i));
+    if (kinds.empty()) throw std::runtime_error("the herd has no animals");
+    Navigation& nav = navigationOf(e);
+    SeededRandom rng(11);
+    int live = static_cast<int>(e.findAll<Animal_AI>().size());
+    for (int i = 0; live < total; ++i) {
+        float t = rng.unit();
+        Vec3 p = from + (to - from) * t + Vec3{rng.range(-30.f, 30.f), 0, rng.range(-30.f, 30.f)};
+        NavHit h = nav.samplePosition(p, 4, 1);
+        if (!h.hit) continue;
+        Object& copy = e.instantiate(*kinds[static_cast<std::size_t>(i) % kinds.size()]);
+        copy.setPosition(h.position);
+        // A copy takes its original's state of the moment: start each calm, as the scene places it.
+        if (auto* ai = copy.getComponent<Animal_AI>()) {
+            bool bull = ai->ref_enemyType == Animal_AI::enemyType::attacking;
+            ai->ref_enemyStatus = bull ? Animal_AI::enemyStatus::petroling : Animal_AI::enemyStatus::idle;
+            ai->ref_enemyMode = Animal_AI::enemyMode::happy;
+            ai->is_Alert = false;
+            ai->can_Move = true;
+            ai->current_Target = h.position;
+        }
+        copy.setActive(true);
+        ++live;
+    }
+    return live;
+}
+
+void BM_HerdFrame(benchmark::State& state) {
+    const int total = static_cast<int>(state.range(0));
+    Drive drive;
+    auto reset = [&] {
+        drive.reset();
+        Vec3 from = drive.vehicle()->object().position();
+        fillHerd(*drive.game->engine, from, drive.target->position(), total);
+        // The animals' first second (everything counts as near) and their start-up are not the
+        // steady frame measured here.
+        for (int i = 0; i < 60; ++i) {
+            drive.steer();
+            drive.game->engine->frame(kStep);
+        }
+    };
+    reset();
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    int resets = 0, alerted = 0, seen = 0;
+    double walking = 0;
+    for (auto _ : state) {
+        if (!drive.steer()) {
+            state.PauseTiming();
+            reset();
+            ++resets;
+            drive.steer();
+            state.ResumeTiming();
+        }
+        auto t0 = Clock::now();
+        drive.game->engine->frame(kStep);
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (us.size() % 100 == 0) {
+            state.PauseTiming();
+            for (Animal_AI* a : drive.game->engine->findAll<Animal_AI>())
+                if (a->ref_agent) walking += a->ref_agent->velocity().length() > 0.1f;
+            state.ResumeTiming();
+        }
+    }
+    for (Animal_AI* a : drive.game->engine->findAll<Animal_AI>()) {
+        ++seen;
+        if (a->ref_enemyMode == Animal_AI::enemyMode::aggressive) ++alerted;
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p95_us"] = at(0.95);
+    state.counters["max_us"] = us.back();
+    state.counters["rebuilt"] = resets;
+    // Shows the animals were there and some were busy with the tractor at the end.
+    state.counters["animals"] = seen;
+    state.counters["aggressive"] = alerted;
+    // Animals on the move in a frame, on average over every hundredth frame.
+    state.counters["walking"] = walking / std::max<double>(1, static_cast<double>(us.size() / 100));
+}
+BENCHMARK(BM_HerdFrame)->Arg(50)->ArgName("animals")->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
 // Every frame of one level as the bot plays it from its first dialogue to its win: walking,
 // driving with tools, the fork lifter, the zones. Only Engine::frame is timed, not the bot's
 // look at the screen. The busiest level is the one with the highest median.
@@ -294,6 +390,12 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({{1, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->ArgNames({"mode", "level"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// The open world's levels: the loading screen, the cut scene's camera flight, the drive.
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{4}, {1, 2, 3, 4, 5, 6}})
     ->ArgNames({"mode", "level"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -135,7 +135,8 @@ def ads_manager():
         init_fail,
         debug,
     ])
-    return node("AdsManager", [{"type": "AdsManager", "fields": facade}], [scripts, canvas])
+    return node("AdsManager", [{"type": "AdsManager", "fields": facade}, {"type": "Ads_Handler"}],
+                [scripts, canvas])
 
 
 CANVAS = "AdsManager/AdsCanvas"

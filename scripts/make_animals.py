@@ -10,6 +10,10 @@ clips.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_levels as ml  # noqa: E402  (the levels' routes and places)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay", "animals.json")
@@ -166,16 +170,20 @@ def animal(name, kind, pos, yaw=0):
     ]}
 
 
-# Far corners of the walkable ground, away from the farmyard and the level routes.
+# The shared herd: every level of modes 1-3 places the members it uses (below) and
+# switches the others off; the positions here are for the levels without spots.
 HERD = [("Cow 1", "Cow", (-95, 0, 100), 30), ("Cow 2", "Cow", (-88, 0, 108), 200),
         ("Sheep 1", "Sheep", (95, 0, 105), 90), ("Sheep 2", "Sheep", (99, 0, 98), 10),
         ("Sheep 3", "Sheep", (91, 0, 95), 250), ("Hen 1", "Hen", (-30, 0, 36), 0),
         ("Hen 2", "Hen", (-32, 0, 38), 120), ("Bull", "Bull", (100, 0, -95), 300)]
+GROUPS = {"cows": ["Cow 1", "Cow 2"], "sheep": ["Sheep 1", "Sheep 2", "Sheep 3"], "hens": ["Hen 1", "Hen 2"],
+          "bull": ["Bull"]}
 
-
-# A bramble patch in the sheep's field that hurts the animals that wander into it.
+# A bramble patch that hurts the animals that wander into it; it stands in the sheep's field
+# of the levels that have one (first of all mode 1's first level) and far off elsewhere.
 BRAMBLES = (106, 0, 90)
 BRAMBLE_RADIUS = 3
+BRAMBLE_LEVELS = {(1, 0), (2, 3), (3, 6)}
 
 
 def brambles():
@@ -191,9 +199,156 @@ def brambles():
                                             "interval": 1.0}}]}
 
 
+# A hen coop whose door lets out a hen now and then; each walks off into the crowd and goes
+# back in (is removed) after a while, so a coop never has more than a handful out.
+COOP_INTERVAL = 12
+HEN_OUTING = 48
+
+
+def coop():
+    hen = animal("Hen", "Hen", (0, 0, 0))
+    hen["active"] = False
+    hen["components"].append({"type": "TimedRemoval", "fields": {"seconds": HEN_OUTING}})
+    # A hen out of the coop goes its own way at once.
+    for c in hen["components"]:
+        if c["type"] == "Animal_AI":
+            c["fields"]["alert_Threshold"] = 8
+    house = [mesh("Hutch", "Box", [2.2, 1.3, 1.6], "#9a5b32", [0, 0.95, 0]),
+             mesh("Roof", "Box", [2.6, 0.15, 2.0], "#6b2e1e", [0, 1.7, 0], [0, 0, 0]),
+             mesh("Ridge", "Box", [2.6, 0.35, 0.5], "#5a2418", [0, 1.85, 0]),
+             mesh("Door", "Box", [0.5, 0.55, 0.05], "#2a1a10", [0, 0.6, 0.81])]
+    house += [mesh(f"Leg {i + 1}", "Box", [0.12, 0.35, 0.12], "#6b4a2a", [x, 0.17, z])
+              for i, (x, z) in enumerate(((-1, -0.7), (1, -0.7), (-1, 0.7), (1, 0.7)))]
+    house.append(mesh("Ramp", "Box", [0.45, 0.05, 0.9], "#b07a48", [0, 0.2, 1.2], [-22, 0, 0]))
+    # Switched off unless a level puts it somewhere (levels without spots keep the scene's herd).
+    return {"name": "Hen Coop", "active": False, "position": [-34, 0, 40], "children": house + [
+        {"name": "Door Step", "position": [0, 0.05, 2.0], "children": [hen],
+         "components": [{"type": "Spawner", "fields": {
+             "spawnTemplate": "./Hen", "randomRange": 0.6, "timeToSpawn": COOP_INTERVAL}}]}]}
+
+
+# ---- where each level puts its animals ------------------------------------------------------
+
+def route(level):
+    """The points a level's tractor and farmer pass, in order, with the clearance each needs."""
+    (farmer, _), (tractor, _) = ml.starts(level)
+    points = [(farmer, 8), (tractor, 8)]
+    for t in level["tasks"]:
+        k = t["kind"]
+        if "at" in t:
+            points.append((ml.place(t["at"]), 10))
+        elif k in ("load", "fork"):
+            points.append((ml.LOADING_SPOT, 16))  # the fork lifter works round the spot
+        elif k == "shop":
+            points.append((ml.SHOP_DOOR, 10))
+        elif k == "goods":
+            points.append((ml.BAY_ZONE, 10))
+        elif k in ("market", "market_load"):
+            points.append((ml.MARKET, 10))
+    return points
+
+
+def seg_dist(p, a, b):
+    ax, az, bx, bz, px, pz = a[0], a[2], b[0], b[2], p[0], p[2]
+    dx, dz = bx - ax, bz - az
+    L = dx * dx + dz * dz
+    t = 0 if L == 0 else max(0, min(1, ((px - ax) * dx + (pz - az) * dz) / L))
+    return math.hypot(px - (ax + t * dx), pz - (az + t * dz))
+
+
+GROUND_MIN = (-112, -102)
+GROUND_MAX = (112, 122)
+CLEAR_OF_ROUTE = 13   # metres from the straight legs; the routes bend round buildings a little
+SPOT_SPACING = 9
+
+
+def fits(p, points, taken, props):
+    x, _, z = p
+    if not (GROUND_MIN[0] < x < GROUND_MAX[0] and GROUND_MIN[1] < z < GROUND_MAX[1]):
+        return False
+    if ml.inside_obstacle((x, 0, z)) or any(math.hypot(x - q[0], z - q[2]) < 12 for q in props):
+        return False
+    for i in range(len(points) - 1):
+        if seg_dist(p, points[i][0], points[i + 1][0]) < CLEAR_OF_ROUTE:
+            return False
+    if any(math.hypot(x - q[0][0], z - q[0][2]) < q[1] + 4 for q in points):
+        return False
+    return all(math.hypot(x - q[0], z - q[2]) >= SPOT_SPACING for q in taken)
+
+
+def candidates(points, leg):
+    """Spots beside the legs of the route, off to either side, starting with the given leg
+    (the walk from the farmer to the tractor is the last choice: it is short and crowded)."""
+    legs = list(range(1, len(points) - 1)) or [0]
+    order = legs[leg % len(legs):] + legs[:leg % len(legs)] + [0]
+    out = []
+    for i in order:
+        a, b = points[i][0], points[i + 1][0]
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        L = math.hypot(dx, dz)
+        if L < 1:
+            continue
+        nx, nz = -dz / L, dx / L
+        for t in (0.5, 0.35, 0.65, 0.2, 0.8):
+            for d in (16, 20, 25, 30):
+                for side in (1, -1) if (i + leg) % 2 == 0 else (-1, 1):
+                    out.append((a[0] + t * dx + side * d * nx, 0, a[2] + t * dz + side * d * nz))
+    return out
+
+
+# Which groups each level shows, by its place in its mode: a fleeing herd near every route,
+# the bull in every other level, the coop in some.
+def level_groups(mode, index):
+    n = (mode - 1) * 8 + index
+    groups = [["sheep", "cows", "hens"][n % 3], ["cows", "hens", "sheep"][(n + 1) % 3]]
+    if n % 2 == 0:
+        groups.append("bull")
+    if n % 3 == 2:
+        groups.append("coop")
+    if (mode, index) in BRAMBLE_LEVELS and "sheep" not in groups:
+        groups[0] = "sheep"
+    return groups
+
+
+def placements(mode, index, level):
+    points = route(level)
+    props = [ml.PROP_SPOTS[p] for p in level.get("props", [])]
+    taken, placed = [], []
+    for j, g in enumerate(level_groups(mode, index)):
+        # Each group looks beside a different leg first, so a level's animals are spread along it.
+        spots = candidates(points, j + index)
+        centre = next((p for p in spots if fits(p, points, taken, props)), None)
+        if centre is None:
+            raise SystemExit(f"no room beside the route of mode {mode} level {index + 1} for the {g}")
+        taken.append(centre)
+        if g == "coop":
+            placed.append(("Hen Coop", centre, 0))
+            continue
+        members = GROUPS[g]
+        for j, name in enumerate(members):
+            a = j * 2.1 + index
+            off = 0 if len(members) == 1 else 2.5
+            placed.append((name, (centre[0] + off * math.cos(a), 0, centre[2] + off * math.sin(a)),
+                           (mode * 90 + index * 40 + j * 130) % 360))
+        if g == "sheep" and (mode, index) in BRAMBLE_LEVELS:
+            placed.append(("Bramble Patch", (centre[0] + 6, 0, centre[2]), 0))
+    return placed
+
+
+def herd_spots():
+    out = []
+    for mode, levels in ml.LEVELS.items():
+        for i, level in enumerate(levels):
+            spots = [{"name": n, "position": r(p), "rotation": [0, y, 0]} for n, p, y in placements(mode, i, level)]
+            out.append({"name": f"Mode{mode} Level {i + 1}", "children": spots, "components": [
+                {"type": "HerdPlacement", "fields": {"level": f"Levels/Mode{mode}Levels/Level {i + 1}",
+                                                     "herd": "Animals"}}]})
+    return {"name": "Herd Spots", "children": out}
+
+
 def main():
-    data = {"objects": [{"name": "Animals", "children": [animal(n, k, p, y) for n, k, p, y in HERD]},
-                        brambles()]}
+    herd = [animal(n, k, p, y) for n, k, p, y in HERD] + [brambles(), coop()]
+    data = {"objects": [{"name": "Animals", "children": herd}, herd_spots()]}
     with open(OUT, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")

@@ -653,7 +653,9 @@ def controls():
                                           {"type": "Image", "fields": {"color": [1, 1, 1, 0.85],
                                                                        "sprite": "knob"}}])])
     tp = obj("TPControls", active=False, children=[joystick])
-    tractor_controls = obj("TractorControls", active=False, children=[
+    # The handbrake shows only in the modes whose input settings ask for it.
+    tractor_controls = obj("TractorControls", active=False, components=[
+        {"type": "DriveButtons", "fields": {"handbrake": "Canvas/TractorControls/Handbrake"}}], children=[
         pedal("Left", [0, 0], [130, 130], [105, 100], "#2c3e50", "◀", axes=[("Horizontal", -0.5)], fontsize=40),
         pedal("Right", [0, 0], [130, 130], [255, 100], "#2c3e50", "▶", axes=[("Horizontal", 0.5)], fontsize=40),
         pedal("Brake", [1, 0], [125, 140], [-255, 105], "#9b2d20", "BRAKE",

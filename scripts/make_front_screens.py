@@ -38,6 +38,11 @@ GREY_BTN = "#55624f"
 SHADE = [0, 0, 0, 0.62]
 LOCKED_TILE = "#34432f"
 OVERLAY = "#101a10"
+PROMO = "#c46a1e"
+MORE_GAMES_URL = "https://furrow.example.org/games?from=modes"
+# The height of the controls along the bottom of the selection screens: clear of the
+# simple banner that stays up at the bottom centre from the main menu on.
+BOTTOM_ROW = 104
 
 MODES = [
     # title, line under it, card colour
@@ -191,9 +196,25 @@ def loading_panel(name, with_title=True):
     return node(name, [screen(), image(OVERLAY), back_action([])], kids, active=False)
 
 
+def advert_hooks():
+    """The hooks that a panel around which adverts hang carries; they leave the adverts alone."""
+    return [{"type": "ShowInterstiitialAtPanel"}, {"type": "ShowHideMreact"}]
+
+
+def promotion_card(path, url, r):
+    """A small card that opens the address in its binding in the browser."""
+    return node(path.rsplit("/", 1)[1], [r, image(PROMO),
+                                         {"type": "Button", "fields": {"onClick": [
+                                             call(path, "CrossPromotions.Call_CrossPromotion", url)]}},
+                                         {"type": "CrossPromotions"}], [
+        node("Title", [rect((0.5, 1), (0.5, 1), (220, 34), (0, -22)), text("MORE GAMES", 26, WHITE)]),
+        node("Label", [rect((0.5, 0), (0.5, 0), (220, 24), (0, 16)), text("more farms to play", 17, CREAM)]),
+    ])
+
+
 def free_coins_panel(handler, cls, reward):
     close = [call(handler, f"{cls}.HandleFreeCoinsPanel", False)]
-    return node("FreeCoinsPanel", [screen(), image(SHADE), back_action(close)], [
+    return node("FreeCoinsPanel", [screen(), image(SHADE), back_action(close)] + advert_hooks(), [
         node("Dialog", [rect((0.5, 0.5), (0.5, 0.5), (620, 360)), image(PANEL)], [
             frame("Edge", PANEL_EDGE, 4),
             node("Title", [rect((0.5, 1), (0.5, 1), (560, 70), (0, -60)), text("FREE COINS", 46, GOLD)]),
@@ -212,17 +233,6 @@ def level_count(mode):
         return 0
     with open(path, encoding="utf-8") as f:
         return len(json.load(f)["objects"])
-
-
-def gameplay_mode4_levels():
-    with open(os.path.join(SCENES, "gameplay.json"), encoding="utf-8") as f:
-        scene = json.load(f)
-    for o in scene["objects"]:
-        if o.get("name") == "Levels":
-            for ch in o.get("children", []):
-                if ch.get("name") == "Mode4Levels":
-                    return len(ch.get("children", []))
-    return 0
 
 
 # ---------------------------------------------------------------- selection scene
@@ -259,7 +269,12 @@ def mode_card(i, handler):
 
 
 def level_button(mode, index, panel_path, columns):
-    row, col = index // columns, index % columns
+    if columns > VISIBLE_COLUMNS:
+        # A scrolling grid reads page by page: two rows of VISIBLE_COLUMNS, then the next page.
+        page, at = divmod(index, 2 * VISIBLE_COLUMNS)
+        row, col = at // VISIBLE_COLUMNS, page * VISIBLE_COLUMNS + at % VISIBLE_COLUMNS
+    else:
+        row, col = index // columns, index % columns
     x = col * (LEVEL_W + LEVEL_GAP)
     y = -row * (LEVEL_H + LEVEL_GAP)
     return node(f"Level {index + 1}", [
@@ -287,7 +302,9 @@ def level_panel(mode, count):
     columns = max(1, math.ceil(count / 2))
     scrolls = columns > VISIBLE_COLUMNS
     view_w = min(columns, VISIBLE_COLUMNS) * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
-    content_w = columns * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
+    # A scrolling grid is whole pages wide.
+    used = math.ceil(count / (2 * VISIBLE_COLUMNS)) * VISIBLE_COLUMNS if scrolls else columns
+    content_w = used * (LEVEL_W + LEVEL_GAP) - LEVEL_GAP
     grid_h = 2 * LEVEL_H + LEVEL_GAP
     buttons = [level_button(n, i, path, columns) for i in range(count)]
     view_components = [rect((0.5, 0.5), (0.5, 0.5), (view_w, grid_h), (0, -14)),
@@ -311,7 +328,7 @@ def level_panel(mode, count):
         kids.append(node("Arrows", [rect((0.5, 0.5), (0.5, 0.5), (view_w, grid_h), (0, -14))], [
             arrow("ScrollLeft", "◀", 0, "RightUp", "RightDown"),
             arrow("ScrollRight", "▶", 1, "LeftUp", "LeftDown")]))
-    kids.append(button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (420, 70), (0, 70)), BLUE_BTN,
+    kids.append(button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (420, 70), (0, BOTTOM_ROW)), BLUE_BTN,
                        "▶ UNLOCK NEXT LEVEL", [call(path, "LevelSelection.WatchVideoToUnlockLevel")], 28))
     kids.append(loading_panel("LoadingPanel"))
     return node(f"Mode{n}Levels", [fill(), on_show("LevelSelectionOpen", "LevelSelectionClose"),
@@ -330,17 +347,19 @@ def level_panel(mode, count):
 
 def selection_scene():
     handler = "ModeSelection"
-    counts = [level_count(1), level_count(2), level_count(3), gameplay_mode4_levels()]
+    counts = [level_count(1), level_count(2), level_count(3), level_count(4)]
     mode_panel = node("ModeSelectionPanel", [fill(), on_show("ModeSelectionOpen", "ModeSelectionClose"),
                                              back_action([call(handler, "ModeSelection_Handler.BackBtn")])], [
         back_button([call(handler, "ModeSelection_Handler.BackBtn")]),
         title("CHOOSE A MODE"),
         node("Cards", [fill()], [mode_card(i, handler) for i in range(4)]),
-        node("SelectModeHint", [rect((0.5, 0), (0.5, 0), (700, 60), (0, 66)), image(PANEL, catches=False)],
+        node("SelectModeHint", [rect((0.5, 0), (0.5, 0), (700, 60), (0, BOTTOM_ROW)), image(PANEL, catches=False)],
              [label("TAP A MODE TO SEE ITS LEVELS", 26, CREAM)]),
-        button("UnlockModeByVideo", rect((0.5, 0), (0.5, 0), (460, 70), (0, 66)), BLUE_BTN,
+        button("UnlockModeByVideo", rect((0.5, 0), (0.5, 0), (460, 70), (0, BOTTOM_ROW)), BLUE_BTN,
                "▶ WATCH A VIDEO TO UNLOCK", [call(handler, "ModeSelection_Handler.WatchVideoToUnlockMode")], 28,
                active=False),
+        promotion_card("Canvas/ModeSelectionPanel/MoreGamesCard", MORE_GAMES_URL,
+                       rect((1, 0), (1, 0), (236, 70), (-24, BOTTOM_ROW), (1, 0.5))),
     ])
     dummy = node("DummyLoadingPanel", [screen(), image(OVERLAY), back_action([])], [
         node("Title", [rect((0.5, 0.62), (0.5, 0.62), (900, 110)), text("furrow", 80, "#9fd37a")]),

@@ -352,6 +352,11 @@ def side_button(name, caption, calls, anchor, offset, colour, icon=None):
     return b
 
 
+def advert_hooks():
+    """The hooks that a panel around which adverts hang carries; they leave the adverts alone."""
+    return [{"type": "ShowInterstiitialAtPanel"}, {"type": "ShowHideMreact"}]
+
+
 def close_button(target_calls):
     return button("CloseButton", "\u2715", target_calls, anchor=(1, 1), size=(60, 60), offset=(-20, -20),
                   colour=RED, font=30, pivot=(1, 1))
@@ -410,6 +415,7 @@ def main_menu():
                offset=(0, 55), colour=GREEN),
         close_button(menu("HandleFreeCoinsPanel", False)),
     ], menu("HandleFreeCoinsPanel", False))
+    free_coins["components"] += advert_hooks()
     shop = dialog("ShopPanel", (820, 440), [
         label("Shop", 40, GOLD, name="Title", anchor=(0.5, 1), size=(520, 60), offset=(0, -55)),
         button("FreeCoinsTile", None, menu("Shop_Panel_Status", False) + menu("HandleFreeCoinsPanel", True),

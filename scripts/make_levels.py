@@ -3,6 +3,7 @@
 navigation markers and a scenario per level that plays it with the controls:
   content/scenes/gameplay/level_parts.json (the templates the levels are made of)
   content/scenes/gameplay/levels_mode1.json .. levels_mode3.json
+    (mode 2 ends with the tug-of-war levels of scripts/tug_levels.py)
   content/scenes/gameplay/level_ui.json
   content/scenes/gameplay/navigation.json
   tests/scenarios/level_mN_lK.fws
@@ -16,6 +17,7 @@ import os
 import sys
 
 import fork_lifter_model
+import tug_levels
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
@@ -979,6 +981,21 @@ def level_row(mode, index, level, won):
             f"{timed} | {len(level['tasks'])} ({tasks}) | {bot} |")
 
 
+# The tug-of-war levels follow the crop levels of this mode.
+TUG_MODE = 2
+
+
+def tug_row(mode, index, level, won):
+    timed = f"{level['time']} s" if level["time"] > 0 else "no"
+    how = f"tug of war: rival {level['rival']} N·m, yours {level['engine']} N·m"
+    if level["late"]:
+        how += ", confetti"
+    if "turn_env" in level:
+        how += ", turned farm"
+    return (f"| {mode} | {index + 1} | tractor, chained | - | - | {timed} | {how} | "
+            f"{won.get((mode, index + 1), '')} |")
+
+
 def write_table(bot_log):
     """Writes the table of levels into docs/levels.md; with the output of
     `furrow --headless --autoplay all`, also the bot's winning times."""
@@ -993,6 +1010,8 @@ def write_table(bot_log):
             "| --- | ---: | --- | --- | --- | ---: | --- | ---: |"]
     for mode, specs in LEVELS.items():
         rows += [level_row(mode, i, s, won) for i, s in enumerate(specs)]
+        if mode == TUG_MODE:
+            rows += [tug_row(mode, len(specs) + i, s, won) for i, s in enumerate(tug_levels.TUG_LEVELS)]
     with open(DOC) as f:
         doc = f.read()
     table = TABLE_BEGIN + "\n" + "\n".join(rows) + "\n" + TABLE_END
@@ -1009,10 +1028,14 @@ def main():
         write_table(sys.argv[2] if len(sys.argv) > 2 else None)
         return
     check_set(LEVELS)
+    tug_levels.check_tug_levels(tug_levels.TUG_LEVELS)
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
-        write(os.path.join(ROOT, f"levels_mode{mode}.json"),
-              {"objects": [build_level(i, s, path) for i, s in enumerate(specs)]})
+        objects = [build_level(i, s, path) for i, s in enumerate(specs)]
+        if mode == TUG_MODE:
+            objects += [tug_levels.build_tug_level(len(specs) + i, s, path)
+                        for i, s in enumerate(tug_levels.TUG_LEVELS)]
+        write(os.path.join(ROOT, f"levels_mode{mode}.json"), {"objects": objects})
         for i, s in enumerate(specs):
             script = scenario(mode, i, len(specs), s)
             if script:

@@ -9,6 +9,7 @@
 
 #include "animals/animal_ai.h"
 #include "animals/animal_hazard.h"
+#include "animals/herd_placement.h"
 #include "platform/audio/clip.h"
 #include "platform/scene/class_registry.h"
 
@@ -66,6 +67,7 @@ void registerAnimalClasses() {
     makeAnimalSounds();
     ClassRegistry::global().add<Animal_AI>("Animal_AI");
     ClassRegistry::global().add<AnimalHazard>("AnimalHazard");
+    ClassRegistry::global().add<HerdPlacement>("HerdPlacement");
 }
 
 }  // namespace furrow

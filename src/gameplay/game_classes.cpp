@@ -23,6 +23,7 @@
 #include "gameplay/daily_reward_payout.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "gameplay/level_end_classes.h"
 #include "gameplay/store_script_handler.h"
 #include "gameplay/timer_script.h"
@@ -31,6 +32,7 @@
 #include "world/fork_classes.h"
 #include "world/level_classes.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 
 namespace furrow {
 
@@ -44,6 +46,9 @@ void registerGameClasses() {
     r.add<GamePlayManager>("GamePlayManager");
     r.add<GamePlayMusicPlayer>("GamePlayMusicPlayer");
     r.add<TimerScript>("TimerScript");
+    r.add<GameplayScript_Handler>("GameplayScript_Handler");
+    r.add<LevelModel_Handler>("LevelModel_Handler");
+    r.add<ActiveInMode>("ActiveInMode");
     r.add<SoundManager>("SoundManager");
     r.add<Load_Scene>("Load_Scene");
     r.add<SaveWarning>("SaveWarning");

@@ -7,11 +7,13 @@
 #include "gameplay/store_script_handler.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicle_controller.h"
 #include "platform/kits/vehicle_input.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 
 namespace furrow {
 
@@ -90,6 +92,9 @@ void GamePlayManager::awake() {
     auto& input = VehicleInputSettings::of(engine());
     input.controller = ControllerKind::Mobile;
     input.mobileInput = MobileInputKind::TouchButtons;
+    input.handbrakeButton = false;
+    // The pedal kit reports every press; a press of GAS starts a tug-of-war pull.
+    vehicleKitOf(engine()).addPressListener(tugOfWarPedalPressed, this);
     if (engine().app().developmentRun)
         input.controller = ref_VehicleControl == VehicleControl::Keyboard ? ControllerKind::Keyboard
                                                                           : ControllerKind::Mobile;
@@ -145,6 +150,7 @@ void GamePlayManager::modeCheck() {
                 if (Object* o = b.get()) o->setLocalScale({0, 0, 0});
             if (allModesLevelsParent.size() > 1) currentLevelsParent = allModesLevelsParent[1];
             VehicleInputSettings::of(engine()).mobileInput = MobileInputKind::TouchButtons;
+            VehicleInputSettings::of(engine()).handbrakeButton = true;
             break;
         case ModeType::Mode_3:
             if (allModesLevelsParent.size() > 2) currentLevelsParent = allModesLevelsParent[2];

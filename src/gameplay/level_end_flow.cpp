@@ -5,6 +5,7 @@
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -292,6 +293,11 @@ void GamePlayManager::ShowReviveRewardedVideo() {
 }
 
 void GamePlayManager::ReviveReward() {
+    // An open-world level counts on its own timer, which its controller revives.
+    if (GameplayScript_Handler* open = GameplayScript_Handler::gsh()) {
+        open->VideoRewarded();
+        return;
+    }
     if (TimerScript* t = levelTimer()) t->VideoRewarded();
 }
 

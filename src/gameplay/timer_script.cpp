@@ -53,6 +53,10 @@ void TimerScript::lateUpdate() {
             if (Image* s = spinnerImage.get()) s->setFillAmount(0);
         }
     } else if (!stopSpinner) {
+        // Frozen (time scale 0) means the revive video is loading or on screen: the offer
+        // must not run out under it, or a video watched to its end would revive a lost level.
+        // Slowed (the pause, 0.01) the spinner fills as fast as ever.
+        if (Component::time().timeScale() <= 0) return;
         Image* s = spinnerImage.get();
         float fill = (s ? s->fillAmount() : 0) + kSpinnerStep;
         if (s) s->setFillAmount(fill);

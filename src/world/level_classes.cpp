@@ -4,13 +4,17 @@
 #include "platform/scene/class_registry.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
+#include "world/level_end_tug_of_war.h"
 #include "world/load_goods_trigger.h"
 #include "world/loading_spinner.h"
 #include "world/map_path_creator.h"
 #include "world/market_trigger.h"
+#include "world/open_world_start.h"
 #include "world/ride_tractor_trigger.h"
 #include "world/seed_shop_panel.h"
 #include "world/shop_trigger.h"
+#include "world/spawner.h"
+#include "world/timed_removal.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -21,11 +25,15 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<RideTractorTrigger>("RideTractorTrigger");
     r.add<ToolPickAndDrop>("ToolPickAndDrop");
     r.add<LevelEndTrigger>("LevelEndTrigger");
+    r.add<LevelEnd_TugOfWar>("LevelEnd_TugOfWar");
+    r.add<OpenWorldStart>("OpenWorldStart");
     r.add<LoadGoodsTrigger>("LoadGoodsTrigger");
     r.add<MarketTrigger>("MarketTrigger");
     r.add<ShopTrigger>("ShopTrigger");
     r.add<SeedShopPanel>("SeedShopPanel");
     r.add<LoadingSpinner>("LoadingSpinner");
+    r.add<Spawner>("Spawner");
+    r.add<TimedRemoval>("TimedRemoval");
     r.add<mapPathCreator>("mapPathCreator");
     r.add<DrawArrow>("DrawArrow");
     r.add<DrawnArrow>("DrawnArrow");

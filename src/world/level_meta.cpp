@@ -162,10 +162,4 @@ void LevelMeta::endJoystickHint() {
     }
 }
 
-void LevelMeta_TugOfWar::start() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_LevelMeta_TugOfWar = this;
-    if (!timerScript) timerScript = controllerTimer();
-    timerScript->time = timeAlotedPerLevel;
-}
-
 }  // namespace furrow

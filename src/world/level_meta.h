@@ -55,20 +55,4 @@ private:
     bool hintDone_ = true;
 };
 
-// The script of a tug-of-war level; its timer settings, as the controller reads them.
-class LevelMeta_TugOfWar : public Component {
-public:
-    bool isTimeOn = false;
-    float timeAlotedPerLevel = 60;
-    Ref<TimerScript> timerScript;
-
-    void start() override;
-
-    static void describe(ClassBuilder<LevelMeta_TugOfWar>& c) {
-        c.field("isTimeOn", &LevelMeta_TugOfWar::isTimeOn)
-            .field("timeAlotedPerLevel", &LevelMeta_TugOfWar::timeAlotedPerLevel)
-            .field("timerScript", &LevelMeta_TugOfWar::timerScript);
-    }
-};
-
 }  // namespace furrow

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/core/time.h"
 #include "platform/kits/vehicle_controller.h"
@@ -55,7 +56,8 @@ Task ToolPickAndDrop::FadeInDelay() {
     Game_Controller& gc = registry();
     if (PlayerManager* pm = gc.ref_PlayerManager.get()) show(pm->tractorControls, false);
     if (!cropMode()) {
-        // The alternate controller of the open mode hides its own buttons.
+        // The open world's controller hides its own buttons.
+        if (GameplayScript_Handler* g = GameplayScript_Handler::gsh()) g->hideButtons();
         if (mapPathCreator* route = gc.ref_mapPathCreator.get()) route->EnableOnRoadLineRenderer(false);
     } else {
         if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->hideButtons();

@@ -24,6 +24,7 @@
 #include "world/fork_controller.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 #include "world/load_crop_trigger.h"
 #include "world/player_manager.h"
 #include "world/seed_shop_panel.h"
@@ -101,11 +102,15 @@ std::string LevelBot::setupScript() const {
 }
 
 bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
-    if (choice_.mode < 1 || choice_.mode > 3 || choice_.level < 1) {
-        error = "no level " + levelName(choice_) + ": the bot plays modes 1 to 3, levels from 1";
+    if (choice_.mode < 1 || choice_.mode > 4 || choice_.level < 1) {
+        error = "no level " + levelName(choice_) + ": the bot plays modes 1 to 4, levels from 1";
         return false;
     }
-    if (throughFrontEnd) return beginFrontEnd(error);
+    // Mode 4 stays locked in the mode selection for a new player: its levels are set up directly.
+    if (throughFrontEnd && choice_.mode == 4)
+        out_ << "  mode 4 is locked on a new profile: level " << levelName(choice_) << " is set up directly\n";
+    else if (throughFrontEnd)
+        return beginFrontEnd(error);
     std::string setup = setupScript();
     if (recorder) recorder->addLines(setup);
     std::ostringstream quiet;
@@ -128,9 +133,11 @@ bool LevelBot::levelStarted(std::string& error) {
     std::size_t mode = static_cast<std::size_t>(choice_.mode - 1);
     const Object* parent =
         mode < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[mode].get() : nullptr;
-    if (!parent || static_cast<std::size_t>(choice_.level) > parent->childCount()) {
+    std::size_t count = parent ? parent->childCount() : 0;
+    if (choice_.mode == 4) count = openWorldLevelCount(engine_);
+    if (static_cast<std::size_t>(choice_.level) > count) {
         error = "no level " + levelName(choice_) + " in the content (mode " + std::to_string(choice_.mode) +
-                " has " + std::to_string(parent ? parent->childCount() : 0) + ")";
+                " has " + std::to_string(count) + ")";
         return false;
     }
     startTime_ = progressTime_ = engine_.time().gameTime();
@@ -282,6 +289,8 @@ bool LevelBot::step() {
             return true;
         }
 
+    if (choice_.mode == 4) return stepOpenWorld(now);
+
     // Time up: take the revive offer; without a video to watch the spinner runs out.
     TimerScript* timer = gm->timerScript.get();
     if (timer && shown(timer->rewardedAd.get())) {
@@ -291,6 +300,9 @@ bool LevelBot::step() {
         return true;
     }
     if (reviveOffered_ && timer && !timer->stopTimer) reviveOffered_ = false;  // revived: play on
+
+    // A tug-of-war level: a finger on GAS until the match is decided.
+    if (tug_.step(engine_, out_, played)) return true;
 
     // Read the instruction to its end, then close it.
     if (auto* im = registry->ref_InstructionManager_CropMode.get(); im && shown(im->instrctionPanel.get())) {
@@ -427,9 +439,12 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
             m < gm->allModesLevelsParent.size() ? gm->allModesLevelsParent[m].get() : nullptr;
         if (!parent) continue;
         for (std::size_t i = 0; i < parent->childCount(); ++i)
-            if (parent->child(i)->getComponent<LevelMeta>()) out.push_back({mode, static_cast<int>(i) + 1});
+            if (parent->child(i)->getComponent<LevelMeta>() ||
+                parent->child(i)->getComponent<LevelMeta_TugOfWar>())
+                out.push_back({mode, static_cast<int>(i) + 1});
     }
-    if (out.empty()) error = "the gameplay scene has no levels in modes 1 to 3";
+    LevelBot::appendOpenWorldLevels(engine, out);
+    if (out.empty()) error = "the gameplay scene has no levels";
     return out;
 }
 

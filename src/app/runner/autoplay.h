@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/autoplay_tug.h"
 #include "app/runner/steering.h"
 #include "platform/core/ref.h"
 
@@ -25,7 +26,7 @@ class Object;
 class SessionRecorder;
 
 struct LevelChoice {
-    int mode = 1;   // 1..3
+    int mode = 1;   // 1..4
     int level = 1;  // 1-based, as the level selection numbers them
 };
 
@@ -71,6 +72,14 @@ private:
     // Taps a control as a finger would, at most once every half second of real time.
     bool tap(Object* control);
     void reportCheckpoint(int checkpoint, const Object* avatar);
+    // The open world (mode 4), in autoplay_open.cpp: one step of play, its level group and its levels.
+    bool stepOpenWorld(double now);
+    static std::size_t openWorldLevelCount(Engine& engine);
+
+public:
+    static void appendOpenWorldLevels(Engine& engine, std::vector<LevelChoice>& out);
+
+private:
     // While the fork carries a crop: the delivery zone to take it to, else nullptr.
     const Object* forkDeliveryTarget(double now);
 
@@ -95,6 +104,8 @@ private:
     std::unique_ptr<FrontEndRoad> road_;
     bool inLevel_ = false;
     double wonSeconds_ = -1;
+    TugPlay tug_;
+    bool objectiveRead_ = false;
 };
 
 // The levels of each mode in the content, found in the gameplay scene.

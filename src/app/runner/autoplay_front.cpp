@@ -15,6 +15,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/input_field.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 
 namespace furrow {
 
@@ -191,7 +192,8 @@ bool FrontEndRoad::storeStep() {
 bool FrontEndRoad::levelReached() {
     GamePlayManager* gm = GamePlayManager::Ins();
     Game_Controller* registry = Game_Controller::Instance();
-    if (!gm || !registry || !registry->ref_LevelMeta.get()) return false;
+    if (!gm || !registry || (!registry->ref_LevelMeta.get() && !registry->ref_LevelMeta_TugOfWar.get()))
+        return false;
     int mode = engine_.store().getInt(saved_keys::CurrentMode, 0);
     int level = engine_.store().getInt(saved_keys::SelectedLevel, -1) + 1;
     if (mode != choice_.mode || level != choice_.level) {

@@ -17,7 +17,7 @@ std::string usage() {
            "  --autoplay MODE LEVEL the level bot plays that level with the player's controls and\n"
            "                        prints each checkpoint and the result; exits 0 only on a win\n"
            "  --autoplay MODE all   the bot plays every level of that mode in order (headless)\n"
-           "  --autoplay all        the bot plays every level of modes 1 to 3 in order (headless)\n"
+           "  --autoplay all        the bot plays every level of modes 1 to 4 in order (headless)\n"
            "  --from-splash         with --autoplay: the bot starts at the splash, answers consent\n"
            "                        and the profile, picks the mode, level and tractor with the\n"
            "                        menus' buttons, and after the win goes home to the main menu;\n"
@@ -176,10 +176,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     if (v < lo || v > hi) return std::nullopt;
                     return v;
                 };
-                auto mode = whole(*m, 1, 3);
+                auto mode = whole(*m, 1, 4);
                 auto level = *l == "all" ? std::optional<int>(0) : whole(*l, 1, 999);
                 if (!mode || !level) {
-                    error = "--autoplay needs a mode 1 to 3 and a level from 1 (like 1 3), or all; got \"" +
+                    error = "--autoplay needs a mode 1 to 4 and a level from 1 (like 1 3), or all; got \"" +
                             *m + " " + *l + "\"";
                     return std::nullopt;
                 }

@@ -271,6 +271,17 @@ std::vector<ScriptCommand> scriptActionCommands() {
                              static_cast<float>(a[3].number)});
              return true;
          }},
+        {"copy",
+         {{"PATH"}, {"X", P::Number}, {"Y", P::Number}, {"Z", P::Number}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             Object* o = c.find(a[0].text);
+             if (!o) return false;
+             Object& copy = c.engine.instantiate(*o);
+             copy.setPosition({static_cast<float>(a[1].number), static_cast<float>(a[2].number),
+                               static_cast<float>(a[3].number)});
+             copy.setActive(true);
+             return true;
+         }},
         {"activate",
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) {

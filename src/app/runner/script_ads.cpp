@@ -149,6 +149,16 @@ bool showConsentForm(ScriptContext& c) {
     return true;
 }
 
+// "banner" or one of the full-screen formats.
+bool knownRequestFormat(ScriptArgs& args, std::string& why) {
+    if (!args[1].given || args[1].text == adFormatName(AdFormat::Banner)) return true;
+    for (const char* name : formats)
+        if (args[1].text == name) return true;
+    why = "FORMAT: expected banner, interstitial, rewarded, rewarded-interstitial or app-open, got " +
+          inQuotes(args[1].text);
+    return false;
+}
+
 bool notNegative(ScriptArgs& args, std::string& why) {
     if (args[0].number >= 0) return true;
     why = "SECONDS: expected 0 or more, got " + args[0].text;
@@ -226,6 +236,29 @@ std::vector<ScriptCommand> scriptAdCommands() {
          },
          knownBanner},
         {"ad-consent-form", {}, [](ScriptContext& c, const ScriptArgs&) { return showConsentForm(c); }},
+        {"clear-ad-requests",
+         {},
+         [](ScriptContext& c, const ScriptArgs&) {
+             LocalAdNetwork::of(c.engine).clearRequests();
+             return true;
+         }},
+        {"expect-ad-requests",
+         {{"N", P::Whole}, {"FORMAT", P::Text, true}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             const auto& log = LocalAdNetwork::of(c.engine).requests();
+             long long n = 0;
+             std::string seen;
+             for (const AdRequestRecord& r : log) {
+                 if (a[1].given && a[1].text != adFormatName(r.format)) continue;
+                 ++n;
+                 if (!seen.empty()) seen += ", ";
+                 seen += std::string(adFormatName(r.format)) + " " + inQuotes(r.adUnitId);
+             }
+             if (n == a[0].whole) return true;
+             return c.fail("expected " + a[0].text + (a[1].given ? " " + a[1].text : std::string()) +
+                           " requests, got " + std::to_string(n) + (seen.empty() ? "" : ": " + seen));
+         },
+         knownRequestFormat},
         {"expect-ad-extra",
          {{"KEY"}, {"VALUE"}},
          [](ScriptContext& c, const ScriptArgs& a) {

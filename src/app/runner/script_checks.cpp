@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "app/runner/script_commands.h"
+#include "platform/app/app.h"
+#include "platform/core/classes.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -118,6 +120,31 @@ std::vector<ScriptCommand> scriptCheckCommands() {
                  return true;
              return c.fail("expected " + jsonForMessage(a[2].value) + ", got " + jsonForMessage(actual));
          }},
+        {"expect-component-field",
+         {{"PATH"}, {"Class.field"}, {"VALUE", P::Value}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             Object* o = c.find(a[0].text);
+             if (!o) return false;
+             const std::string& name = a[1].text;
+             auto dot = name.find('.');
+             if (dot == std::string::npos)
+                 return c.fail("write the field as Class.field, not " + inQuotes(name));
+             std::string cls = name.substr(0, dot), fieldName = name.substr(dot + 1);
+             for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                 Component* comp = o->component(i);
+                 if (!comp->componentClass() || comp->componentClass()->name != cls) continue;
+                 const FieldInfo* field = comp->componentClass()->field(fieldName);
+                 if (!field) break;
+                 Json actual = field->json->write(*comp);
+                 bool same = actual == a[2].value;
+                 if (!same && actual.is_number() && a[2].value.is_number())
+                     same = near(actual.get<double>(), a[2].value.get<double>(), 1e-4);
+                 if (same || (actual.is_string() && actual.get<std::string>() == a[2].text)) return true;
+                 return c.fail("expected " + jsonForMessage(a[2].value) + ", got " + jsonForMessage(actual));
+             }
+             return c.fail("object " + inQuotes(a[0].text) + " has no " + cls + " with a field " +
+                           inQuotes(fieldName));
+         }},
         {"expect-active",
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectActive(c, a, true); }},
@@ -199,6 +226,36 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + inQuotes(a[0].text) + ", got " +
                            inQuotes(c.engine.scenes().activeName()) + " (build index " +
                            std::to_string(c.engine.scenes().activeIndex()) + ")");
+         }},
+        {"expect-component",
+         {{"PATH"}, {"CLASS"}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             Object* o = c.find(a[0].text);
+             if (!o) return false;
+             std::string has;
+             for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                 const auto* cls = o->component(i)->componentClass();
+                 if (!cls) continue;
+                 if (cls->name == a[1].text) return true;
+                 has += (has.empty() ? "" : ", ") + cls->name;
+             }
+             return c.fail("object " + inQuotes(a[0].text) + " has no " + a[1].text +
+                           (has.empty() ? "" : " (it has " + has + ")"));
+         }},
+        {"expect-opened-url",
+         {{"URL"}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             const auto& urls = c.engine.app().openedUrls();
+             if (urls.empty()) return c.fail("expected " + inQuotes(a[0].text) + ", no link was opened");
+             if (urls.back() == a[0].text) return true;
+             return c.fail("expected " + inQuotes(a[0].text) + ", the last link opened was " + inQuotes(urls.back()));
+         }},
+        {"expect-urls-opened",
+         {{"N", P::Whole}},
+         [](ScriptContext& c, const ScriptArgs& a) {
+             const auto n = c.engine.app().openedUrls().size();
+             if (n == static_cast<std::size_t>(a[0].whole) && a[0].whole >= 0) return true;
+             return c.fail("expected " + a[0].text + " links opened, got " + std::to_string(n));
          }},
         {"expect-log",
          {{"TEXT"}},

@@ -21,6 +21,7 @@ void registerKitClasses() {
     r.add<MinimapRoute>("MinimapRoute");
     r.add<VehicleController>("VehicleController");
     r.add<PedalControl>("PedalControl");
+    r.add<DriveButtons>("DriveButtons");
     r.add<ChaseCamera>("ChaseCamera");
     r.add<Joystick>("Joystick");
     r.add<CharacterController>("CharacterController");

@@ -1,6 +1,7 @@
 #include "platform/kits/pedal_control.h"
 
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicle_input.h"
 
 namespace furrow {
 
@@ -29,6 +30,10 @@ void PedalControl::onEnable() {
 void PedalControl::onDisable() {
     held_ = false;
     if (VehicleKit* kit = engine().service<VehicleKit>()) kit->removeControl(*this);
+}
+
+void DriveButtons::onEnable() {
+    if (Object* h = handbrake.get()) h->setActive(VehicleInputSettings::of(engine()).handbrakeButton);
 }
 
 }  // namespace furrow

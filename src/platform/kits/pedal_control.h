@@ -49,4 +49,15 @@ private:
     bool held_ = false;
 };
 
+// The set of on-screen driving buttons: when it is shown, its handbrake button is
+// shown only if the run's input settings ask for it (VehicleInputSettings::handbrakeButton).
+class DriveButtons : public Component {
+public:
+    Ref<Object> handbrake;
+
+    void onEnable() override;
+
+    static void describe(ClassBuilder<DriveButtons>& c) { c.field("handbrake", &DriveButtons::handbrake); }
+};
+
 }  // namespace furrow

@@ -27,6 +27,31 @@ Vec3 Rope::endPoint() const {
     return last.position() + last.rotation() * Vec3{0, linkLength_ * 0.5f, 0};
 }
 
+Vec3 Rope::endAnchorPoint() const {
+    if (RigidBody* b = endBody.get()) return b->object().position() + b->object().rotation() * endAnchor;
+    return endPoint();
+}
+
+void Rope::fixedUpdate() {
+    RigidBody* a = startOf();
+    RigidBody* b = endBody.get();
+    if (!inextensible || !a || !b || links_.empty()) return;
+    Vec3 gap = endAnchorPoint() - startPoint();
+    float span = gap.length(), limit = length();
+    if (span <= limit || span < 1e-4f) return;
+    float invA = a->isKinematic ? 0.f : 1.f / std::max(a->mass, 1e-4f);
+    float invB = b->isKinematic ? 0.f : 1.f / std::max(b->mass, 1e-4f);
+    if (invA + invB <= 0) return;
+    Vec3 along = gap / span;
+    // Stop the ends moving apart and take back a fifth of the stretch each step.
+    float apart = dot(b->velocity() - a->velocity(), along);
+    float wanted = -0.2f * (span - limit) / time().fixedDelta();
+    if (apart <= wanted) return;
+    float impulse = (apart - wanted) / (invA + invB);
+    a->addForce(along * (impulse * invA), ForceMode::VelocityChange);
+    b->addForce(along * (-impulse * invB), ForceMode::VelocityChange);
+}
+
 std::vector<Vec3> Rope::linkPositions() const {
     std::vector<Vec3> out;
     for (auto& l : links_)

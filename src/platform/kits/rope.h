@@ -30,6 +30,9 @@ public:
     float linkMass = 0.2f;
     float slack = 1.05f;   // the rope is this much longer than the gap between its anchors when laid
     float freeLength = 3;  // the length when the end hangs free
+    // A chain under load does not stretch: the two tied bodies are held within the
+    // rope's length by an impulse along it each step, on top of the links' joints.
+    bool inextensible = false;
     Color color{0.55f, 0.45f, 0.3f, 1};
 
     // Ties the end to another body (nullptr: lets it hang free) and lays the links afresh
@@ -44,11 +47,16 @@ public:
     Vec3 startPoint() const;
     // Where the last link ends.
     Vec3 endPoint() const;
+    // Where the rope is tied on its end body (endPoint() when the end hangs free).
+    Vec3 endAnchorPoint() const;
+    // The length of the laid links, end to end.
+    float length() const { return linkLength_ * static_cast<float>(links_.size()); }
     float linkLength() const { return linkLength_; }
 
     void start() override;
     void onEnable() override;
     void onDisable() override;
+    void fixedUpdate() override;
 
     static void describe(ClassBuilder<Rope>& c) {
         c.field("startBody", &Rope::startBody)
@@ -60,6 +68,7 @@ public:
             .field("linkMass", &Rope::linkMass)
             .field("slack", &Rope::slack)
             .field("freeLength", &Rope::freeLength)
+            .field("inextensible", &Rope::inextensible)
             .field("color", &Rope::color)
             .method("attachEnd", &Rope::attachEndTo);
     }

@@ -104,13 +104,18 @@ void VehicleController::rebuild() {
     rec_->rebuild = true;
 }
 
+void VehicleController::setCenterOfMass(Object* marker) {
+    centerOfMass = marker;
+    RigidBody* b = body();
+    if (!b || !marker) return;
+    const Object& o = object();
+    b->centerOfMass = o.rotation().inverse() * (marker->position() - o.position());
+}
+
 void VehicleController::awake() {
     RigidBody* b = body();
     if (!b) log().error(describeForLog() + ": no RigidBody on the vehicle's object; it cannot drive");
-    if (b && centerOfMass) {
-        const Object& o = object();
-        b->centerOfMass = o.rotation().inverse() * (centerOfMass->position() - o.position());
-    }
+    if (b && centerOfMass) setCenterOfMass(centerOfMass.get());
     if (wheels.empty()) log().error(describeForLog() + ": the vehicle has no wheels");
     rec_ = physicsOf(engine()).world().addVehicle(*this, layoutOf(*this));
 }

@@ -91,6 +91,8 @@ public:
     void makeActive();
     // Wheels and suspension are read when the vehicle is built; call after changing them.
     void rebuild();
+    // Moves the chassis' centre of mass to a marker (a child of the vehicle) from the next step.
+    void setCenterOfMass(Object* marker);
 
     void awake() override;
     void onEnable() override;

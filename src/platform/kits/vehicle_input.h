@@ -12,6 +12,8 @@ enum class MobileInputKind { TouchButtons, Joystick, Tilt };
 struct VehicleInputSettings {
     ControllerKind controller = ControllerKind::Mobile;
     MobileInputKind mobileInput = MobileInputKind::TouchButtons;
+    // Whether the on-screen handbrake is shown with the other driving buttons.
+    bool handbrakeButton = false;
 
     static VehicleInputSettings& of(Engine& engine) {
         return engine.instances().state<VehicleInputSettings>();

@@ -13,6 +13,11 @@
 
 namespace furrow::physics_detail {
 
+// Bullet's damping keeps (1 - d)^dt of the speed per step; drag is a decay rate per second.
+float dampingFor(float drag) {
+    return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f);
+}
+
 namespace {
 
 Vec3 absScale(const Object& o) {
@@ -20,9 +25,8 @@ Vec3 absScale(const Object& o) {
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
-// Bullet's damping keeps (1 - d)^dt of the speed per step; drag is a decay rate per second.
-float dampingFor(float drag) {
-    return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f);
+float linearDampingFor(const BodyRec& b) {
+    return b.neverSleeps ? 0.f : dampingFor(b.drag);
 }
 
 RigidBody* registeredBodyAbove(const Collider& c) {
@@ -400,7 +404,7 @@ void World::addToWorld(BodyRec& b) {
 
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
-    body.setDamping(dampingFor(b.drag), dampingFor(b.angularDrag));
+    body.setDamping(linearDampingFor(b), dampingFor(b.angularDrag));
     b.fx = rb.freezeRotationX;
     b.fy = rb.freezeRotationY;
     b.fz = rb.freezeRotationZ;
@@ -441,7 +445,7 @@ void World::syncSettings(BodyRec& b) {
     if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
         b.drag = rb.drag;
         b.angularDrag = rb.angularDrag;
-        b.body->setDamping(dampingFor(b.drag), dampingFor(b.angularDrag));
+        b.body->setDamping(linearDampingFor(b), dampingFor(b.angularDrag));
         b.body->activate(true);
     }
     if (rb.freezeRotationX != b.fx || rb.freezeRotationY != b.fy || rb.freezeRotationZ != b.fz) {
@@ -552,6 +556,15 @@ void World::writeBack() {
 void World::step() {
     ensureBuilt();
     syncBefore();
+    // A vehicle's drag slows it along the ground, as Bullet's damping would, but leaves its
+    // suspension to carry it up and down.
+    for (auto& bp : bodies_) {
+        BodyRec& b = *bp;
+        if (!b.neverSleeps || !b.inWorld || b.kinematic || b.drag <= 0) continue;
+        btVector3 v = b.body->getLinearVelocity();
+        btScalar keep = std::exp(-b.drag * static_cast<btScalar>(Time::kFixedStep));
+        b.body->setLinearVelocity(btVector3(v.x() * keep, v.y(), v.z() * keep));
+    }
     dynamics_->stepSimulation(static_cast<btScalar>(Time::kFixedStep), 0);
     ++steps_;
     writeBack();

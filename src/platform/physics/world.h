@@ -85,9 +85,14 @@ struct BodyRec {
     Quat writtenRot;
     bool written = false;
     bool noColliderLogged = false;
-    // Vehicles never sleep.
+    // Vehicle chassis: they never sleep, and their drag acts on the horizontal speed only
+    // (the world applies it), since Bullet's damping of the vertical speed at high drag
+    // outweighs the raycast suspension and sinks the vehicle into the ground.
     bool neverSleeps = false;
 };
+
+// The Bullet damping for a drag (a decay rate per second).
+float dampingFor(float drag);
 
 enum class JointKind { Fixed, Point };
 

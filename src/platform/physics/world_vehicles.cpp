@@ -59,7 +59,11 @@ void World::dropVehicle(VehicleRec& v) {
     v.inWorld = false;
     v.vehicle.reset();
     v.raycaster.reset();
-    if (v.chassis) v.chassis->neverSleeps = false;
+    if (v.chassis) {
+        v.chassis->neverSleeps = false;
+        if (v.chassis->body)
+            v.chassis->body->setDamping(dampingFor(v.chassis->drag), v.chassis->body->getAngularDamping());
+    }
     v.chassis = nullptr;
 }
 
@@ -99,6 +103,7 @@ void World::buildVehicle(VehicleRec& v) {
     BodyRec& c = *v.chassis;
     c.neverSleeps = true;
     c.body->forceActivationState(DISABLE_DEACTIVATION);
+    c.body->setDamping(0, c.body->getAngularDamping());
     const VehicleLayout& s = v.layout;
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = s.stiffness;

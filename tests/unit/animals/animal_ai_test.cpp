@@ -177,6 +177,26 @@ TEST_F(AnimalTest, TheBullsAttackCycle) {
     EXPECT_TRUE(bull.is_Alert);
 }
 
+// The charge is run at the chase speed, though its target (the tractor) is handed to the
+// agent again every frame.
+TEST_F(AnimalTest, TheBullChargesAtItsChaseSpeed) {
+    field();
+    Object& t = tractor({12, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {0, 0, 0}, &t);
+    bull.player_chase_speed = 5;
+    double reached = -1;
+    float fastest = 0;
+    for (int i = 0; i < 5 * 60 && reached < 0; ++i) {
+        engine().runFrames(1);
+        fastest = std::max(fastest, bull.ref_agent->velocity().length());
+        if (bull.ref_enemyStatus == S::attacking) reached = engine().time().gameTime();
+    }
+    EXPECT_GT(fastest, 4.5f);
+    // 9.5 m to within reach at 5 m/s, with a little to speed up.
+    ASSERT_GT(reached, 0) << "never came within reach";
+    EXPECT_LT(reached, 2.6);
+}
+
 TEST_F(AnimalTest, AnIdleBullThatTurnsAggressiveNeitherChasesNorRoams) {
     field();
     Object& t = tractor({10, 0, 0});
@@ -339,8 +359,8 @@ TEST_F(AnimalTest, AHazardWearsDownTheAnimalsInsideItUntilTheyDie) {
     EXPECT_FLOAT_EQ(outside.health, 50);
 }
 
-// The farm's own animals: each has its clips, its cries and a close-up camera,
-// watches the tractor in play and sets off across the fields.
+// The farm's own animals in the first level: each has its clips, its cries and a close-up
+// camera, watches the tractor in play and sets off across the fields.
 TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
     registerGameClasses();
     namespace fs = std::filesystem;
@@ -365,8 +385,10 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
         for (std::size_t i = 0; i < herd->childCount(); ++i) {
             Object* o = herd->child(i);
             SCOPED_TRACE(o->name());
+            // The herd also holds the brambles and the hen coop; and the level played (mode 1's
+            // first) switches off the members it does not show, which never start.
             auto* ai = o->getComponent<Animal_AI>();
-            ASSERT_NE(ai, nullptr);
+            if (!ai || !o->activeSelf()) continue;
             ASSERT_NE(ai->ref_anim, nullptr);
             for (const char* clip : {"walk", "run", "attack", "hit", "death"}) EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
             EXPECT_TRUE(ai->ref_death_Sound);
@@ -383,6 +405,7 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
         }
         EXPECT_TRUE(bull);
         EXPECT_TRUE(timid);
+        EXPECT_GE(starts.size(), 4u);
         engine.run(3.0);
         for (auto& [o, at] : starts) {
             ASSERT_TRUE(o.alive());

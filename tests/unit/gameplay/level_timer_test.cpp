@@ -111,6 +111,24 @@ TEST_F(LevelTimerTest, TheSpinnerFillsInTheSameNumberOfFramesWhateverTheTimeScal
     }
 }
 
+TEST_F(LevelTimerTest, TheSpinnerWaitsWhileTheGameIsFrozenForTheReviveVideo) {
+    timeOut();
+    timer->StartReviveTimer();
+    engine().runFrames(100);
+    float before = spinner->fillAmount();
+    EXPECT_NEAR(before, 0.3f, 0.01f);
+    // An advert loading or on screen freezes the game: the offer must not run out under it.
+    engine().time().setTimeScale(0);
+    engine().runFrames(600);
+    EXPECT_FLOAT_EQ(spinner->fillAmount(), before);
+    EXPECT_FALSE(gpm->GameOver);
+    EXPECT_TRUE(revivePanel->activeSelf());
+    // Without the video (its failure popup gives the time back) the offer runs out as before.
+    engine().time().setTimeScale(1);
+    engine().runFrames(240);
+    EXPECT_TRUE(gpm->GameOver);
+}
+
 TEST_F(LevelTimerTest, ARevivePaysTheBonusOnTopOfTheTimeLeft) {
     timeOut();
     timer->StartReviveTimer();

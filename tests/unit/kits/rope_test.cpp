@@ -118,5 +118,52 @@ TEST_F(RopeTest, ARopeSwitchedOffTakesItsLinksAway) {
     EXPECT_EQ(physics().counts().dynamicBodies, bodies);
 }
 
+// Two heavy bodies floating free (no ground to grip) pulled apart by uneven pulls, with a
+// light chain between them: how far apart its two anchors end up, against its length.
+struct Stretch {
+    float span, length;
+};
+class ChainPullTest : public PhysicsTest {
+protected:
+    Stretch pullApart(bool inextensible, float pull) {
+        RigidBody *a = nullptr, *b = nullptr;
+        boxBody("Sledge A", {-3, 0.5f, 5}, {1, 1, 1}, 2000, &a);
+        boxBody("Sledge B", {3, 0.5f, 5}, {1, 1, 1}, 2000, &b);
+        a->useGravity = b->useGravity = false;
+        Object& holder = engine.createObject("Chain");
+        Rope& chain = holder.addComponent<Rope>();
+        chain.startBody = a;
+        chain.startAnchor = {0.5f, 0, 0};
+        chain.endBody = b;
+        chain.endAnchor = {-0.5f, 0, 0};
+        chain.linkCount = 10;
+        chain.linkMass = 5;
+        chain.slack = 1.02f;
+        chain.inextensible = inextensible;
+        steps(10);
+        for (int i = 0; i < 150; ++i) {
+            a->addForce({-pull, 0, 0});
+            b->addForce({pull * 0.6f, 0, 0});  // the stronger side wins, so the chain carries the difference
+            steps(1);
+        }
+        // The weaker sledge was dragged the stronger one's way.
+        dragged = b->object().position().x - 3;
+        return {distance(chain.endAnchorPoint(), chain.startPoint()), chain.length()};
+    }
+    float dragged = 0;
+};
+
+TEST_F(ChainPullTest, AnInextensibleChainHoldsTwoTonnesApartAndCarriesThePull) {
+    Stretch held = pullApart(true, 20000);
+    EXPECT_LT(held.span, held.length * 1.03f);
+    EXPECT_GT(held.span, held.length * 0.9f) << "the chain is taut under the pull";
+    EXPECT_LT(dragged, -1.f);
+}
+
+TEST_F(ChainPullTest, TheLinksAloneGiveWayUnderATractorsPull) {
+    Stretch loose = pullApart(false, 20000);
+    EXPECT_GT(loose.span, loose.length * 1.2f);
+}
+
 }  // namespace
 }  // namespace furrow::physicstest

@@ -197,6 +197,22 @@ TEST_F(VehicleTest, DisabledWhileDrivingItCoastsAndStopsUnderDrag) {
     EXPECT_GT(moved, most * 0.8);
 }
 
+TEST_F(VehicleTest, HeavyDragHoldsItBackButLeavesItOnItsWheels) {
+    useInput(engine, ControllerKind::Keyboard);
+    Tractor t = settled();
+    const float restY = t.object->position().y;
+    t.body->drag = 20;
+    t.controller->permanentThrottle = true;
+    run(3);
+    // Along the ground the drag holds it to a crawl; up and down, the suspension still carries it.
+    EXPECT_NEAR(t.object->position().y, restY, 0.02f);
+    EXPECT_LT(std::fabs(t.controller->speed()), 1.f);
+    t.body->drag = 0.01f;
+    run(1);
+    EXPECT_GT(t.controller->speed(), 2.f);
+    EXPECT_NEAR(t.object->position().y, restY, 0.05f);
+}
+
 TEST_F(VehicleTest, AParkedKinematicTractorHoldsAndDrivesAgainWhenReleased) {
     useInput(engine, ControllerKind::Keyboard);
     Tractor t = settled();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/runner/script.h"
+#include "platform/app/app.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -186,7 +187,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "test.fws:1: wait-until-text Canvas/Label \"done\" 0.1\n    expected \"done\" within 0.1 "
                  "real s, got \"ready\""},
         FailCase{"wait-until-text Canvas/Open \"done\" 0.1",
-                 "no Text or InputField at path \"Canvas/Open\""}));
+                 "no Text or InputField at path \"Canvas/Open\""},
+        // Components, links and advert requests.
+        FailCase{"expect-component Counter ScriptTestGhost",
+                 "object \"Counter\" has no ScriptTestGhost (it has ScriptTestCounter)"},
+        FailCase{"expect-opened-url https://furrow.example.org/games",
+                 "expected \"https://furrow.example.org/games\", no link was opened"},
+        FailCase{"expect-urls-opened 1", "expected 1 links opened, got 0"},
+        FailCase{"expect-ad-requests 1", "expected 1 requests, got 0"},
+        FailCase{"expect-ad-requests 0 video",
+                 "FORMAT: expected banner, interstitial, rewarded, rewarded-interstitial or app-open, got "
+                 "\"video\""}));
+
+TEST_F(ScriptTest, ChecksComponentsOpenedLinksAndAdvertRequests) {
+    ScriptResult r = run("expect-component Counter ScriptTestCounter\nexpect-urls-opened 0\nexpect-ad-requests 0\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    engine_->app().openUrl("https://furrow.example.org/games");
+    engine_->app().openUrl("");
+    r = run("expect-opened-url \"\"\nexpect-urls-opened 2\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    r = run("expect-opened-url https://furrow.example.org/games\n");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("the last link opened was \"\""), std::string::npos) << r.message;
+    // A test banner's load is one banner request; clearing forgets it.
+    r = run("ad-banner Bottom 320x50\nexpect-ad-requests 1\nexpect-ad-requests 1 banner\n"
+            "expect-ad-requests 0 interstitial\nclear-ad-requests\nexpect-ad-requests 0\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    r = run("ad-banner Top 320x50\nexpect-ad-requests 2 banner\n");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("expected 2 banner requests, got 1: banner"), std::string::npos) << r.message;
+}
 
 TEST_F(ScriptTest, CallsAnOperationWithItsArgument) {
     ScriptResult r = run("call Counter ScriptTestCounter.add 5\ncall Counter ScriptTestCounter.add -2\n");

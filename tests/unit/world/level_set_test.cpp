@@ -1,4 +1,5 @@
-// The crop and transport levels of modes 1-3 as the gameplay scene holds them: every level
+// The crop and transport levels of modes 1-3 and the open world's levels of mode 4 as the
+// gameplay scene holds them: every level
 // can be finished, every leg of it has a route on the farm's navigation mesh, the player is
 // told what to do at the start, and the wallet has a reward for every level of a mode.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/timer_script.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
@@ -17,6 +20,8 @@
 #include "platform/scene/scenes.h"
 #include "world/level_end_trigger.h"
 #include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
+#include "world/open_world_start.h"
 #include "world/tool_pick_and_drop.h"
 
 namespace furrow {
@@ -71,6 +76,7 @@ TEST_F(LevelSetTest, EveryLevelEndsAtItsLastTaskAndNoSooner) {
         for (std::size_t i = 0; i < group->childCount(); ++i) {
             Object* level = group->child(i);
             SCOPED_TRACE(level->path());
+            if (level->getComponent<LevelMeta_TugOfWar>()) continue;  // no tasks: two tractors and a chain
             LevelMeta* meta = level->getComponent<LevelMeta>();
             ASSERT_NE(meta, nullptr);
             const std::size_t n = meta->levelTaskTriggers.size();
@@ -101,6 +107,7 @@ TEST_F(LevelSetTest, EveryLegOfEveryLevelHasARouteOnTheFarm) {
         Object* group = manager_->allModesLevelsParent[mode].get();
         for (std::size_t i = 0; i < group->childCount(); ++i) {
             Object* level = group->child(i);
+            if (level->getComponent<LevelMeta_TugOfWar>()) continue;  // played where it stands
             LevelMeta* meta = level->getComponent<LevelMeta>();
             ASSERT_NE(meta, nullptr);
             Object* from = meta->controlType == ControlType::TP_Control ? meta->tpPos.get() : meta->truckPos.get();
@@ -117,6 +124,55 @@ TEST_F(LevelSetTest, EveryLegOfEveryLevelHasARouteOnTheFarm) {
     }
 }
 
+// Mode 4: the open world's controller lists every level of its group, in order (the group
+// GamePlayManager keeps as authored in mode 4), and each is won by driving from its start to
+// its goal.
+TEST_F(LevelSetTest, EveryOpenWorldLevelHasAnObjectiveAClockAGoalAndARouteToIt) {
+    GameplayScript_Handler* open = engine_->findFirst<GameplayScript_Handler>(true);
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(open->Levels.empty());
+    ASSERT_TRUE(open->Levels[0].alive());
+    Object* group = open->Levels[0]->parent();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(open->Levels.size(), group->childCount());
+    Navigation& nav = navigationOf(*engine_);
+    int timed = 0, cutScenes = 0;
+    for (std::size_t i = 0; i < group->childCount(); ++i) {
+        Object* level = group->child(i);
+        SCOPED_TRACE(level->path());
+        EXPECT_EQ(open->Levels[i].get(), level);
+        EXPECT_FALSE(level->activeSelf());
+        LevelModel_Handler* model = level->getComponent<LevelModel_Handler>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_FALSE(model->primaryObjective.empty());
+        TimerScript* timer = model->timerScript.get();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_NE(&timer->object(), level) << "an untimed level switches its clock's object off";
+        if (model->isTimeOn) {
+            ++timed;
+            EXPECT_GT(model->timeAloted, 30.f);
+        }
+        if (model->containsCutScene) {
+            ++cutScenes;
+            EXPECT_GT(model->cutSceneDuration, 0.f);
+            ASSERT_TRUE(model->cutSceneCamera.alive());
+            EXPECT_FALSE(model->cutSceneCamera->activeSelf());
+        }
+        OpenWorldStart* start = level->getComponent<OpenWorldStart>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->tractorStart.alive());
+        Object* goal = start->routeTarget.get();
+        ASSERT_NE(goal, nullptr);
+        EXPECT_TRUE(goal->activeSelf()) << "nothing in the open world switches a zone on";
+        EXPECT_TRUE(endsLevel(goal));
+        NavPath path = nav.findPath(start->tractorStart->position(), goal->position());
+        EXPECT_EQ(path.status, NavPathStatus::Complete) << "no route to " << goal->path();
+    }
+    EXPECT_GE(group->childCount(), 6u);
+    EXPECT_GE(timed, 2);
+    EXPECT_GE(cutScenes, 2);
+}
+
 TEST_F(LevelSetTest, TheWalletPaysForEveryLevelOfEveryMode) {
     StoreScriptHandler* wallet = engine_->findFirst<StoreScriptHandler>(true);
     ASSERT_NE(wallet, nullptr);
@@ -124,6 +180,9 @@ TEST_F(LevelSetTest, TheWalletPaysForEveryLevelOfEveryMode) {
         Object* group = manager_->allModesLevelsParent[mode].get();
         EXPECT_LE(group->childCount(), wallet->rewardPerLevels.size()) << group->path();
     }
+    GameplayScript_Handler* open = engine_->findFirst<GameplayScript_Handler>(true);
+    ASSERT_NE(open, nullptr);
+    EXPECT_LE(open->Levels.size(), wallet->rewardPerLevels.size());
     // The harder levels later in a mode pay more.
     for (std::size_t i = 1; i < wallet->rewardPerLevels.size(); ++i)
         EXPECT_GT(wallet->rewardPerLevels[i], wallet->rewardPerLevels[i - 1]) << "level " << i;

@@ -20,6 +20,7 @@
 #include "platform/kits/orbit_camera.h"
 #include "platform/kits/pedal_control.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/kits/vehicle_input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -212,6 +213,8 @@ TEST_F(TractorDriveTest, OnANotchedPhoneEveryControlIsThumbSizedInsideTheSafeAre
     App& app = engine_->app();
     app.setScreen(2400, 1080);
     app.setSafeArea({132, 0, 2268, 1080});  // a camera notch on the left
+    // Every driving button, the handbrake too, as mode 2 shows them.
+    VehicleInputSettings::of(*engine_).handbrakeButton = true;
     for (bool driving : {false, true}) {
         SCOPED_TRACE(driving ? "tractor" : "farmer");
         if (driving) {

@@ -2,6 +2,7 @@
 // the fade, when it reports the level won, and what it hands on.
 #include <gtest/gtest.h>
 
+#include "gameplay/gameplay_script_handler.h"
 #include "level_rig.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/colliders.h"
@@ -189,6 +190,29 @@ TEST_F(ZonesTest, TheFarmerInTheRideZoneShowsTheRideButtonExceptInTheOpenMode) {
         zone.onTriggerExit(farmerBody);
         EXPECT_EQ(rideButton->activeSelf(), mode == ModeType::Mode_4);
     }
+}
+
+TEST_F(ZonesTest, InTheOpenModeTheToolZoneHidesTheOpenWorldsButtonsAndStillReportsTheWin) {
+    buildLevel();
+    armTimer();
+    drive();
+    gc().Mode = ModeType::Mode_4;
+    gc().ref_mapPathCreator = nullptr;  // no route guidance in the scene
+    Object& controller = make("OpenWorld", nullptr, false);
+    GameplayScript_Handler& open = controller.addComponent<GameplayScript_Handler>();
+    Object& openPause = make("OpenPause");
+    open.gpButtons.push_back(&openPause);
+    controller.setActive(true);
+    openPause.setActive(true);
+    pauseButton->setActive(true);
+    ToolPickAndDrop& zone = toolZone(ToolType::None, true, false);
+    engine().runFrames(1);
+    zone.onTriggerEnter(tagged("Tractor"));
+    runTo(1.1);
+    EXPECT_FALSE(openPause.activeSelf());
+    EXPECT_TRUE(pauseButton->activeSelf());  // GamePlayManager's own buttons are not this zone's to hide
+    runTo(3.75);
+    EXPECT_TRUE(completionReported());
 }
 
 struct LevelEndCase {

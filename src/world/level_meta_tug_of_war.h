@@ -1,0 +1,72 @@
+#pragma once
+// The script of a tug-of-war level: the player's tractor and an opponent are
+// chained back to back. It arranges the world, places both vehicles, ties the
+// chain, holds both back until the player presses GAS, then lets them pull.
+// The line zones (LevelEnd_TugOfWar) decide the match.
+
+#include <string>
+#include <vector>
+
+#include "gameplay/timer_script.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/scene/class_registry.h"
+
+namespace furrow {
+
+class FixedJoint;
+class RigidBody;
+class Rope;
+class VehicleController;
+
+class LevelMeta_TugOfWar : public Component {
+public:
+    Ref<Object> playerTractorPos;
+    Ref<FixedJoint> playerJoint;  // the hook at the chain's end, fastened to the player's tractor
+    float playerTorque = 3000;
+    Ref<Object> opponentTractor;  // its own VehicleController; colliders tagged "Enemy"
+    Ref<Object> opponentPos;
+    float opponwntTorque = 2000;
+    Ref<Rope> connectingChain;
+    bool rotateEnv = false;
+    Vec3 envPos;
+    Quat envRot;
+    std::vector<Ref<Object>> envItemsToDisable;
+    bool isTimeOn = false;
+    float timeAlotedPerLevel = 60;
+    Ref<TimerScript> timerScript;
+    // The line shown in the top bar once the vehicles are armed.
+    std::string instruction;
+    bool gamestarted = false;
+    Ref<Object> currentTractor;
+
+    void SetKinematic();
+    void SetNonKinematic();
+    void IncreaseDrag();
+    void AfterGameStart();
+
+    // The vehicles are set up and the controls shown: from now GAS starts the pull.
+    // Before that a press is ignored, so that it cannot leave both held back for good.
+    bool armed() const { return armed_; }
+
+    RigidBody* playerBody() const;
+    RigidBody* opponentBody() const;
+    VehicleController* playerVehicle() const;
+    VehicleController* opponentVehicle() const;
+
+    void start() override;
+
+    static void describe(ClassBuilder<LevelMeta_TugOfWar>& c);
+
+private:
+    Task LoadLevelMeta();
+    void arrangeEnvironment();
+
+    bool armed_ = false;
+};
+
+// The game's side of the pedal kit: a press of the on-screen "Gas" in Mode_2 starts
+// the pull of the registry's tug-of-war level, once. Installed by the gameplay controller.
+void tugOfWarPedalPressed(const std::string& controlName);
+
+}  // namespace furrow

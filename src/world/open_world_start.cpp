@@ -1,0 +1,30 @@
+#include "world/open_world_start.h"
+
+#include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/core/object.h"
+#include "platform/kits/minimap_route.h"
+#include "world/player_manager.h"
+#include "world/tools_handler.h"
+
+namespace furrow {
+
+void OpenWorldStart::start() {
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    PlayerManager& pm = require(gc.ref_PlayerManager.get(), "the player manager");
+    if (Object* farmer = pm.tpCharacter.get()) farmer->setActive(false);
+    pm.InitilizeTractor(tractorStart.get());
+    if (ToolsHandler* tools = pm.tools()) {
+        tools->DisableAllTools();
+        if (toolType != ToolType::None) {
+            gc.setToolFrom(toolType);
+            tools->EnableTractorTool(gc.toolNum);
+        }
+    }
+    GamePlayManager* gpm = GamePlayManager::Ins();
+    Object* routes = gpm ? gpm->_minimapRoutes.get() : nullptr;
+    MinimapRoute* route = routes ? routes->getComponent<MinimapRoute>() : nullptr;
+    if (route && routeTarget) route->setDestination(routeTarget->position());
+}
+
+}  // namespace furrow

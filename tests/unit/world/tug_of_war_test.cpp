@@ -1,0 +1,364 @@
+// The tug-of-war levels of mode 2 as the gameplay scene holds them, played on the
+// virtual clock with the on-screen pedals: the pull is decided on the physics bodies
+// through the chain, GAS starts it once and only in mode 2, and the line zones report
+// the result after their fades.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gameplay/game_classes.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/kits/chase_camera.h"
+#include "platform/kits/pedal_control.h"
+#include "platform/kits/rope.h"
+#include "platform/kits/vehicle_controller.h"
+#include "platform/physics/fixed_joint.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
+#include "platform/ui/text.h"
+#include "world/level_end_tug_of_war.h"
+#include "world/level_meta_tug_of_war.h"
+#include "world/player_manager.h"
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstTugLevel = 8;  // mode 2's levels 9 to 12
+constexpr int kTugLevels = 4;
+
+class TugOfWarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        data_ = fs::temp_directory_path() / ("furrow-tug-" + std::to_string(::getpid()));
+        fs::remove_all(data_);
+        EngineConfig config;
+        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data_;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(config);
+        ASSERT_TRUE(engine_->scenes().readBuildList());
+    }
+    void TearDown() override {
+        engine_.reset();
+        fs::remove_all(data_);
+    }
+
+    // Loads the gameplay scene on mode 2's level with that index, as the level selection would.
+    LevelMeta_TugOfWar& load(int levelIndex, ModeType mode = ModeType::Mode_2, int tractor = 0) {
+        Store& store = engine_->store();
+        store.setInt("currentSelectedPlayer", tractor);
+        store.setInt("CurrentMode", 2);
+        store.setInt("SelectedLevel", levelIndex);
+        store.setInt("TotalLevelsUnlockedMode2", levelIndex);
+        Game_Controller& gc = *Game_Controller::Instance();
+        gc.Mode = ModeType::Mode_2;
+        gc.totalUnlockedLevelsPref = "TotalLevelsUnlockedMode2";
+        const SceneEntry* gameplay = engine_->scenes().byName("Gameplay");
+        EXPECT_TRUE(engine_->scenes().loadNow(*gameplay));
+        engine_->runFrames(1);
+        gc.Mode = mode;  // the mode a later press sees
+        LevelMeta_TugOfWar* level = gc.ref_LevelMeta_TugOfWar.get();
+        EXPECT_NE(level, nullptr);
+        return *level;
+    }
+
+    PedalControl& pedal(const char* name) {
+        Object* o = engine_->find(std::string("Canvas/TractorControls/") + name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->getComponent<PedalControl>();
+    }
+
+    // Runs until the set-up is done and the vehicles wait for GAS.
+    void untilArmed(LevelMeta_TugOfWar& level) {
+        for (int i = 0; i < 300 && !level.armed(); ++i) engine_->runFrames(1);
+        ASSERT_TRUE(level.armed());
+        engine_->run(0.8);  // held back and the player's torque given
+    }
+
+    LevelEnd_TugOfWar* decidedLine() {
+        for (LevelEnd_TugOfWar* line : engine_->findAll<LevelEnd_TugOfWar>())
+            if (line->gameWin || line->gameLost) return line;
+        return nullptr;
+    }
+
+    // Runs until a line is crossed (at most `seconds`); the game time it happened.
+    double untilDecided(double seconds) {
+        for (double t = 0; t < seconds && !decidedLine(); t += 1.0 / 60) engine_->runFrames(1);
+        return engine_->time().gameTime();
+    }
+
+    bool pauseShown() { return engine_->find("Canvas/Controls/PauseButton")->activeSelf(); }
+
+    fs::path data_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// How far apart the two hitches the chain is tied to stand.
+float chainSpan(const Rope& chain) {
+    return (chain.endAnchorPoint() - chain.startPoint()).length();
+}
+
+TEST_F(TugOfWarTest, HoldingGasWinsEveryMatchThroughTheChainAndLettingGoLosesIt) {
+    for (int i = 0; i < kTugLevels; ++i) {
+        for (bool hold : {true, false}) {
+            SCOPED_TRACE("level " + std::to_string(kFirstTugLevel + i + 1) +
+                         (hold ? ", holding GAS" : ", one tap"));
+            LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
+            untilArmed(level);
+            RigidBody& player = *level.playerBody();
+            RigidBody& rival = *level.opponentBody();
+            const Rope& chain = *level.connectingChain;
+            ASSERT_GT(chain.links(), 0u);
+            const float laid = chain.length();
+            // Held back: nobody runs off before GAS.
+            const Vec3 playerAt = player.object().position(), rivalAt = rival.object().position();
+            engine_->run(1);
+            EXPECT_LT((player.object().position() - playerAt).length(), 0.3f);
+            EXPECT_FALSE(level.gamestarted);
+
+            PedalControl& gas = pedal("Gas");
+            gas.pointerDown();
+            if (!hold) gas.pointerUp();
+            EXPECT_TRUE(level.gamestarted);
+            EXPECT_FLOAT_EQ(level.opponentVehicle()->engineTorque, level.opponwntTorque);
+            float longest = 0;
+            for (int f = 0; f < 60 * 40 && !decidedLine(); ++f) {
+                engine_->runFrames(1);
+                longest = std::max(longest, chainSpan(chain));
+            }
+            LevelEnd_TugOfWar* line = decidedLine();
+            ASSERT_NE(line, nullptr) << "nobody crossed a line in 40 s";
+            EXPECT_EQ(line->gameWin, hold);
+            EXPECT_EQ(line->gameLost, !hold);
+            // The chain did the pulling: both moved the same way, and it held together.
+            float playerMoved = player.object().position().x - playerAt.x;
+            float rivalMoved = rival.object().position().x - rivalAt.x;
+            if (hold) {
+                EXPECT_LT(playerMoved, -5.f);
+                EXPECT_LT(rivalMoved, -4.f);
+            } else {
+                EXPECT_GT(playerMoved, 4.f);
+                EXPECT_GT(rivalMoved, 5.f);
+            }
+            EXPECT_LT(longest, laid * 1.05f) << "the chain stretched";
+            gas.pointerUp();
+        }
+    }
+}
+
+TEST_F(TugOfWarTest, EveryTractorOfTheStoreWinsTheHardestMatchHeldAndLosesItLetGo) {
+    for (int tractor = 0; tractor < 4; ++tractor) {
+        for (bool hold : {true, false}) {
+            LevelMeta_TugOfWar& level = load(kFirstTugLevel + kTugLevels - 1, ModeType::Mode_2, tractor);
+            SCOPED_TRACE(level.currentTractor->name() + (hold ? ", holding GAS" : ", one tap"));
+            untilArmed(level);
+            PedalControl& gas = pedal("Gas");
+            gas.pointerDown();
+            if (!hold) gas.pointerUp();
+            untilDecided(40);
+            LevelEnd_TugOfWar* line = decidedLine();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->gameWin, hold);
+            gas.pointerUp();
+        }
+    }
+}
+
+TEST_F(TugOfWarTest, TheLinesReportAWinOneSecondAfterTheEntryAndALateWinFive) {
+    for (int index : {kFirstTugLevel, kFirstTugLevel + 1}) {
+        LevelMeta_TugOfWar& level = load(index);
+        untilArmed(level);
+        pedal("Gas").pointerDown();
+        double entered = untilDecided(40);
+        LevelEnd_TugOfWar* line = decidedLine();
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->gameWin);
+        double delay = line->isLateGameOver ? 5 : 1;
+        SCOPED_TRACE(line->isLateGameOver ? "late win" : "win");
+        engine_->run(delay - 0.05 - (engine_->time().gameTime() - entered));
+        EXPECT_TRUE(pauseShown());
+        if (line->isLateGameOver) {
+            EXPECT_TRUE(line->particles->activeSelf());
+            EXPECT_EQ(line->particles->name(), "Confetti");
+        }
+        engine_->run(0.1);
+        EXPECT_FALSE(pauseShown()) << "the level end flow has not started";
+        EXPECT_TRUE(level.playerBody()->isKinematic);
+        EXPECT_TRUE(level.opponentBody()->isKinematic);
+        engine_->run(4);
+        EXPECT_TRUE(engine_->find("Canvas/LevelCompletePanel")->activeSelf() ||
+                    engine_->find("Canvas/RateUsPanel")->activeSelf() ||
+                    engine_->find("Canvas/TryNewModePanel")->activeSelf());
+        EXPECT_FALSE(engine_->find("Canvas/LevelFailedPanel")->activeSelf());
+    }
+}
+
+TEST_F(TugOfWarTest, DraggedOverTheRivalsLineTheLevelFailsTwoSecondsLater) {
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel + 3);
+    untilArmed(level);
+    PedalControl& gas = pedal("Gas");
+    gas.pointerDown();
+    gas.pointerUp();
+    double entered = untilDecided(40);
+    ASSERT_NE(decidedLine(), nullptr);
+    ASSERT_TRUE(decidedLine()->gameLost);
+    engine_->run(1.95 - (engine_->time().gameTime() - entered));
+    EXPECT_TRUE(pauseShown());
+    engine_->run(0.1);
+    EXPECT_FALSE(pauseShown());
+    engine_->run(1);
+    EXPECT_TRUE(engine_->find("Canvas/LevelFailedPanel")->activeSelf());
+    EXPECT_FALSE(engine_->find("Canvas/LevelCompletePanel")->activeSelf());
+}
+
+TEST_F(TugOfWarTest, OnlyTheGasPedalStartsThePullAndOnlyInModeTwo) {
+    struct Case {
+        const char* pedal;
+        ModeType mode;
+        bool starts;
+    } cases[] = {{"Brake", ModeType::Mode_2, false}, {"Left", ModeType::Mode_2, false},
+                 {"Right", ModeType::Mode_2, false}, {"Handbrake", ModeType::Mode_2, false},
+                 {"Gas", ModeType::Mode_1, false},   {"Gas", ModeType::Mode_3, false},
+                 {"Gas", ModeType::Mode_4, false},   {"Gas", ModeType::Mode_2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pedal) + " in mode " + std::to_string(static_cast<int>(c.mode) + 1));
+        LevelMeta_TugOfWar& level = load(kFirstTugLevel, c.mode);
+        untilArmed(level);
+        Object* control = engine_->find(std::string("Canvas/TractorControls/") + c.pedal);
+        ASSERT_NE(control, nullptr);
+        control->setActive(true);  // the handbrake shows only in mode 2
+        const float sceneTorque = level.opponentVehicle()->engineTorque;
+        engine_->time().setTimeScale(0.5f);
+        PedalControl& p = *control->getComponent<PedalControl>();
+        p.pointerDown();
+        EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.f) << "every press sets the time scale back to 1";
+        engine_->run(0.5);
+        p.pointerUp();
+        EXPECT_EQ(level.gamestarted, c.starts);
+        EXPECT_EQ(level.opponentVehicle()->engineTorque, c.starts ? level.opponwntTorque : sceneTorque);
+        EXPECT_FLOAT_EQ(level.playerBody()->drag, c.starts ? 0.01f : 20.f);
+        EXPECT_EQ(level.playerVehicle()->permanentThrottle, !c.starts);
+    }
+}
+
+TEST_F(TugOfWarTest, ASecondPressOfGasChangesNothing) {
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel);
+    untilArmed(level);
+    PedalControl& gas = pedal("Gas");
+    gas.pointerDown();
+    gas.pointerUp();
+    ASSERT_TRUE(level.gamestarted);
+    // Brakes on at a line, say, and the rival's torque changed since: a second press undoes neither.
+    level.IncreaseDrag();
+    level.opponentVehicle()->engineTorque = 1234;
+    gas.pointerDown();
+    gas.pointerUp();
+    EXPECT_FLOAT_EQ(level.playerBody()->drag, 5.f);
+    EXPECT_FLOAT_EQ(level.opponentBody()->drag, 5.f);
+    EXPECT_FLOAT_EQ(level.opponentVehicle()->engineTorque, 1234.f);
+}
+
+TEST_F(TugOfWarTest, GasDuringTheSetUpIsIgnoredAndTheMatchCanStillBeStarted) {
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel);
+    ASSERT_FALSE(level.armed());
+    PedalControl& gas = pedal("Gas");
+    gas.pointerDown();
+    gas.pointerUp();
+    EXPECT_FALSE(level.gamestarted);
+    untilArmed(level);
+    EXPECT_FLOAT_EQ(level.playerBody()->drag, 20.f);
+    gas.pointerDown();
+    EXPECT_TRUE(level.gamestarted);
+    untilDecided(40);
+    ASSERT_NE(decidedLine(), nullptr);
+    EXPECT_TRUE(decidedLine()->gameWin);
+}
+
+TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls) {
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel + 2);
+    untilArmed(level);
+    PlayerManager& pm = *Game_Controller::Instance()->ref_PlayerManager;
+    EXPECT_EQ(level.currentTractor.get(), pm.currentTractor.get());
+    EXPECT_LT((level.currentTractor->position() - level.playerTractorPos->position()).length(), 0.5f);
+    EXPECT_LT((level.opponentTractor->position() - level.opponentPos->position()).length(), 0.5f);
+    EXPECT_TRUE(level.opponentTractor->hasTag("Enemy"));
+    EXPECT_TRUE(level.connectingChain->object().activeSelf());
+    EXPECT_EQ(level.connectingChain->endBody.get(), level.playerBody());
+    EXPECT_EQ(level.playerJoint->connectedBody.get(), level.playerBody());
+    EXPECT_FALSE(pm.tractorCam->object().activeSelf());
+    EXPECT_FALSE(engine_->find("Canvas/LoadingPanel")->activeSelf());
+    EXPECT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
+    EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf())
+        << "mode 2 shows the handbrake";
+    EXPECT_FALSE(engine_->find("Canvas/Controls/ResetButton")->activeSelf());
+    EXPECT_TRUE(level.playerVehicle()->permanentThrottle);
+    EXPECT_FLOAT_EQ(level.playerVehicle()->engineTorque, level.playerTorque);
+    EXPECT_TRUE(level.playerBody()->freezeRotationY);
+    EXPECT_TRUE(level.opponentBody()->freezeRotationY);
+    EXPECT_FALSE(level.opponentVehicle()->isActiveVehicle()) << "the rival drives itself";
+    EXPECT_EQ(level.isTimeOn, engine_->find("Canvas/TimeBar")->activeSelf());
+    // Held back hard, both still stand on their wheels.
+    const float playerY = level.currentTractor->position().y, rivalY = level.opponentTractor->position().y;
+    engine_->run(3);
+    EXPECT_NEAR(level.currentTractor->position().y, playerY, 0.03f);
+    EXPECT_NEAR(level.opponentTractor->position().y, rivalY, 0.03f);
+    EXPECT_NE(engine_->find("Canvas/TopBar/InstructionText")->getComponent<Text>()->text.find("GAS"),
+              std::string::npos);
+}
+
+TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInModeTwoOnly) {
+    for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3}) {
+        int n = static_cast<int>(mode) + 1;
+        SCOPED_TRACE("mode " + std::to_string(n));
+        Store& store = engine_->store();
+        store.setInt("CurrentMode", n);
+        store.setInt("SelectedLevel", 1);
+        Game_Controller::Instance()->Mode = mode;
+        ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byName("Gameplay")));
+        engine_->run(1);
+        PlayerManager& pm = *Game_Controller::Instance()->ref_PlayerManager;
+        pm.InitilizeTractor(pm.currentTractor.get());
+        engine_->runFrames(1);
+        ASSERT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
+        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeSelf());
+        EXPECT_EQ(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf(), mode == ModeType::Mode_2);
+    }
+}
+
+TEST_F(TugOfWarTest, OnlyALevelThatTurnsTheWorldTouchesTheEnvironment) {
+    for (int i = 0; i < kTugLevels; ++i) {
+        LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
+        SCOPED_TRACE(level.object().path());
+        Object* env = engine_->find("Environment");
+        Object* copy = engine_->find("EnvironmentDuplicate");
+        Object* track = engine_->find("EnvironmentDuplicate/Cart Track");
+        if (!level.rotateEnv) {
+            EXPECT_TRUE(env->activeSelf());
+            EXPECT_FALSE(copy->activeSelf());
+            EXPECT_LT(copy->position().length(), 1e-4f);
+            EXPECT_TRUE(track->activeSelf());
+            continue;
+        }
+        EXPECT_FALSE(env->activeSelf());
+        EXPECT_TRUE(copy->activeSelf());
+        EXPECT_LT((copy->position() - level.envPos).length(), 1e-3f);
+        Quat r = copy->rotation(), w = level.envRot;
+        EXPECT_NEAR(std::fabs(r.x * w.x + r.y * w.y + r.z * w.z + r.w * w.w), 1.f, 1e-4f);
+        ASSERT_FALSE(level.envItemsToDisable.empty());
+        EXPECT_FALSE(track->activeSelf());
+    }
+}
+
+}  // namespace
+}  // namespace furrow
