@@ -18,6 +18,7 @@ import sys
 
 import fork_lifter_model
 import tug_levels
+from world_effects import world_confetti
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
@@ -157,7 +158,8 @@ TEMPLATES = {
                 {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [0.1, 3.2, 0.1], "color": "#eeeeee"}}],
              "children": [{"name": "Cloth", "position": [0.45, 1.2, 0], "components": [
                  {"type": "Mesh", "fields": {"shape": "Box", "size": [0.9, 0.6, 0.04], "color": "#e53935"}}]}]},
-            {"name": "Confetti", "active": False, "position": [0, 2.5, 0], "children": [
+            {"name": "Confetti", "active": False, "position": [0, 2.5, 0],
+             "components": [world_confetti(seed=61)], "children": [
                 {"name": f"Bit {i}", "position": [((i * 37) % 7) - 3, (i % 3) * 0.6, ((i * 53) % 7) - 3],
                  "components": [{"type": "Mesh", "fields": {
                      "shape": "Box", "size": [0.25, 0.25, 0.05], "castsShadow": False,

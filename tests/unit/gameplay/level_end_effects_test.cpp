@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
@@ -81,6 +82,35 @@ TEST_F(LevelEndEffectsTest, ConfettiStarsAndCoinsPlayInTurn) {
     engine_->find(panel)->setActive(false);
     EXPECT_TRUE(rain.particles().empty());
     EXPECT_TRUE(coins.particles().empty());
+}
+
+void collect(Object& o, const std::string& name, std::vector<Object*>& out) {
+    if (o.name() == name) out.push_back(&o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), name, out);
+}
+
+// The confetti over a late win in a zone and over the tug-of-war's line bursts as it is shown.
+TEST_F(LevelEndEffectsTest, EveryConfettiInTheLevelsBurstsWhenShown) {
+    Object* levels = engine_->find("Levels");
+    ASSERT_NE(levels, nullptr);
+    std::vector<Object*> confetti;
+    collect(*levels, "Confetti", confetti);
+    ASSERT_FALSE(confetti.empty());
+    for (Object* c : confetti) {
+        SCOPED_TRACE(c->path());
+        ParticleEmitter* e = c->getComponent<ParticleEmitter>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->emittedTotal(), 0u);
+        EXPECT_EQ(e->space, ParticleSpace::World);
+        // Shown with its level switched on, as the zone or the line shows it.
+        for (Object* up = c; up; up = up->parent()) up->setActive(true);
+        engine_->runFrames(2);
+        EXPECT_GE(e->emittedTotal(), 140u);
+        ASSERT_FALSE(e->particles().empty());
+        EXPECT_LT((e->particles().front().position - c->position()).length(), 6.f)
+            << "it bursts where it stands";
+        c->setActive(false);
+    }
 }
 
 }  // namespace
