@@ -5,6 +5,7 @@
 #   or anything built on it;
 #   the platform never includes the game;
 #   physics and navigation never include the kits;
+#   the particle emitters stand on the engine alone;
 #   analytics stands on the engine and the store only: no widgets, sound, drawing,
 #   physics, navigation, kits or advertising;
 #   advertising stands on the engine, scenes and widgets: no sound, drawing, physics,
@@ -45,7 +46,7 @@ if [[ ! -d "$src/platform/core" ]]; then
 fi
 
 game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|anim|kits|analytics|ads)/'
+above_parts='platform/(engine|ui|audio|render|physics|nav|anim|fx|kits|analytics|ads)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
 for part in scene input app store; do
@@ -55,6 +56,7 @@ forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
 forbid platform/anim 'platform/(kits|ui|audio|physics|nav|ads|analytics)/' "the clip player includes more than the engine"
+forbid platform/fx 'platform/(kits|ui|audio|render|physics|nav|anim|ads|analytics)/' "the particle emitters include more than the engine"
 forbid platform/analytics 'platform/(ui|audio|render|physics|nav|anim|kits|ads)/' "analytics includes more than the engine and the store"
 forbid platform/ads 'platform/(audio|render|physics|nav|anim|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
 

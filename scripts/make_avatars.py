@@ -504,6 +504,15 @@ def tractor(t, index):
         four_wd = t["front"] == t["rear"]
         wheel_fields.append({"object": f"./{name}", "steers": front, "drives": (not front) or four_wd,
                              "handbrake": not front, "radius": round(d / 2, 3)})
+    # Dust kicked up behind each rear wheel: the more ground the tractor covers, the more dust.
+    dust = [obj(f"Dust{side}", [x, 0.08, rz - t["rear"] * 0.45], components=[{"type": "ParticleEmitter", "fields": {
+        "space": "World", "shape": "Puff", "looping": True, "ratePerMetre": 1.6,
+        "lifetime": [0.9, 1.5], "speed": [0.4, 1.2], "direction": [0, 1, -0.8], "spread": 35,
+        "area": [t["rear_w"] * 0.4, 0, 0.1], "gravity": [0, 0.25, 0], "drag": 1.2, "size": [0.45, 0.8],
+        "sizeOverLife": [0.5, 1.3, 2.0], "colors": ["#b89f74", "#a48b62", "#c4b08a"],
+        "colorOverLife": [[1, 1, 1, 0], [1, 1, 1, 0.55], [1, 1, 1, 0.3], [1, 1, 1, 0]],
+        "maxParticles": 90, "seed": 40 + index * 2 + k}}])
+            for k, (side, x) in enumerate((("Left", -track / 2), ("Right", track / 2)))]
     sx, sy, sz = t["seat"]
     driver = obj("FarmerDriving", [sx, sy, sz], children=farmer_parts(seated=True))
     col_h = 1.0
@@ -519,7 +528,7 @@ def tractor(t, index):
                                                      "maxSpeed": t["top"], "centerOfMass": "./CenterOfMass"}},
         ],
         "children": [obj("Body", children=body), driver,
-                     obj("CenterOfMass", [0, chassis_y - 0.05, (fz + rz) / 2 - 0.1])] + wheels,
+                     obj("CenterOfMass", [0, chassis_y - 0.05, (fz + rz) / 2 - 0.1])] + wheels + dust,
     }
 
 

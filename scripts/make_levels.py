@@ -18,6 +18,7 @@ import sys
 
 import fork_lifter_model
 import tug_levels
+from world_effects import world_confetti
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
 
@@ -157,7 +158,8 @@ TEMPLATES = {
                 {"type": "Mesh", "fields": {"shape": "Cylinder", "size": [0.1, 3.2, 0.1], "color": "#eeeeee"}}],
              "children": [{"name": "Cloth", "position": [0.45, 1.2, 0], "components": [
                  {"type": "Mesh", "fields": {"shape": "Box", "size": [0.9, 0.6, 0.04], "color": "#e53935"}}]}]},
-            {"name": "Confetti", "active": False, "position": [0, 2.5, 0], "children": [
+            {"name": "Confetti", "active": False, "position": [0, 2.5, 0],
+             "components": [world_confetti(seed=61)], "children": [
                 {"name": f"Bit {i}", "position": [((i * 37) % 7) - 3, (i % 3) * 0.6, ((i * 53) % 7) - 3],
                  "components": [{"type": "Mesh", "fields": {
                      "shape": "Box", "size": [0.25, 0.25, 0.05], "castsShadow": False,
@@ -894,10 +896,17 @@ def goods_loading_panel():
 
 
 def level_ui():
+    # The card is a child so that a soft backdrop, reaching past the panel to every edge of
+    # the screen, can be drawn under it; the level goes on meanwhile, so the backdrop only
+    # dims the world lightly and lets touches through to the controls.
     panel = {"name": "InstructionPanel", "active": False,
-             "components": [ui_rect((0.5, 1), (580, 290), (0, -295)),
-                            {"type": "Image", "fields": {"color": [0.08, 0.1, 0.14, 0.88]}}],
+             "components": [ui_rect((0.5, 1), (580, 290), (0, -295))],
              "children": [
+                 {"name": "Backdrop", "components": [ui_rect((0.5, 0.5), (8000, 8000), (0, 0)),
+                                                     {"type": "Image", "fields": {
+                                                         "color": [0, 0, 0, 0.32], "sprite": "backdrop",
+                                                         "catchesTouches": False}}]},
+                 {"name": "Card", "components": [{"type": "Image", "fields": {"color": [0.08, 0.1, 0.14, 0.88]}}]},
                  {"name": "Title", "components": [ui_rect((0.5, 1), (540, 40), (0, -30)),
                                                   {"type": "Text", "fields": {"text": "WHAT TO DO",
                                                                               "fontSize": 24, "color": "#ffd54f"}}]},

@@ -10,6 +10,7 @@ turned round the arena."""
 import math
 
 from make_avatars import HITCH_Z, mesh, obj, r, tractor
+from world_effects import world_confetti
 
 # Where the matches are played: open ground south-west of the road, clear of trees and rocks.
 ARENA = (-24.0, -55.0)
@@ -85,7 +86,8 @@ def line(name, x, cz, late, particles):
 
 
 def confetti(x, cz):
-    return {"name": "Confetti", "active": False, "position": [round(x, 3), 2.5, cz], "children": [
+    return {"name": "Confetti", "active": False, "position": [round(x, 3), 2.5, cz],
+            "components": [world_confetti(seed=62)], "children": [
         mesh(f"Bit {i}", "Box", [0.25, 0.25, 0.05], ["#e53935", "#fdd835", "#1e88e5", "#43a047"][i % 4],
              [((i * 37) % 7) - 3, (i % 3) * 0.6, ((i * 53) % 7) - 3], shadow=False) for i in range(16)]}
 

@@ -56,6 +56,8 @@ public:
     bool GameCompleted = false;
     // Level end.
     Ref<Text> levelRewardEarned, totalCoinsEarned;
+    // Bound calls run as the reward starts counting up (the coin burst).
+    Event onRewardCounting;
     Ref<Object> completeStarAnimations;
     Ref<Object> failedScreen, completeScreen, victoryScreen, rateUsScreen, newModePanel;
     int levelRewardCoins = 0;

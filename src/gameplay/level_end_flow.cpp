@@ -36,6 +36,7 @@ Game_Controller& registry() {
 void GamePlayManager::describeLevelEnd(ClassBuilder<GamePlayManager>& c) {
     c.field("levelRewardEarned", &GamePlayManager::levelRewardEarned)
         .field("totalCoinsEarned", &GamePlayManager::totalCoinsEarned)
+        .field("onRewardCounting", &GamePlayManager::onRewardCounting)
         .field("completeStarAnimations", &GamePlayManager::completeStarAnimations)
         .field("failedScreen", &GamePlayManager::failedScreen)
         .field("completeScreen", &GamePlayManager::completeScreen)
@@ -187,6 +188,7 @@ Task GamePlayManager::starSequence() {
 
 // Counts 0, 25, 50 ... up to the largest multiple of 25 not above the reward.
 Task GamePlayManager::levelRewardCounter() {
+    onRewardCounting.invoke(*this);
     for (long long counter = 0;; counter += kCounterStep) {
         if (counter > levelRewardCoins) {
             startSequence(totalCounter());

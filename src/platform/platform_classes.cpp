@@ -4,6 +4,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/fx/effect_lifetime.h"
+#include "platform/fx/particle_emitter.h"
 #include "platform/kits/kit_classes.h"
 #include "platform/nav/nav_classes.h"
 #include "platform/physics/physics_classes.h"
@@ -40,6 +42,8 @@ void registerPlatformClasses() {
     r.add<AudioSource>("AudioSource");
     r.add<Mesh>("Mesh");
     r.add<AnimPlayer>("AnimPlayer");
+    r.add<ParticleEmitter>("ParticleEmitter");
+    r.add<SelfDestroyingEffect>("SelfDestroyingEffect");
     r.add<Camera>("Camera");
     r.add<DirectionalLight>("DirectionalLight");
     r.add<LocalAnalyticsSettings>("LocalAnalyticsSettings");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/desktop/ui_draw.h"
+#include "platform/fx/particle_emitter.h"
 
 namespace furrow::desktop {
 
@@ -15,6 +16,7 @@ public:
         f_.add(std::uint64_t{1});
         f_.add(r), f_.add(c), f_.add(clip);
         f_.add(s.ellipse ? 1.f : 0.f), f_.add(s.cornerRadius), f_.add(s.ring), f_.add(s.radialFill);
+        f_.add(static_cast<std::uint64_t>(s.look)), f_.add(s.rotation);
     }
     void line(Vec2 a, Vec2 b, float width, Color c, const PixelRect& clip) override {
         f_.add(std::uint64_t{2});
@@ -75,6 +77,13 @@ void FrameFingerprint::add(const SceneView& s) {
         add(s.minimap->playerForward);
         add(static_cast<std::uint64_t>(s.minimap->route.size()));
         for (Vec3 p : s.minimap->route) add(p);
+    }
+}
+
+void FrameFingerprint::add(const ParticleEmitters& emitters) {
+    for (const ParticleEmitter* e : emitters.live) {
+        add(static_cast<std::uint64_t>(e->particles().size()));
+        for (const Particle& p : e->particles()) add(p.position), add(p.age), add(p.angle);
     }
 }
 

@@ -11,6 +11,10 @@
 #include "app/desktop/ui_paint.h"
 #include "platform/ui/layout.h"
 
+namespace furrow {
+struct ParticleEmitters;
+}
+
 namespace furrow::desktop {
 
 class FrameFingerprint {
@@ -22,6 +26,7 @@ public:
     void add(const PixelRect& r) { add(r.x), add(r.y), add(r.width), add(r.height); }
     void add(const ViewPose& p);
     void add(const SceneView& scene);
+    void add(const ParticleEmitters& emitters);
     // The interface as `drawInterface` would paint it at `realTime`.
     void addInterface(const std::vector<UiNode>& nodes, double realTime, const InputField* editing,
                       const PixelRect& screen);

@@ -9,6 +9,7 @@
 
 #include "app/desktop/frame_fingerprint.h"
 #include "app/desktop/gl_timing.h"
+#include "app/desktop/particle_draw.h"
 #include "app/desktop/render_quality.h"
 #include "app/desktop/ui_draw.h"
 #include "platform/app/app.h"
@@ -112,6 +113,7 @@ bool Renderer::drawFrameIfChanged(Engine& engine, int width, int height, const I
     f.add(static_cast<std::uint64_t>(engine.app().qualityLevel()));
     f.add(scene);
     f.addInterface(nodes, engine.time().realTime(), editing, screen);
+    f.add(ParticleEmitters::of(engine));
     if (lastValid_ && !mapStale_ && f.value() == last_) return false;
     draw(engine, scene, nodes, width, height, editing);
     timer.stop(lastFrame_);
@@ -180,10 +182,22 @@ void Renderer::draw(Engine& engine, const SceneView& scene, const std::vector<Ui
     world_.draw(mainPass, scene, pose, full, true, {0.76f, 0.85f, 0.92f, 1});
 
     ui_.begin(width, height);
+    PixelRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const ParticleEmitters& particles = ParticleEmitters::of(engine);
+    if (!particles.live.empty()) {
+        // In the world, hidden by what stands in front of them; under the minimap and the
+        // interface.
+        drawWorldParticles(particles, pose, viewProjection(pose, full.aspect()), screen, ui_);
+        ui_.flush(true);
+    }
     mapDraws_ = 0;
     if (map) drawMinimap(scene, *map, static_cast<GLuint>(target));
-    drawInterface(nodes, ui_, engine.time().realTime(), editing,
-                  {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    std::function<void(std::size_t, std::size_t)> canvasParticles;
+    if (!particles.live.empty())
+        canvasParticles = [&](std::size_t first, std::size_t end) {
+            drawInterfaceParticles(particles, nodes, first, end, ui_);
+        };
+    drawInterface(nodes, ui_, engine.time().realTime(), editing, screen, canvasParticles);
     ui_.flush();
     lastFrame_.world = world_.counts();
     lastFrame_.world.drawCalls += mapDraws_;

@@ -17,6 +17,7 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aClip;
 layout(location = 6) in vec4 aParams;
+layout(location = 7) in float aDepth;
 uniform vec2 uScreen;
 out vec2 vPos;
 out vec2 vLocal;
@@ -38,11 +39,12 @@ void main() {
     vColor = aColor;
     vClip = aClip;
     vParams = aParams;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 
-// Kinds: 0 a (rounded) rectangle, 1 a glyph from the atlas, 2 an ellipse or ring.
+// Kinds: 0 a (rounded) rectangle, 1 a glyph from the atlas, 2 an ellipse or ring,
+// 3 a five-pointed star, 4 a soft puff, 5 a vignetted backdrop.
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vPos;
@@ -61,6 +63,26 @@ void main() {
     float a = 1.0;
     if (kind > 0.5 && kind < 1.5) {
         a = texture(uAtlas, vUv).r;
+    } else if (kind > 4.5) {
+        // Lighter in the middle, where the dialog sits, and deeper towards the corners.
+        float r = length(vLocal / max(vHalf, vec2(0.5)));
+        a = mix(0.7, 1.3, smoothstep(0.2, 1.4, r));
+    } else if (kind > 3.5) {
+        float r = length(vLocal / max(vHalf, vec2(0.5)));
+        a = clamp(1.0 - r, 0.0, 1.0);
+        a = a * a * (3.0 - 2.0 * a);
+    } else if (kind > 2.5) {
+        // Folded into the half of one point, one tip straight up: the outline there is the
+        // straight edge from the tip to the notch, and `edge` is its distance along this
+        // pixel's direction.
+        vec2 q = vLocal / max(vHalf, vec2(0.5));
+        float r = length(q);
+        float sector = 6.2831853 / 5.0;
+        float ang = abs(mod(atan(q.x, q.y) + sector * 0.5, sector) - sector * 0.5);
+        vec2 d = 0.42 * vec2(sin(sector * 0.5), cos(sector * 0.5)) - vec2(0.0, 1.0);
+        float edge = -d.x / (sin(ang) * d.y - cos(ang) * d.x);
+        float px = max(fwidth(r), 1e-4);
+        a = clamp((edge - r) / px + 0.5, 0.0, 1.0);
     } else if (kind > 1.5) {
         vec2 q = vLocal / max(vHalf, vec2(0.5));
         float r = length(q);
@@ -101,9 +123,9 @@ bool UiBatch::init(std::string& error) {
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const int sizes[7] = {2, 2, 2, 2, 4, 4, 4};
+    const int sizes[8] = {2, 2, 2, 2, 4, 4, 4, 1};
     std::size_t offset = 0;
-    for (GLuint i = 0; i < 7; ++i) {
+    for (GLuint i = 0; i < 8; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         offset += static_cast<std::size_t>(sizes[i]) * sizeof(float);
@@ -156,19 +178,36 @@ void UiBatch::shape(const PixelRect& r, Color c, const ShapeStyle& s, const Pixe
     float m = 1;
     float hw = r.width * 0.5f, hh = r.height * 0.5f;
     float cx = r.x + hw, cy = r.y + hh;
+    float turn = s.rotation * 0.01745329f;
+    float cs = std::cos(turn), sn = std::sin(turn);
     Vertex v[4];
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
         float lx = sx[i] * (hw + m), ly = sy[i] * (hh + m);
-        v[i] = vertex(cx + lx, cy + ly, c, clip);
+        // Turned on screen; the shape's own coordinates stay upright.
+        v[i] = vertex(cx + lx * cs - ly * sn, cy + lx * sn + ly * cs, c, clip);
         v[i].lx = lx;
         v[i].ly = ly;
         v[i].hw = hw;
         v[i].hh = hh;
-        v[i].kind = s.ellipse ? 2.f : 0.f;
+        switch (s.look) {
+            case ShapeLook::Star:
+                v[i].kind = 3;
+                break;
+            case ShapeLook::Puff:
+                v[i].kind = 4;
+                break;
+            case ShapeLook::Vignette:
+                v[i].kind = 5;
+                break;
+            case ShapeLook::Plain:
+                v[i].kind = s.ellipse ? 2.f : 0.f;
+                break;
+        }
         v[i].radius = s.cornerRadius;
         v[i].ring = s.ring;
         v[i].radial = s.radialFill;
+        v[i].depth = s.depth;
     }
     quad(v);
 }
@@ -237,7 +276,7 @@ float UiBatch::textWidth(const std::string& s, float pixelSize) {
     return lineWidth(decodeUtf8(s), std::round(pixelSize), font_);
 }
 
-void UiBatch::flush() {
+void UiBatch::flush(bool depthTest) {
     if (font_.takeDirty()) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -250,7 +289,14 @@ void UiBatch::flush() {
     if (vertices_.empty()) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+    if (depthTest) {
+        // Hidden behind what the world drew; see-through sprites leave the depth as it was.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -267,9 +313,14 @@ void UiBatch::flush() {
     });
     timedGl([&] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size())); });
     glBindVertexArray(0);
+    if (depthTest) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
     counts_.drawCalls += 1;
     counts_.vertices += vertices_.size();
     counts_.bytes += vertices_.size() * sizeof(Vertex);
+    vertices_.clear();
 }
 
 }  // namespace furrow::desktop

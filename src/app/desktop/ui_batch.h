@@ -23,8 +23,9 @@ public:
 
     bool init(std::string& error);
     void begin(int screenWidth, int screenHeight);
-    // Draws what was painted since begin() over the bound framebuffer.
-    void flush();
+    // Draws what was painted since begin() or the last flush over the bound framebuffer;
+    // with `depthTest`, each shape at its style's depth against the depth already there.
+    void flush(bool depthTest = false);
     // Since begin().
     const DrawCounts& counts() const { return counts_; }
 
@@ -40,6 +41,7 @@ private:
         float r, g, b, a;
         float cx0, cy0, cx1, cy1;
         float kind, radius, ring, radial;
+        float depth;
     };
     // A corner at (x, y) in colour `c`, clipped to `clip`; the other attributes neutral.
     static Vertex vertex(float x, float y, Color c, const PixelRect& clip);

@@ -96,6 +96,7 @@ private:
         PixelRect r = n.rect;
         ShapeStyle s;
         s.ellipse = spriteIsRound(img.sprite);
+        if (img.sprite == "backdrop") s.look = ShapeLook::Vignette;
         if (!s.ellipse && img.sprite != "square" && !touchesCanvasEdge(n, nodes_)) s.cornerRadius = corner(n);
         switch (img.fillMethod) {
             case FillMethod::Horizontal:
@@ -213,9 +214,18 @@ bool spriteIsRound(const std::string& sprite) {
 }
 
 void drawInterface(const std::vector<UiNode>& nodes, UiPainter& painter, double realTime,
-                   const InputField* editing, const PixelRect& screen) {
+                   const InputField* editing, const PixelRect& screen,
+                   const std::function<void(std::size_t, std::size_t)>& afterCanvas) {
     Looks looks(nodes, painter, realTime, editing, screen);
-    for (const UiNode& n : nodes) looks.node(n);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (afterCanvas && i > first && nodes[i].parent < 0) {
+            afterCanvas(first, i);
+            first = i;
+        }
+        looks.node(nodes[i]);
+    }
+    if (afterCanvas && first < nodes.size()) afterCanvas(first, nodes.size());
 }
 
 }  // namespace furrow::desktop

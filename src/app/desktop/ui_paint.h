@@ -10,11 +10,22 @@
 
 namespace furrow::desktop {
 
+// What fills a shape's rectangle besides plain colour.
+enum class ShapeLook {
+    Plain,
+    Star,      // a five-pointed star touching the rectangle's edges
+    Puff,      // a soft round cloud, densest at its centre (dust, smoke)
+    Vignette,  // darker towards the corners (the backdrop behind a dialog)
+};
+
 struct ShapeStyle {
     bool ellipse = false;
     float cornerRadius = 0;  // pixels, for rectangles
     float ring = 0;          // ellipse: 0 a full disc, else the hole's size as a fraction
     float radialFill = 1;    // < 1: only this share is drawn, clockwise from twelve o'clock
+    ShapeLook look = ShapeLook::Plain;
+    float rotation = 0;  // degrees anticlockwise about the rectangle's centre
+    float depth = 0;     // -1 (near) to 1 (far) in the view, for sprites drawn into the world
 };
 
 enum class TextAlign { Centre, Left };

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/desktop/offscreen.h"
-#include "app/desktop/window.h"
 #include "app/desktop/world_renderer.h"
+#include "shared_window.h"
 
 namespace furrow::desktop {
 namespace {
@@ -29,16 +29,8 @@ struct Rgb {
 class WorldRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = new GameWindow;
         std::string error;
-        bool noDisplay = false;
-        WindowSettings ws;
-        ws.width = 64, ws.height = 64, ws.hidden = true;
-        ASSERT_TRUE(window_->open(ws, error, noDisplay)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
+        ASSERT_NE(sharedGlWindow(error), nullptr) << error;
     }
 
     void SetUp() override {
@@ -96,15 +88,12 @@ protected:
     static bool red(Rgb c) { return c.r > 100 && c.r > 2 * c.g && c.r > 2 * c.b; }
     static bool groundGreen(Rgb c) { return c.g > c.r && c.g > c.b && c.g > 60; }
 
-    static GameWindow* window_;
     OffscreenTarget target_;
     std::unique_ptr<WorldRenderer> renderer_;
     SceneView scene_;
     ViewPose pose_;
     std::vector<std::uint8_t> pixels_;
 };
-
-GameWindow* WorldRendererTest::window_ = nullptr;
 
 TEST_F(WorldRendererTest, StillSceneSendsItsVerticesOnceThenOnlyItsIndices) {
     boxes().push_back(mesh(kBox, {-3, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}));

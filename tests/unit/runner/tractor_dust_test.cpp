@@ -1,0 +1,65 @@
+// Dust behind the tractor's rear wheels in the real gameplay scene, as the level bot
+// plays mode 1 level 1: none while the tractor waits for its driver, some once it
+// drives, and more the further it goes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/runner/autoplay.h"
+#include "gameplay/game_classes.h"
+#include "platform/core/object.h"
+#include "platform/engine/engine.h"
+#include "platform/fx/particle_emitter.h"
+#include "platform/scene/scenes.h"
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every particle the dust emitters of active objects have raised so far.
+std::uint64_t dustRaised(Engine& engine) {
+    std::uint64_t n = 0;
+    for (ParticleEmitter* e : ParticleEmitters::of(engine).live)
+        if (e->object().name().starts_with("Dust")) n += e->emittedTotal();
+    return n;
+}
+
+TEST(TractorDust, RisesOnlyOnceTheTractorDrivesAndGrowsWithTheDistance) {
+    registerGameClasses();
+    fs::path data = fs::temp_directory_path() / ("furrow-dust-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    EngineConfig config;
+    config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+    config.dataDir = data;
+    config.echoLog = false;
+    {
+        Engine engine(config);
+        ASSERT_TRUE(engine.scenes().readBuildList());
+        std::ostringstream log;
+        LevelBot bot(engine, {1, 1}, log);
+        std::string error;
+        ASSERT_TRUE(bot.begin(error)) << error;
+        auto playFor = [&](double seconds) {
+            double end = engine.time().gameTime() + seconds;
+            while (engine.time().gameTime() < end && bot.step()) engine.frame(1.0 / 60.0);
+        };
+        // The farmer walks to the tractor first (it rides about five seconds in).
+        playFor(3.0);
+        EXPECT_EQ(dustRaised(engine), 0u) << "a parked tractor raises no dust";
+        playFor(5.0);
+        std::uint64_t early = dustRaised(engine);
+        EXPECT_GT(early, 0u) << log.str();
+        playFor(4.0);
+        EXPECT_GT(dustRaised(engine), early + 10);
+    }
+    fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace furrow
