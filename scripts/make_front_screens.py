@@ -404,7 +404,8 @@ STAND = [-2.6, 0, 0]
 def display_model(t, index):
     """A tractor's look without its physics, turning on the stand."""
     built = make_avatars.tractor(t, index)
-    keep = [c for c in built["children"] if c["name"] not in ("FarmerDriving", "CenterOfMass")]
+    # Turning on the stand is no drive: the wheels kick up no dust here.
+    keep = [c for c in built["children"] if c["name"] not in ("FarmerDriving", "CenterOfMass", "DustLeft", "DustRight")]
     return {"name": f"Model {t['name'].split()[-1]}", "active": index == 0,
             "components": [{"type": "Tween", "fields": {
                 "id": "1", "kind": "Rotate", "from": [0, 150, 0], "to": [0, 510, 0], "duration": 12,
