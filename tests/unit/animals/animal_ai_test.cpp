@@ -137,6 +137,33 @@ TEST_F(AnimalTest, ATimidAnimalStillNearTheTractorRunsAgainAfterCalmingDown) {
     EXPECT_TRUE(sheep.isInvoking("be_Cool_nonAttackingAnimal"));
 }
 
+// Reach is strictly closer than attacking_Dist: a tractor exactly that far away is
+// charged at, not attacked; a hair closer, it is attacked in the same frame.
+TEST_F(AnimalTest, ATractorAtExactlyTheAttackingDistanceIsNotInReach) {
+    struct Case {
+        float gap;
+        S expected;
+    } cases[] = {{2.5f, S::chasing}, {2.49f, S::attacking}};
+    field();
+    std::vector<Animal_AI*> bulls;
+    std::vector<Object*> tractors;
+    float z = -60;  // each pair far from the others
+    const float y = 0.1f;  // the height the agents stand at on this field
+    for (const Case& c : cases) {
+        tractors.push_back(&tractor({c.gap, y, z}));
+        bulls.push_back(&animal(K::attacking, {0, y, z}, tractors.back()));
+        bulls.back()->attacking_Dist = 2.5f;
+        z += 60;
+    }
+    engine().runFrames(1);
+    for (std::size_t i = 0; i < bulls.size(); ++i) {
+        SCOPED_TRACE("tractor " + std::to_string(cases[i].gap) + " m away");
+        ASSERT_EQ(distance(bulls[i]->object().position(), tractors[i]->position()), cases[i].gap);
+        ASSERT_EQ(bulls[i]->ref_enemyMode, M::aggressive) << "alerted in the first second";
+        EXPECT_EQ(bulls[i]->ref_enemyStatus, cases[i].expected);
+    }
+}
+
 // The bull charges, stands four seconds playing its attack (snorting at most
 // every three seconds), runs to a decoy point and comes back to charge again.
 TEST_F(AnimalTest, TheBullsAttackCycle) {
