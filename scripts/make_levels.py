@@ -1014,14 +1014,19 @@ def write_table(bot_log):
         rows += [level_row(mode, i, s, won) for i, s in enumerate(specs)]
         if mode == TUG_MODE:
             rows += [tug_row(mode, len(specs) + i, s, won) for i, s in enumerate(tug_levels.TUG_LEVELS)]
-    with open(DOC) as f:
+    put_table(DOC, rows)
+
+
+def put_table(doc_path, rows, begin=TABLE_BEGIN, end=TABLE_END):
+    """Writes the table rows between the doc's table markers (or at its end the first time)."""
+    with open(doc_path) as f:
         doc = f.read()
-    table = TABLE_BEGIN + "\n" + "\n".join(rows) + "\n" + TABLE_END
-    if TABLE_BEGIN in doc:
-        doc = doc[:doc.index(TABLE_BEGIN)] + table + doc[doc.index(TABLE_END) + len(TABLE_END):]
+    table = begin + "\n" + "\n".join(rows) + "\n" + end
+    if begin in doc:
+        doc = doc[:doc.index(begin)] + table + doc[doc.index(end) + len(end):]
     else:
         doc = doc.rstrip("\n") + "\n\n" + table + "\n"
-    with open(DOC, "w") as f:
+    with open(doc_path, "w") as f:
         f.write(doc)
 
 

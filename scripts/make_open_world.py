@@ -199,15 +199,7 @@ def write_table(bot_log):
         rows.append(f"| {i + 1} | {lv['objective']} | {lv['tool'] if lv['tool'] != 'None' else '-'} | {goal} | "
                     f"{str(lv['time']) + ' s' if lv['time'] else 'no'} | "
                     f"{str(lv['cut'][0]) + ' s' if 'cut' in lv else 'no'} | {won.get(i + 1, '')} |")
-    with open(DOC) as f:
-        doc = f.read()
-    table = TABLE_BEGIN + "\n" + "\n".join(rows) + "\n" + TABLE_END
-    if TABLE_BEGIN in doc:
-        doc = doc[:doc.index(TABLE_BEGIN)] + table + doc[doc.index(TABLE_END) + len(TABLE_END):]
-    else:
-        doc = doc.rstrip("\n") + "\n\n" + table + "\n"
-    with open(DOC, "w") as f:
-        f.write(doc)
+    farm.put_table(DOC, rows, TABLE_BEGIN, TABLE_END)
 
 
 def check():

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
@@ -22,25 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelEndEffectsTest : public ::testing::Test {
+class LevelEndEffectsTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = fs::temp_directory_path() / ("furrow-end-fx-" + std::to_string(::getpid()));
-        fs::remove_all(data_);
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-end-fx-");
         ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byName("Gameplay")))
             << engine_->scenes().lastRefusal();
         engine_->run(3.5);  // past the loading screen
-    }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(data_);
     }
     ParticleEmitter& emitter(const std::string& path) {
         Object* o = engine_->find(path);
@@ -49,8 +39,6 @@ protected:
         if (!e) throw std::runtime_error("no emitter on " + path);
         return *e;
     }
-    fs::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(LevelEndEffectsTest, ConfettiStarsAndCoinsPlayInTurn) {

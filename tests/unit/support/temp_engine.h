@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/engine/engine.h"
+#include "platform/scene/scenes.h"
 
 namespace furrow::testing {
 
@@ -46,6 +47,32 @@ protected:
     Engine& engine() { return *engine_; }
 
     std::filesystem::path root_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// An engine over the game's own content and a throw-away data folder of the test's
+// own, with the scene list read: for tests that play the real scenes.
+class GameContentTest : public ::testing::Test {
+protected:
+    // Call from SetUp after registering the classes the test needs.
+    void startGameEngine(const std::string& prefix) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        data_ = std::filesystem::temp_directory_path() /
+                (prefix + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(data_);
+        EngineConfig config;
+        config.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data_;
+        config.echoLog = false;
+        engine_ = std::make_unique<Engine>(config);
+        ASSERT_TRUE(engine_->scenes().readBuildList());
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(data_);
+    }
+
+    std::filesystem::path data_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -9,11 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/timer_script.h"
 #include "gameplay/store_script_handler.h"
+#include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"
@@ -29,18 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelSetTest : public ::testing::Test {
+class LevelSetTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = fs::temp_directory_path() / ("furrow-levelset-" + std::to_string(::getpid()));
-        fs::remove_all(data_);
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-levelset-");
         const SceneEntry* gameplay = engine_->scenes().byName("Gameplay");
         ASSERT_NE(gameplay, nullptr);
         ASSERT_TRUE(engine_->scenes().loadNow(*gameplay)) << engine_->scenes().lastRefusal();
@@ -51,10 +45,6 @@ protected:
         ASSERT_NE(manager_, nullptr);
         ASSERT_GE(manager_->allModesLevelsParent.size(), 3u);
     }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(data_);
-    }
 
     // A zone that ends the level when the tractor reaches it.
     static bool endsLevel(Object* task) {
@@ -63,8 +53,6 @@ protected:
         return zone && zone->endLevel;
     }
 
-    fs::path data_;
-    std::unique_ptr<Engine> engine_;
     GamePlayManager* manager_ = nullptr;
 };
 
@@ -110,7 +98,8 @@ TEST_F(LevelSetTest, EveryLegOfEveryLevelHasARouteOnTheFarm) {
             if (level->getComponent<LevelMeta_TugOfWar>()) continue;  // played where it stands
             LevelMeta* meta = level->getComponent<LevelMeta>();
             ASSERT_NE(meta, nullptr);
-            Object* from = meta->controlType == ControlType::TP_Control ? meta->tpPos.get() : meta->truckPos.get();
+            Object* from =
+                meta->controlType == ControlType::TP_Control ? meta->tpPos.get() : meta->truckPos.get();
             ASSERT_NE(from, nullptr) << level->path();
             for (std::size_t k = 0; k < meta->triggers_Map_DesPoint.size(); ++k) {
                 Object* to = meta->triggers_Map_DesPoint[k].get();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
@@ -36,22 +37,11 @@ namespace fs = std::filesystem;
 constexpr int kFirstTugLevel = 8;  // mode 2's levels 9 to 12
 constexpr int kTugLevels = 4;
 
-class TugOfWarTest : public ::testing::Test {
+class TugOfWarTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = fs::temp_directory_path() / ("furrow-tug-" + std::to_string(::getpid()));
-        fs::remove_all(data_);
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
-    }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(data_);
+        startGameEngine("furrow-tug-");
     }
 
     // Loads the gameplay scene on mode 2's level with that index, as the level selection would.
@@ -99,9 +89,6 @@ protected:
     }
 
     bool pauseShown() { return engine_->find("Canvas/Controls/PauseButton")->activeSelf(); }
-
-    fs::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 // How far apart the two hitches the chain is tied to stand.
