@@ -415,7 +415,7 @@ def farmer_parts(seated=False):
 # ---------------------------------------------------------------- tractors
 
 TRACTORS = [
-    # name, body colour, trim, spec
+    # name, body colour, trim, then its mass, engine and build
     dict(name="Tractor Red", color="#c0392b", trim="#f0f0f0", rim="#f0f0f0", mass=1800, torque=2600, top=11,
          rear=1.3, front=0.78, rear_w=0.42, front_w=0.24, track=1.55, axle_front=1.45, axle_rear=-0.9,
          hood=[0.9, 0.75, 2.0], cab="open", seat=[0, 1.45, -0.65]),
