@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/runner/autoplay.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"
 #include "platform/scene/scenes.h"
@@ -22,6 +23,14 @@ namespace fs = std::filesystem;
 bool visitMeshes(Engine& engine, const std::function<void(const NavBuildReport&, const std::string&)>& seen,
                  std::vector<std::string>& errors) {
     Navigation& nav = navigationOf(engine);
+    // The scenes and levels visited write the game's ordinary log lines; the check and the
+    // bake print their own findings, so the visit keeps those lines off the terminal.
+    struct QuietLog {
+        Log& log;
+        bool echoed = log.echoes();
+        explicit QuietLog(Log& l) : log(l) { log.setEcho(false); }
+        ~QuietLog() { log.setEcho(echoed); }
+    } quietLog(engine.log());
     std::string where;
     nav.setBuildListener([&](const NavBuildReport& r) { seen(r, where); });
     bool ok = true;

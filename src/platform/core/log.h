@@ -26,6 +26,7 @@ public:
 
     // Echo each line to stderr as it is written (on by default).
     void setEcho(bool echo) { echo_ = echo; }
+    bool echoes() const { return echo_; }
 
 private:
     void add(LogLevel level, std::string_view text);
