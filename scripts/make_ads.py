@@ -12,6 +12,10 @@ Run it again when level_m1_l1.fws changes."""
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_frontend import fill, image, node, rect, text  # noqa: E402  (the widget helpers)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "shared", "ads.json")
 SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
@@ -24,39 +28,6 @@ WHITE = "#ffffff"
 DIM = [0, 0, 0, 0.6]
 # Above every screen of the game, below the ad network's own overlay.
 SORT_ORDER = 1000
-
-
-def rect(anchor=(0.5, 0.5), size=(100, 100), offset=(0, 0), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "UiRect", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-        "size": list(size), "offset": list(offset), "pivot": list(pivot)}}
-
-
-def fill():
-    return rect((0, 0), (0, 0), anchor_max=(1, 1))
-
-
-def image(colour, sprite=None, touches=True):
-    fields = {"color": colour}
-    if sprite:
-        fields["sprite"] = sprite
-    if not touches:
-        fields["catchesTouches"] = False
-    return {"type": "Image", "fields": fields}
-
-
-def text(value, size=28, colour=WHITE):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": colour}}
-
-
-def node(name, components, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def label(name, value, font=28, colour=WHITE, **kw):

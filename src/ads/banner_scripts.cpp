@@ -1,6 +1,7 @@
 #include "ads/banner_scripts.h"
 
 #include "ads/ads_manager.h"
+#include "ads/full_screen_log.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 
@@ -254,19 +255,7 @@ void AppOpen::ShowAppOpenAd() {
 
 void AppOpen::RegisterEventHandlers(AppOpenAd& ad) {
     Ref<AppOpen> self(this);
-    ad.events.onPaid = [self](const AdValue& v) {
-        if (AppOpen* s = self.get())
-            s->log().info("App open ad paid " + std::to_string(v.valueMicros) + " " + v.currencyCode + ".");
-    };
-    ad.events.onImpression = [self] {
-        if (AppOpen* s = self.get()) s->log().info("App open ad recorded an impression.");
-    };
-    ad.events.onClicked = [self] {
-        if (AppOpen* s = self.get()) s->log().info("App open ad was clicked.");
-    };
-    ad.events.onOpened = [self] {
-        if (AppOpen* s = self.get()) s->log().info("App open ad full screen content opened.");
-    };
+    logFullScreenEvents(ad.events, *this, "App open ad");
     ad.events.onClosed = [self] {
         if (AppOpen* s = self.get()) s->log().info("App open ad full screen content closed.");
     };

@@ -1,6 +1,7 @@
 #include "ads/interstital_script.h"
 
 #include "ads/ads_manager.h"
+#include "ads/full_screen_log.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {
@@ -133,20 +134,7 @@ void InterstitalScript::clearLoadedFlags() {
 
 void InterstitalScript::RegisterEventHandlers(InterstitialAd& ad) {
     Ref<InterstitalScript> self(this);
-    ad.events.onPaid = [self](const AdValue& v) {
-        if (InterstitalScript* s = self.get())
-            s->log().info("Interstitial ad paid " + std::to_string(v.valueMicros) + " " + v.currencyCode +
-                          ".");
-    };
-    ad.events.onImpression = [self] {
-        if (InterstitalScript* s = self.get()) s->log().info("Interstitial ad recorded an impression.");
-    };
-    ad.events.onClicked = [self] {
-        if (InterstitalScript* s = self.get()) s->log().info("Interstitial ad was clicked.");
-    };
-    ad.events.onOpened = [self] {
-        if (InterstitalScript* s = self.get()) s->log().info("Interstitial ad full screen content opened.");
-    };
+    logFullScreenEvents(ad.events, *this, "Interstitial ad");
     ad.events.onClosed = [self] {
         InterstitalScript* s = self.get();
         if (!s) return;

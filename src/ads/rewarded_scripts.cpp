@@ -1,6 +1,7 @@
 #include "ads/rewarded_scripts.h"
 
 #include "ads/ads_manager.h"
+#include "ads/full_screen_log.h"
 #include "gameplay/saved_keys.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -125,19 +126,7 @@ Task RewardedAdsScript::ResetLoadingPanel() {
 
 void RewardedAdsScript::RegisterEventHandlers(RewardedAd& ad) {
     Ref<RewardedAdsScript> self(this);
-    ad.events.onPaid = [self](const AdValue& v) {
-        if (RewardedAdsScript* s = self.get())
-            s->log().info("Rewarded ad paid " + std::to_string(v.valueMicros) + " " + v.currencyCode + ".");
-    };
-    ad.events.onImpression = [self] {
-        if (RewardedAdsScript* s = self.get()) s->log().info("Rewarded ad recorded an impression.");
-    };
-    ad.events.onClicked = [self] {
-        if (RewardedAdsScript* s = self.get()) s->log().info("Rewarded ad was clicked.");
-    };
-    ad.events.onOpened = [self] {
-        if (RewardedAdsScript* s = self.get()) s->log().info("Rewarded ad full screen content opened.");
-    };
+    logFullScreenEvents(ad.events, *this, "Rewarded ad");
     ad.events.onClosed = [self] {
         RewardedAdsScript* s = self.get();
         if (!s) return;

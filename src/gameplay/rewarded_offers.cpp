@@ -2,6 +2,7 @@
 // free coins (the revive offer sits with the level end). Each asks the advertising
 // facade for a video and names the operation that grants the reward when it pays out.
 #include <climits>
+#include <functional>
 
 #include "ads/ads_manager.h"
 #include "gameplay/game_controller.h"
@@ -18,6 +19,14 @@ constexpr const char* kDoubledText = "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD
 
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
+}
+
+// An offer's completion action: the reward, granted only if the controller that asked
+// for the video still lives when it pays out.
+std::function<void()> rewardIfAlive(GamePlayManager* gm, void (GamePlayManager::*reward)()) {
+    return [self = Ref<GamePlayManager>(gm), reward] {
+        if (GamePlayManager* g = self.get()) (g->*reward)();
+    };
 }
 }  // namespace
 
@@ -37,36 +46,21 @@ void GamePlayManager::ShowDoubleCoinsRewardVideo() {
     playButtonSound();
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
-    Ref<GamePlayManager> self(this);
-    ads->LevelCompleteAdController(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->DoubleTheReward();
-        },
-        kDoubledText, 3);
+    ads->LevelCompleteAdController(rewardIfAlive(this, &GamePlayManager::DoubleTheReward), kDoubledText, 3);
 }
 
 void GamePlayManager::ShowDoubleCoinsRewardVideoOnBtn() {
     playButtonSound();
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
-    Ref<GamePlayManager> self(this);
-    ads->ShowRewardedAds(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->DoubleTheReward();
-        },
-        kDoubledText, 3);
+    ads->ShowRewardedAds(rewardIfAlive(this, &GamePlayManager::DoubleTheReward), kDoubledText, 3);
 }
 
 void GamePlayManager::ShowSkipLevelRewardedVideo() {
     playButtonSound();
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return;
-    Ref<GamePlayManager> self(this);
-    ads->ShowRewardedAds(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->SkipLevelReward();
-        },
-        "", 3);
+    ads->ShowRewardedAds(rewardIfAlive(this, &GamePlayManager::SkipLevelReward), "", 3);
 }
 
 void GamePlayManager::ShowRewardedCoinsVideo() {
@@ -75,12 +69,8 @@ void GamePlayManager::ShowRewardedCoinsVideo() {
     if (!ads) return;
     StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
     int amount = wallet ? wallet->rewardPerVideo : 0;
-    Ref<GamePlayManager> self(this);
-    ads->ShowRewardedAds(
-        [self] {
-            if (GamePlayManager* g = self.get()) g->RewardFreeCoins();
-        },
-        "YOU GOT " + std::to_string(amount) + " COINS", 0);
+    ads->ShowRewardedAds(rewardIfAlive(this, &GamePlayManager::RewardFreeCoins),
+                         "YOU GOT " + std::to_string(amount) + " COINS", 0);
 }
 
 void GamePlayManager::DoubleTheReward() {
