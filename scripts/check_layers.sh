@@ -23,9 +23,11 @@ includes() {
         sed -E 's/^([^:]*:[0-9]+):[^"]*"([^"]*)".*/\1: \2/'
 }
 
-# Prints every angle-bracket include that is not a standard header (those have no '/' or '.').
+# Prints every angle-bracket include that is not a standard header (those have no '/' or '.',
+# but for the library's own <experimental/...> headers).
 foreign_includes() {
-    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]*[/.]' "$1" 2>/dev/null
+    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[^>]*[/.]' "$1" 2>/dev/null |
+        grep -vE '#[[:space:]]*include[[:space:]]*<experimental/[a-z_]+>'
 }
 
 report() {

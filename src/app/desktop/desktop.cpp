@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/desktop/audio_out.h"
 #include "app/desktop/events.h"
 #include "app/desktop/frame_stats.h"
+#include "app/desktop/host.h"
 #include "app/desktop/offscreen.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/screen.h"
@@ -54,7 +56,9 @@ public:
                 std::cerr << "furrow: " << error << "\n";
             return 1;
         }
-        if (!renderer_.init(error)) {
+        // Made once the window's GL context exists, so it never frees GL objects without one.
+        renderer_.emplace();
+        if (!renderer_->init(error)) {
             std::cerr << "furrow: cannot draw the game: " << error << "\n";
             return 1;
         }
@@ -81,9 +85,8 @@ public:
                 return 1;
             }
         }
-        int code = options_.screenshot.empty() ? loop() : screenshot();
-        audio_.close();
-        return code;
+        if (!options_.screenshot.empty()) return screenshot();
+        return loop();
     }
 
 private:
@@ -91,6 +94,7 @@ private:
         int w = 1, h = 1;
         window_.drawableSize(w, h);
         desktop::setGameScreen(engine_.app(), w, h, options_.notch);
+        if (!options_.notch) host::screenChanged(engine_.app(), w, h);
         width_ = w;
         height_ = h;
     }
@@ -113,115 +117,119 @@ private:
             engine_.frame(options_.frameStep);
             if (engine_.time().gameTime() >= until - kDrawnBefore * options_.frameStep - 1e-9 &&
                 engine_.time().gameTime() < until - 1e-9)
-                renderer_.drawFrame(engine_, width_, height_, nullptr);
+                renderer_->drawFrame(engine_, width_, height_, nullptr);
         }
-        renderer_.drawFrame(engine_, width_, height_, nullptr);
+        renderer_->drawFrame(engine_, width_, height_, nullptr);
         glFinish();
         if (!desktop::writePng(options_.screenshot, width_, height_, target.readRgba(), error)) {
             std::cerr << "furrow: " << error << "\n";
             return 1;
         }
         std::cout << "screenshot: " << options_.screenshot.string() << " (" << width_ << "x" << height_
-                  << ", " << renderer_.lastDrawnObjects() << " objects drawn, game time "
+                  << ", " << renderer_->lastDrawnObjects() << " objects drawn, game time "
                   << engine_.time().gameTime() << " s)\n";
         return 0;
     }
 
+    // The window's loop: the host calls frame() once per display refresh (the desktop
+    // from its own loop, the browser from its animation frames) until it returns false.
     int loop() {
-        desktop::EventPump events(engine_, window_);
+        events_.emplace(engine_, window_);
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        bool timed = options_.frames.has_value();
-        std::vector<double> frameTimes;
-        std::vector<desktop::RendererFrame> rendererFrames;
-        std::vector<double> swapTimes;
-        if (timed) frameTimes.reserve(static_cast<std::size_t>(*options_.frames));
-        if (timed) rendererFrames.reserve(static_cast<std::size_t>(*options_.frames));
-        Clock::time_point last = Clock::now(), next = last;
-        double startup = 0;
-        bool first = true;
-        int frameIndex = 0;
-        std::optional<Clock::time_point> botDoneAt;
-        while (!engine_.app().quitRequested()) {
-            Clock::time_point begin = Clock::now();
-            if (!events.poll()) break;
-            // The window can change size without telling (full screen without a window
-            // manager): the drawing surface is asked for every frame.
-            int w = 1, h = 1;
-            window_.drawableSize(w, h);
-            if (events.takeResized() || w != width_ || h != height_) {
-                updateScreen();
-                renderer_.forceRedraw();
-            }
-            double real = first ? options_.frameStep : std::chrono::duration<double>(begin - last).count();
-            last = begin;
-            // The bot's thumb works the controls before the frame, as the events above do;
-            // once it is done the last screen stays up a moment for whoever watches.
-            if (bot_ && !bot_->step()) {
-                if (!botDoneAt) botDoneAt = begin;
-                if (begin - *botDoneAt > std::chrono::seconds(3)) break;
-            }
-            engine_.frame(real);
-            if (engine_.app().quitRequested()) break;
-            if (options_.toggleFullscreenAt && frameIndex++ == *options_.toggleFullscreenAt)
-                window_.toggleFullscreen();
+        timed_ = options_.frames.has_value();
+        if (timed_) frameTimes_.reserve(static_cast<std::size_t>(*options_.frames));
+        if (timed_) rendererFrames_.reserve(static_cast<std::size_t>(*options_.frames));
+        last_ = next_ = Clock::now();
+        host::PageEvents page;
+        page.hidden = [this](bool hidden) { pageHidden(hidden); };
+        page.botTakesOver = [this](int mode, int level) { return botTakesOver(mode, level); };
+        host::attach(engine_, page);
+        return host::runLoop([this] { return frame(); }, [this] { pace(); }, [this] { return finish(); });
+    }
 
-            window_.setVsync(!timed);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            // Timed runs measure drawing, so they draw every frame; otherwise a frame that
-            // would look like the one on screen is not drawn again.
-            if (timed) {
-                renderer_.drawFrame(engine_, width_, height_, events.router().editing());
-                rendererFrames.push_back(renderer_.lastFrame());
-                Clock::time_point swapStart = Clock::now();
-                window_.swap();
-                swapTimes.push_back(secondsSince(swapStart));
-            } else if (renderer_.drawFrameIfChanged(engine_, width_, height_, events.router().editing())) {
-                window_.swap();
-            }
-            if (first) {
-                startup = secondsSince(kProcessStart);
-                engine_.log().info("first frame drawn " + std::to_string(static_cast<int>(startup * 1000)) +
-                                   " ms after start-up (" + std::to_string(renderer_.lastDrawnObjects()) +
-                                   " objects)");
-                first = false;
-            }
-            if (timed) {
-                frameTimes.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
-                if (static_cast<int>(frameTimes.size()) >= *options_.frames) break;
-                continue;
-            }
-            // The set rate, else the display's: vsync may be missing (a virtual display) and
-            // an undrawn frame returns at once, so the loop keeps the pace itself.
-            int target = engine_.app().targetFrameRate();
-            if (target <= 0) target = window_.refreshRate();
-            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            Clock::time_point now = Clock::now();
-            if (next < now - std::chrono::milliseconds(100)) next = now;  // after a stall, do not rush
-            std::this_thread::sleep_until(next);
+    bool frame() {
+        if (engine_.app().quitRequested()) return false;
+        Clock::time_point begin = Clock::now();
+        if (!events_->poll()) return false;
+        // The window can change size without telling (full screen without a window
+        // manager): the drawing surface is asked for every frame.
+        int w = 1, h = 1;
+        window_.drawableSize(w, h);
+        if (events_->takeResized() || w != width_ || h != height_) {
+            updateScreen();
+            renderer_->forceRedraw();
         }
-        if (timed && options_.report) {
-            int w = 0, h = 0;
-            window_.drawableSize(w, h);
-            int ww = 0, wh = 0;
-            window_.windowSize(ww, wh);
-            App& app = engine_.app();
-            std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes)) << "\n"
-                      << "report: " << renderer_.lastDrawnObjects() << " objects drawn at " << w << "x" << h
-                      << " on " << window_.describe() << "\n"
-                      << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
-                      << app.screenHeight() << "\n"
-                      << "report: first frame drawn " << static_cast<int>(startup * 1000 + 0.5)
-                      << " ms after start-up\n";
-            for (const std::string& line : desktop::describe(rendererFrames)) std::cout << "report: " << line << "\n";
-            desktop::FrameStats swaps = desktop::frameStats(swapTimes);
-            const desktop::WorldRenderer& world = renderer_.world();
-            std::printf("report: buffer swap per frame: median %.2f ms, max %.2f ms\n", swaps.median * 1e3,
-                        swaps.worst * 1e3);
-            std::cout << "report: meshes at the end: " << world.stillMeshes() << " still, " << world.movingMeshes()
-                      << " moving; the still casters' shadow map drawn " << world.stillShadowDraws() << " times\n";
+        double real = first_ || resumed_ ? options_.frameStep : std::chrono::duration<double>(begin - last_).count();
+        resumed_ = false;
+        last_ = begin;
+        // The bot's thumb works the controls before the frame, as the events above do;
+        // once it is done the last screen stays up a moment for whoever watches.
+        if (bot_ && !bot_->step()) {
+            if (!botDoneAt_) botDoneAt_ = begin;
+            if (begin - *botDoneAt_ > std::chrono::seconds(3)) return false;
         }
+        engine_.frame(real);
+        if (engine_.app().quitRequested()) return false;
+        if (options_.toggleFullscreenAt && frameIndex_++ == *options_.toggleFullscreenAt) window_.toggleFullscreen();
+
+        window_.setVsync(!timed_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Timed runs measure drawing, so they draw every frame; otherwise a frame that
+        // would look like the one on screen is not drawn again.
+        if (timed_) {
+            renderer_->drawFrame(engine_, width_, height_, events_->router().editing());
+            rendererFrames_.push_back(renderer_->lastFrame());
+            Clock::time_point swapStart = Clock::now();
+            window_.swap();
+            swapTimes_.push_back(secondsSince(swapStart));
+        } else if (renderer_->drawFrameIfChanged(engine_, width_, height_, events_->router().editing())) {
+            window_.swap();
+        }
+        if (first_) {
+            startup_ = secondsSince(kProcessStart);
+            engine_.log().info("first frame drawn " + std::to_string(static_cast<int>(startup_ * 1000)) +
+                               " ms after start-up (" + std::to_string(renderer_->lastDrawnObjects()) + " objects)");
+            first_ = false;
+        }
+        if (timed_) {
+            frameTimes_.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+            if (static_cast<int>(frameTimes_.size()) >= *options_.frames) return false;
+        }
+        return true;
+    }
+
+    // The set rate, else the display's: vsync may be missing (a virtual display) and an
+    // undrawn frame returns at once, so a host that owns its loop keeps the pace itself.
+    void pace() {
+        if (timed_) return;
+        int target = engine_.app().targetFrameRate();
+        if (target <= 0) target = window_.refreshRate();
+        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+        Clock::time_point now = Clock::now();
+        if (next_ < now - std::chrono::milliseconds(100)) next_ = now;  // after a stall, do not rush
+        std::this_thread::sleep_until(next_);
+    }
+
+    // A hidden page (a phone's tab in the background) is paused like an unfocused
+    // window; on return the clock picks up from there, not from when it was hidden.
+    void pageHidden(bool hidden) {
+        engine_.setApplicationPaused(hidden);
+        if (!hidden) resumed_ = true;
+    }
+
+    std::string botTakesOver(int mode, int level) {
+        if (bot_) return "the bot is already playing";
+        bot_.emplace(engine_, LevelChoice{mode, level}, std::cout);
+        std::string error;
+        if (!bot_->takeOver(error)) bot_.reset();
+        return error;
+    }
+
+    int finish() {
+        if (timed_ && options_.report) report();
+        audio_.close();
         if (bot_) {
-            bool counted = timed && static_cast<int>(frameTimes.size()) >= *options_.frames;
+            bool counted = timed_ && static_cast<int>(frameTimes_.size()) >= *options_.frames;
             if (!bot_->outcome().finished)
                 std::cout << (counted ? "lost: the frames to draw ran out before the end\n"
                                       : "lost: the window was closed before the end\n");
@@ -230,21 +238,58 @@ private:
         return 0;
     }
 
+    void report() {
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        int ww = 0, wh = 0;
+        window_.windowSize(ww, wh);
+        App& app = engine_.app();
+        std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes_)) << "\n"
+                  << "report: " << renderer_->lastDrawnObjects() << " objects drawn at " << w << "x" << h << " on "
+                  << window_.describe() << "\n"
+                  << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
+                  << app.screenHeight() << "\n"
+                  << "report: first frame drawn " << static_cast<int>(startup_ * 1000 + 0.5)
+                  << " ms after start-up\n";
+        for (const std::string& line : desktop::describe(rendererFrames_)) std::cout << "report: " << line << "\n";
+        desktop::FrameStats swaps = desktop::frameStats(swapTimes_);
+        const desktop::WorldRenderer& world = renderer_->world();
+        std::printf("report: buffer swap per frame: median %.2f ms, max %.2f ms\n", swaps.median * 1e3,
+                    swaps.worst * 1e3);
+        std::cout << "report: meshes at the end: " << world.stillMeshes() << " still, " << world.movingMeshes()
+                  << " moving; the still casters' shadow map drawn " << world.stillShadowDraws() << " times\n";
+        std::cout.flush();
+    }
+
     Engine& engine_;
-    const Options& options_;
+    const Options options_;
     SessionRecorder* recorder_;
     std::optional<LevelBot> bot_;
     desktop::GameWindow window_;
-    desktop::Renderer renderer_;
+    std::optional<desktop::Renderer> renderer_;
     desktop::SdlAudioOutput audio_;
     int width_ = 1, height_ = 1;
+
+    // The loop's state between frames.
+    std::optional<desktop::EventPump> events_;
+    bool timed_ = false;
+    std::vector<double> frameTimes_;
+    std::vector<desktop::RendererFrame> rendererFrames_;
+    std::vector<double> swapTimes_;
+    Clock::time_point last_, next_;
+    double startup_ = 0;
+    bool first_ = true;
+    bool resumed_ = false;
+    int frameIndex_ = 0;
+    std::optional<Clock::time_point> botDoneAt_;
 };
 
 }  // namespace
 
 int runDesktop(Engine& engine, const Options& options, SessionRecorder* recorder) {
-    DesktopGame game(engine, options, recorder);
-    int code = game.run();
+    // On the heap: in a browser the loop outlives this call's stack.
+    auto game = std::make_unique<DesktopGame>(engine, options, recorder);
+    int code = game->run();
     SDL_Quit();
     return code;
 }

@@ -123,6 +123,21 @@ bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
     return levelStarted(error);
 }
 
+bool LevelBot::takeOver(std::string& error) {
+    if (engine_.scenes().activeName() != "Gameplay") {
+        error = "the player is not in a level (the " + engine_.scenes().activeName() + " scene is up)";
+        return false;
+    }
+    const Store& store = engine_.store();
+    int mode = store.getInt(saved_keys::CurrentMode, 0), level = store.getInt(saved_keys::SelectedLevel, -1);
+    if (mode != choice_.mode || level != choice_.level - 1) {
+        error = "the player chose level " + std::to_string(mode) + " " + std::to_string(level + 1) + ", not " +
+                levelName(choice_);
+        return false;
+    }
+    return levelStarted(error);
+}
+
 // The gameplay scene is up with the chosen level: the level's clock starts.
 bool LevelBot::levelStarted(std::string& error) {
     GamePlayManager* gm = GamePlayManager::Ins();

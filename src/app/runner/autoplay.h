@@ -52,6 +52,9 @@ public:
     std::string setupScript() const;
     // Runs the set-up; false with `error` when the level does not exist or will not load.
     bool begin(std::string& error, SessionRecorder* recorder = nullptr);
+    // Plays on from the level a player has already reached through the menus; false
+    // with `error` when the gameplay scene is not up with the bot's level.
+    bool takeOver(std::string& error);
     // Looks at the screen and sets the controls for the next frame. False once the
     // level is over (outcome() says how).
     bool step();

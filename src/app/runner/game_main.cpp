@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "analytics/analytics_report.h"
@@ -123,13 +124,15 @@ int gameMain(const std::vector<std::string>& args) {
 
     registerGameClasses();
 
-    std::optional<TempFolder> temp;
+    // The engine and what the window's loop reaches are kept on the heap: a browser
+    // runs the loop from its animation frames after this function's stack is gone.
+    std::unique_ptr<TempFolder> temp;
     EngineConfig config;
     config.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
     // The content tools play levels: never on the player's own saved progress.
     if (options.checkContent || options.bakeNavMesh) options.tempData = true;
     if (options.tempData) {
-        temp.emplace();
+        temp = std::make_unique<TempFolder>();
         if (temp->path().empty()) {
             std::cerr << "furrow: could not make a temporary data folder\n";
             return 1;
@@ -140,7 +143,8 @@ int gameMain(const std::vector<std::string>& args) {
     }
     config.echoLog = !options.quiet;
     if (options.analyticsReport || !options.analyticsExport.empty()) return runAnalyticsTools(options, config.dataDir);
-    Engine engine(config);
+    auto owned = std::make_unique<Engine>(config);
+    Engine& engine = *owned;
     if (!options.appId.empty()) engine.app().identifier = options.appId;
     engine.app().developmentRun = options.development;
     if (options.offline) engine.app().setReachability(Reachability::NotReachable);
@@ -179,9 +183,9 @@ int gameMain(const std::vector<std::string>& args) {
         return 2;
     }
     // The recording starts in the scene the game started in.
-    std::optional<SessionRecorder> recorder;
+    std::unique_ptr<SessionRecorder> recorder;
     if (!options.record.empty()) {
-        recorder.emplace(engine, options.headless || !desktopMain, options.frameStep);
+        recorder = std::make_unique<SessionRecorder>(engine, options.headless || !desktopMain, options.frameStep);
         recorder->addLines("load " + entry->name);
     }
     auto saveRecording = [&](int code) {
@@ -198,8 +202,8 @@ int gameMain(const std::vector<std::string>& args) {
     if (!options.headless) {
         engine.app().openLinksForReal = true;
         // On the first frame, once the window is open: an absent display is reported alone.
-        Tweens::delayedCall(engine, 0.f, [&engine] { applySavedQuality(engine); });
-        if (desktopMain) return saveRecording(desktopMain(engine, options, recorder ? &*recorder : nullptr));
+        Tweens::delayedCall(engine, 0.f, [e = &engine] { applySavedQuality(*e); });
+        if (desktopMain) return saveRecording(desktopMain(engine, options, recorder.get()));
     }
     if (options.autoplaying()) {
         std::vector<LevelChoice> levels{{options.autoplayMode, options.autoplayLevel}};
@@ -214,7 +218,7 @@ int gameMain(const std::vector<std::string>& args) {
             }
         }
         bool won =
-            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder ? &*recorder : nullptr,
+            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder.get(),
                              options.autoplayFromSplash);
         return saveRecording(won ? 0 : 1);
     }

@@ -7,7 +7,9 @@
 // Everything here runs on the frame thread except two pieces of work: the
 // dependency check, whose result is handed back to the frame thread, and the
 // commits of the events sent, made by a writer thread. An event is reported sent
-// only once its commit has returned.
+// only once its commit has returned. With the engine's threads off
+// (EngineConfig::useThreads) both run on the frame thread: the check as it begins,
+// the commits when the next frame reports them.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@
 
 #include "platform/analytics/event_writer.h"
 #include "platform/core/classes.h"
+#include "platform/core/host.h"
 #include "platform/store/event_table.h"
 
 namespace furrow {
@@ -121,6 +124,7 @@ private:
     void report();
 
     Engine* engine_ = nullptr;
+    bool threads_ = kHostHasThreads;  // the engine's EngineConfig::useThreads
     bool forcedUnavailable_ = false;
     bool checking_ = false;
     bool checked_ = false;

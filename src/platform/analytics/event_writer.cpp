@@ -2,11 +2,16 @@
 
 namespace furrow {
 
-EventWriter::EventWriter(std::unique_ptr<EventTable> table) : table_(std::move(table)) {
-    thread_ = std::thread([this] { run(); });
+EventWriter::EventWriter(std::unique_ptr<EventTable> table, bool ownThread) : table_(std::move(table)) {
+    if (ownThread) thread_ = std::thread([this] { run(); });
 }
 
 EventWriter::~EventWriter() {
+    if (!thread_.joinable()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!jobs_.empty()) commitWaiting(lock);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -41,7 +46,9 @@ void EventWriter::postClear() {
 
 void EventWriter::take(std::vector<Result>& out, bool waitForAll) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (waitForAll) {
+    if (!thread_.joinable()) {
+        if (!jobs_.empty()) commitWaiting(lock);
+    } else if (waitForAll) {
         const std::uint64_t target = posted_;
         finished_.wait(lock, [&] { return completed_ >= target; });
     }
@@ -56,22 +63,24 @@ std::size_t EventWriter::outstanding() const {
 }
 
 void EventWriter::run() {
-    std::vector<Job> batch;
-    std::vector<Result> results;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;  // stopping, and everything is committed
-        batch.swap(jobs_);
-        lock.unlock();
-        commit(batch, results);
-        lock.lock();
-        completed_ += batch.size();
-        for (auto& r : results) done_.push_back(std::move(r));
-        results.clear();
-        batch.clear();
-        finished_.notify_all();
+        commitWaiting(lock);
     }
+}
+
+void EventWriter::commitWaiting(std::unique_lock<std::mutex>& lock) {
+    std::vector<Job> batch;
+    std::vector<Result> results;
+    batch.swap(jobs_);
+    lock.unlock();
+    commit(batch, results);
+    lock.lock();
+    completed_ += batch.size();
+    for (auto& r : results) done_.push_back(std::move(r));
+    finished_.notify_all();
 }
 
 void EventWriter::commit(std::vector<Job>& batch, std::vector<Result>& results) {

@@ -1,6 +1,6 @@
 #pragma once
-// The analytics events' writer thread: the one user of the events table's
-// connection while it runs.
+// The analytics events' writer: the one user of the events table's connection while
+// it runs, on a thread of its own where the host has threads.
 
 #include <condition_variable>
 #include <cstdint>
@@ -10,13 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/host.h"
 #include "platform/store/event_table.h"
 
 namespace furrow {
 
 // Commits the events handed to it on a thread of its own, batching those that
 // arrive while a commit runs into one transaction. Its results are taken on the
-// frame thread.
+// frame thread. Without a thread it commits in the caller's thread, in the same
+// order: what waits goes in as one transaction when results are taken, and what is
+// still waiting when it is destroyed.
 class EventWriter {
 public:
     struct Result {
@@ -26,7 +29,7 @@ public:
         std::string error;    // why not
     };
 
-    explicit EventWriter(std::unique_ptr<EventTable> table);
+    explicit EventWriter(std::unique_ptr<EventTable> table, bool ownThread = kHostHasThreads);
     // Commits whatever is still waiting, then stops the thread.
     ~EventWriter();
     EventWriter(const EventWriter&) = delete;
@@ -36,7 +39,8 @@ public:
     // Removes every stored event, after the events posted before it.
     void postClear();
     // Moves the results finished so far to `out`; with `waitForAll`, first waits until
-    // everything posted before the call has been done.
+    // everything posted before the call has been done. Without a thread, everything
+    // posted is done here first either way.
     void take(std::vector<Result>& out, bool waitForAll);
     // Posted and not yet taken.
     std::size_t outstanding() const;
@@ -47,6 +51,8 @@ private:
         StoredEvent event;
     };
     void run();
+    // Commits the jobs waiting now as one batch. Called with the lock held; lets it go meanwhile.
+    void commitWaiting(std::unique_lock<std::mutex>& lock);
     void commit(std::vector<Job>& batch, std::vector<Result>& results);
 
     std::unique_ptr<EventTable> table_;  // the writer thread's alone
@@ -56,7 +62,7 @@ private:
     std::vector<Result> done_;
     std::uint64_t posted_ = 0, completed_ = 0, taken_ = 0;
     bool stopping_ = false;
-    std::thread thread_;
+    std::thread thread_;  // not started without a thread of its own
 };
 
 }  // namespace furrow

@@ -50,6 +50,7 @@ std::string paramsJson(std::initializer_list<AnalyticsParam> params) {
 LocalAnalytics& LocalAnalytics::of(Engine& engine) {
     LocalAnalytics& a = engine.instances().state<LocalAnalytics>();
     a.engine_ = &engine;
+    a.threads_ = engine.config().useThreads;
     return a;
 }
 
@@ -80,20 +81,25 @@ void LocalAnalytics::beginCheck() {
     const double delay = std::max(0.0f, settings->dependencyCheckSeconds);
     // The save file must exist with its own table before the events table joins it.
     const std::filesystem::path file = engine_->store().file();
-    worker_ = std::thread([this, available, file] {
+    auto check = [this, available, file] {
         if (!available) {
             workerStatus_ = AnalyticsStatus::UnavailableDisabled;
             return;
         }
         table_ = EventTable::open(file, workerError_);
         workerStatus_ = table_ ? AnalyticsStatus::Available : AnalyticsStatus::UnavailableMissing;
-    });
+    };
+    // Without threads the open is done now; the result is still held back for the delay.
+    if (threads_)
+        worker_ = std::thread(std::move(check));
+    else
+        check();
     engine_->scheduler().call(nullptr, {}, Clock::Real, delay, 0, [this] { finishCheck(); });
 }
 
 void LocalAnalytics::finishCheck() {
     // The worker's work is one file open; when the delay is over it is done or nearly.
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     checking_ = false;
     checked_ = true;
     status_ = workerStatus_;
@@ -103,7 +109,7 @@ void LocalAnalytics::finishCheck() {
         engine_->log().error("analytics: the service is unavailable (" + std::string(analyticsStatusName(status_)) +
                              (workerError_.empty() ? "" : ": " + workerError_) + "); no event will be stored");
     } else {
-        writer_ = std::make_unique<EventWriter>(std::move(table_));
+        writer_ = std::make_unique<EventWriter>(std::move(table_), threads_);
         std::vector<Early> early = std::move(early_);
         early_.clear();
         for (auto& e : early) send(e.time, std::move(e.name), std::move(e.params));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/host.h"
 #include "platform/core/log.h"
 
 extern char** environ;
@@ -15,17 +16,25 @@ void App::openUrl(const std::string& url) {
     openedUrls_.push_back(url);
     log_.info("Open URL: " + url);
     if (!openLinksForReal || url.empty()) return;
-    // The address goes to the opener as a single argument: no shell sees it.
-    std::vector<char*> argv{const_cast<char*>(linkOpener.c_str()), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, linkOpener.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        log_.error("Could not start " + linkOpener + " to open a link");
+    if (openInBrowser) {
+        openInBrowser(url);
         return;
     }
-    // The opener returns at once after handing the link to the browser.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if constexpr (!kHostHasProcesses) {
+        log_.error("Links cannot be opened here: no browser tab and no opener program");
+    } else {
+        // The address goes to the opener as a single argument: no shell sees it.
+        std::vector<char*> argv{const_cast<char*>(linkOpener.c_str()), const_cast<char*>(url.c_str()), nullptr};
+        pid_t pid = 0;
+        int rc = posix_spawnp(&pid, linkOpener.c_str(), nullptr, nullptr, argv.data(), environ);
+        if (rc != 0) {
+            log_.error("Could not start " + linkOpener + " to open a link");
+            return;
+        }
+        // The opener returns at once after handing the link to the browser.
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
 }
 
 const std::vector<std::string>& App::qualityNames() {

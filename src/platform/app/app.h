@@ -3,6 +3,7 @@
 // frame rate, quality, the screen, network reachability and the data folder.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // Opens links with a child process; headless runs only record them.
     bool openLinksForReal = false;
     std::string linkOpener = "xdg-open";
+    // Where a browser page hosts the game, links open in a new tab through this
+    // instead of a child process.
+    std::function<void(const std::string&)> openInBrowser;
     // A development run (never a shipped game): scene test switches take effect.
     bool developmentRun = false;
 

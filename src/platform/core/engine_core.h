@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/host.h"
 #include "platform/core/instances.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -43,6 +44,9 @@ struct EngineConfig {
     std::filesystem::path contentDir = "content";
     std::filesystem::path dataDir;  // empty: the per-user data folder (tests always set one)
     bool echoLog = true;
+    // Off: the work the engine would hand to threads of its own (the analytics check and
+    // commits, the navigation build's workers) runs on the frame thread.
+    bool useThreads = kHostHasThreads;
 };
 
 class EngineCore {

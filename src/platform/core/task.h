@@ -10,11 +10,24 @@
 //       co_await otherSequence();  // runs another sequence to its end
 //   }
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/coroutine.h"
+
+// How a sequence hands over to the one it awaits and back. 1: await_suspend returns the
+// next coroutine and the compiler jumps to it (a tail call). 0: the awaited sequence is
+// started, and its parent resumed, by plain calls; for WebAssembly, whose tail calls
+// this compiler cannot emit. Every file of a program must be built with the same value.
+#ifndef FURROW_SYMMETRIC_TRANSFER
+#if defined(__EMSCRIPTEN__)
+#define FURROW_SYMMETRIC_TRANSFER 0
+#else
+#define FURROW_SYMMETRIC_TRANSFER 1
+#endif
+#endif
 
 namespace furrow {
 
@@ -35,6 +48,15 @@ struct Until {
 };
 
 class Scheduler;
+
+// The two forms lay out a sequence's promise differently; each has a namespace of its
+// own, so that files built with different forms fail to link rather than mix.
+#if FURROW_SYMMETRIC_TRANSFER
+inline namespace handover_by_tail_call {
+#else
+inline namespace handover_by_call {
+#endif
+
 struct SubtaskAwaiter;
 
 class [[nodiscard]] Task {
@@ -63,10 +85,21 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#if FURROW_SYMMETRIC_TRANSFER
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
             return next ? next : std::noop_coroutine();
         }
+#else
+        void await_suspend(Handle h) noexcept {
+            promise_type& p = h.promise();
+            // Ended inside the call that started it: that call lets the parent go on.
+            if (p.startingInline || !p.continuation) return;
+            std::coroutine_handle<> parent = p.continuation;
+            // The parent may destroy this frame as it goes on: nothing here is touched after.
+            parent.resume();
+        }
+#endif
         void await_resume() noexcept {}
     };
 
@@ -93,6 +126,10 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
+#if !FURROW_SYMMETRIC_TRANSFER
+        // True while the awaiting parent is still inside the call that started this one.
+        bool startingInline = false;
+#endif
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -117,10 +154,24 @@ private:
 struct SubtaskAwaiter {
     Task task;
     bool await_ready() const noexcept { return !task.h_ || task.h_.done(); }
+#if FURROW_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) {
         task.h_.promise().continuation = parent;
         return task.h_;
     }
+#else
+    // Runs the sub-sequence up to its first wait. False (the parent goes on at once) when
+    // it ended meanwhile; otherwise its end resumes the parent.
+    bool await_suspend(std::coroutine_handle<> parent) {
+        Task::promise_type& p = task.h_.promise();
+        p.continuation = parent;
+        p.startingInline = true;
+        task.h_.resume();
+        if (task.h_.done()) return false;
+        p.startingInline = false;
+        return true;
+    }
+#endif
     void await_resume() {
         if (task.h_ && task.h_.promise().error) std::rethrow_exception(task.h_.promise().error);
     }
@@ -130,4 +181,5 @@ inline SubtaskAwaiter Task::promise_type::await_transform(Task&& t) {
     return SubtaskAwaiter{std::move(t)};
 }
 
+}  // inline namespace
 }  // namespace furrow

@@ -211,7 +211,8 @@ TileData buildTile(const std::vector<NavShapeGeometry>& shapes, const Layout& la
     return result;
 }
 
-int workerCount(const NavBuildSettings& s, int tiles) {
+int workerCount(const NavBuildSettings& s, int tiles, bool threads) {
+    if (!threads) return 1;
     int n = s.threads > 0 ? s.threads : std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
     return std::clamp(n, 1, std::max(1, tiles));
 }
@@ -225,7 +226,7 @@ unsigned int bitsFor(unsigned int n) {
 }  // namespace
 
 dtNavMesh* buildNavMesh(const std::vector<NavShapeGeometry>& shapes, const NavBuildSettings& settings,
-                        NavBuildReport& report) {
+                        NavBuildReport& report, bool threads) {
     auto started = std::chrono::steady_clock::now();
     report.tiles = report.polygons = report.threads = 0;
     Layout layout;
@@ -239,7 +240,8 @@ dtNavMesh* buildNavMesh(const std::vector<NavShapeGeometry>& shapes, const NavBu
             tiles[static_cast<std::size_t>(i)] =
                 buildTile(shapes, layout, settings, i % layout.tilesX, i / layout.tilesX);
     };
-    const int workers = workerCount(settings, tileCount);
+    // The calling thread is one of the workers; with one, no thread is started.
+    const int workers = workerCount(settings, tileCount, threads);
     std::vector<std::thread> pool;
     for (int i = 1; i < workers; ++i) pool.emplace_back(work);
     work();

@@ -12,8 +12,9 @@ class dtNavMesh;
 namespace furrow {
 
 // A new mesh (free with dtFreeNavMesh), or nullptr when nothing is walkable.
-// Fills in the tile, polygon, thread and timing figures of `report`.
+// Fills in the tile, polygon, thread and timing figures of `report`. Without
+// `threads` every tile is built on the calling thread, whatever settings.threads says.
 dtNavMesh* buildNavMesh(const std::vector<NavShapeGeometry>& shapes, const NavBuildSettings& settings,
-                        NavBuildReport& report);
+                        NavBuildReport& report, bool threads);
 
 }  // namespace furrow

@@ -116,7 +116,7 @@ void Navigation::Impl::build() {
         }
     }
     if (!made) {
-        made = buildNavMesh(shapes, settings, report);
+        made = buildNavMesh(shapes, settings, report, engine.config().useThreads);
         if (made && !bakeOutput.empty()) writeBaked(*made, report.inputsHash);
     }
     if (made) {

@@ -73,7 +73,8 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;  // degrees
     int tileSize = 128;           // cells along a tile's side
-    // Worker threads for the build; 0: one per core, at most 8.
+    // Worker threads for the build; 0: one per core, at most 8. Always one, the
+    // calling thread, when the engine's threads are off (EngineConfig::useThreads).
     int threads = 0;
     NavPartition partition = NavPartition::Layers;
     float maxEdgeLength = 12.0f;          // metres

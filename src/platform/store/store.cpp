@@ -511,6 +511,17 @@ void Store::quietMoment() {
         ++problemSerial_;
         log_.info("store: saving to '" + file_.string() + "' works again");
     }
+    if (persistHook_) persistHook_();
+}
+
+void Store::setDeviceProblem(std::string sentence) {
+    if (sentence == deviceProblem_) return;
+    deviceProblem_ = std::move(sentence);
+    ++problemSerial_;
+    if (deviceProblem_.empty())
+        log_.info("store: the saves reach lasting storage again");
+    else
+        log_.error("store: " + deviceProblem_);
 }
 
 bool Store::writeUnsaved() {
@@ -629,6 +640,7 @@ void Store::setString(std::string_view key, std::string_view value) {
 }
 
 void Store::set(std::string_view key, StoredValue value) {
+    ++writeCount_;
     auto it = cache_.find(key);
     if (it != cache_.end())
         it->second = std::move(value);

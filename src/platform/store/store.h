@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -75,10 +76,20 @@ public:
     // and folds the WAL into the file.
     void quietMoment();
 
+    // Called after every quiet moment at which the file is in a good state, so a host
+    // that keeps files in memory (a browser page) can copy them to lasting storage.
+    void setPersistHook(std::function<void()> hook) { persistHook_ = std::move(hook); }
+    // Set by such a host when its lasting storage refuses the file (a private window,
+    // no space left): the game plays on and says so as it would for a bad disk. An
+    // empty sentence clears it.
+    void setDeviceProblem(std::string sentence);
+
     // Empty while saving works; otherwise one plain sentence for the player.
-    const std::string& problem() const { return problem_; }
+    const std::string& problem() const { return problem_.empty() ? deviceProblem_ : problem_; }
     // Changes whenever problem() does.
     std::uint64_t problemSerial() const { return problemSerial_; }
+    // Counts every key written this session, so a host can tell when there is news to copy.
+    std::uint64_t writeCount() const { return writeCount_; }
     // Keys written this session that are not on disk yet.
     std::size_t unsavedCount() const { return unsaved_.size(); }
     // Pages in the WAL after the last commit.
@@ -114,7 +125,10 @@ private:
     Cache cache_;
     std::set<std::string, std::less<>> unsaved_;
     std::string problem_;
+    std::string deviceProblem_;
+    std::function<void()> persistHook_;
     std::uint64_t problemSerial_ = 0;
+    std::uint64_t writeCount_ = 0;
     int walPages_ = 0;
     int checkpointAt_;
     bool triedBefore_ = false;

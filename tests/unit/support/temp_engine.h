@@ -38,6 +38,7 @@ protected:
         config.contentDir = root_ / "content";
         config.dataDir = root_ / "data";
         config.echoLog = false;
+        config.useThreads = useThreads_;
         engine_ = std::make_unique<Engine>(config);
     }
     void writeContent(const std::string& rel, const std::string& text) {
@@ -48,6 +49,8 @@ protected:
 
     std::filesystem::path root_;
     std::unique_ptr<Engine> engine_;
+    // The engines made from now on hand work to threads (EngineConfig::useThreads).
+    bool useThreads_ = true;
 };
 
 // An engine over the game's own content and a throw-away data folder of the test's

@@ -1,0 +1,189 @@
+// The page around the game: checks the browser can run it, keeps the save folder in
+// IndexedDB, starts sound and full screen on the first touch, and registers the
+// service worker that keeps the game for offline play.
+'use strict';
+(function () {
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const progress = document.getElementById('progress');
+  const params = new URLSearchParams(location.search);
+  // What the page did, for whoever tests it.
+  const state = (window.furrowPage = { log: [], persisted: 0, storageProblem: '', started: false, ended: null });
+
+  function show(text, keepBar) {
+    status.classList.remove('hidden');
+    message.textContent = text;
+    if (!keepBar) status.querySelector('.bar').style.display = 'none';
+  }
+
+  // --- what the browser must have -------------------------------------------------
+  const missing = [];
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') missing.push('WebAssembly');
+  let probe = null;
+  try {
+    probe = document.createElement('canvas').getContext('webgl2');
+  } catch (e) {
+    probe = null;
+  }
+  if (!probe) missing.push('WebGL 2');
+  else if (probe.getExtension('WEBGL_lose_context')) probe.getExtension('WEBGL_lose_context').loseContext();
+  if (missing.length) {
+    state.missing = missing;
+    show('furrow cannot run in this browser: it has no ' + missing.join(' and ') +
+         '. Open this page in a recent Chrome, Firefox, Safari or Edge' +
+         (missing.includes('WebGL 2') ? ', with hardware acceleration switched on.' : '.'));
+    return;
+  }
+
+  // --- the game's command line, from the address -------------------------------
+  const args = ['--content', '/content', '--data-dir', '/data'];
+  const auto = /^(\d+)[-_.](\d+|all)$/.exec(params.get('autoplay') || '');
+  if (auto) args.push('--autoplay', auto[1], auto[2]);
+  if (params.has('from-splash')) args.push('--from-splash');
+  const frames = /^\d+$/.exec(params.get('frames') || '');
+  if (frames) args.push('--frames', frames[0], '--report');
+  if (params.has('quiet')) args.push('--quiet');
+
+  // --- the save folder in IndexedDB ----------------------------------------------
+  const NO_LASTING_SAVES = 'Progress cannot be kept in this browser (a private window, or no space left): ' +
+                           'you can play, but what you win is lost when the page closes';
+  const saves = { mounted: false, busy: false, again: false, attached: false };
+
+  function reportStorage(problem) {
+    if (problem === state.storageProblem) return;
+    state.storageProblem = problem;
+    if (saves.attached) Module.ccall('furrow_storage_result', null, ['string'], [problem]);
+  }
+
+  // Copies the save folder to IndexedDB: one transaction, so a page closed half-way
+  // leaves the copy there as it was before.
+  function persistSaves() {
+    if (!saves.mounted) return;
+    if (saves.busy) {
+      saves.again = true;
+      return;
+    }
+    saves.busy = true;
+    FS.syncfs(false, function (err) {
+      saves.busy = false;
+      if (!err) state.persisted++;
+      reportStorage(err ? NO_LASTING_SAVES : '');
+      if (saves.again) {
+        saves.again = false;
+        persistSaves();
+      }
+    });
+  }
+
+  function mountSaves() {
+    FS.mkdir('/data');
+    if (typeof indexedDB === 'undefined') {
+      state.storageProblem = NO_LASTING_SAVES;
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, '/data');
+    } catch (e) {
+      state.storageProblem = NO_LASTING_SAVES;
+      return;
+    }
+    addRunDependency('saves');
+    let settled = false;
+    const settle = function (err) {
+      if (settled) return;
+      settled = true;
+      if (err) state.storageProblem = NO_LASTING_SAVES;
+      else saves.mounted = true;
+      removeRunDependency('saves');
+    };
+    // A browser that never answers must not keep the game from starting.
+    setTimeout(function () { settle(new Error('IndexedDB did not answer')); }, 8000);
+    FS.syncfs(true, settle);
+  }
+
+  // --- the safe area -----------------------------------------------------------
+  const safe = document.getElementById('safe');
+  function safeInset(side) {
+    const css = getComputedStyle(safe);
+    const value = [css.paddingLeft, css.paddingTop, css.paddingRight, css.paddingBottom][side];
+    return parseFloat(value) || 0;
+  }
+
+  // --- the first touch: sound, full screen, landscape ----------------------------
+  function firstTouch() {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume().catch(function () {});
+    if (saves.wentFull || params.has('windowed')) return;
+    saves.wentFull = true;
+    const root = document.documentElement;
+    if (!document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: 'hide' })
+        .then(function () {
+          if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+        })
+        .catch(function () {});
+    }
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    addEventListener(type, firstTouch, { capture: true, passive: true });
+  });
+  // A phone may end a hidden page without warning: the game pauses (and saves) itself
+  // when the page hides; this covers pages closed straight away.
+  addEventListener('pagehide', persistSaves);
+
+  // --- the game ------------------------------------------------------------------
+  function line(text) {
+    state.log.push(text);
+    if (state.log.length > 2000) state.log.shift();
+  }
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    preRun: [
+      function () {
+        // The page's canvas is the game's display.
+        ENV.SDL_VIDEODRIVER = 'emscripten';
+      },
+      mountSaves,
+    ],
+    print: function (text) { line(text); console.log(text); },
+    printErr: function (text) { line(text); console.warn(text); },
+    setStatus: function (text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) progress.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))).toFixed(0) + '%';
+    },
+    onRuntimeInitialized: function () {
+      state.started = true;
+      status.classList.add('hidden');
+      document.body.classList.add('playing');
+    },
+    onAbort: function (what) {
+      show('furrow stopped with an error (' + what + '). Reload the page to play on; your progress is kept.');
+    },
+    furrowPersistSaves: persistSaves,
+    furrowSafeInset: safeInset,
+    furrowGameAttached: function () {
+      saves.attached = true;
+      if (state.storageProblem) Module.ccall('furrow_storage_result', null, ['string'], [state.storageProblem]);
+    },
+    furrowGameEnded: function (code) {
+      state.ended = code;
+      persistSaves();
+      document.body.classList.remove('playing');
+      show('Thanks for playing furrow. Reload the page to play again.');
+    },
+  };
+
+  const script = document.createElement('script');
+  script.src = 'furrow.js';
+  script.onerror = function () {
+    show('The game could not be loaded. Check the connection and reload the page.');
+  };
+  document.body.appendChild(script);
+
+  if ('serviceWorker' in navigator && !params.has('no-offline')) {
+    addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { line('service worker: ' + e); });
+    });
+  }
+})();

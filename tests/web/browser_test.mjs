@@ -1,0 +1,263 @@
+// The web build played in Debian's Chromium, headless, as a landscape phone with touch:
+//   1. a new player taps through consent, the profile, the menu and the store to
+//      mode 1 level 1; the level bot wins it; after a reload and after a browser
+//      restart the progress is still there;
+//   2. after one visit the connection goes (and the server with it): the game still
+//      starts, from the service worker's copy, with no byte from the network.
+// With --shots DIR it also writes the phone view's screenshots there; with --bench it
+// measures download, start-up and frame figures instead (docs/web.md).
+//   node tests/web/browser_test.mjs [--root build/web] [--shots DIR] [--bench]
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..', '..');
+const args = { root: path.join(repo, 'build', 'web'), shots: '', bench: false };
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (a === '--bench') args.bench = true;
+  else if (a === '--root' || a === '--shots') args[a.slice(2)] = path.resolve(process.argv[++i] || '');
+  else {
+    console.error(`browser_test: unknown option ${a}`);
+    process.exit(2);
+  }
+}
+
+// A phone held in landscape (915x412 CSS pixels, as a large Android phone).
+const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (Debian package chromium), or set CHROMIUM');
+}
+
+function startServer(root) {
+  const server = spawn(process.execPath, [path.join(repo, 'scripts', 'web_serve.mjs'), '--root', root, '--port', '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.stdout.once('data', (d) => resolve({ server, url: d.toString().trim() }));
+  });
+}
+
+async function launch(profile) {
+  return chromium.launchPersistentContext(profile, {
+    ...PHONE,
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--no-first-run', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// What the page and the game say.
+class Game {
+  constructor(page) {
+    this.page = page;
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  }
+  log() { return this.page.evaluate(() => window.furrowPage.log.join('\n')); }
+  call(name, type, types, values) {
+    return this.page.evaluate(([n, t, ts, vs]) => (window.Module && Module.calledRun ? Module.ccall(n, t, ts, vs) : null),
+                              [name, type, types, values]);
+  }
+  scene() { return this.call('furrow_scene', 'string', [], []); }
+  savedInt(key) { return this.call('furrow_saved_int', 'number', ['string'], [key]); }
+  async box(objectPath) {
+    const text = await this.call('furrow_element_box', 'string', ['string'], [objectPath]);
+    if (!text) return null;
+    const [x, y, width, height] = text.split(' ').map(Number);
+    return { x, y, width, height };
+  }
+  async waitFor(what, test, seconds) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const value = await test();
+      if (value) return value;
+      if (Date.now() > until) {
+        if (args.shots) await shot(this.page, 'failed');
+        throw new Error(`waited ${seconds} s for ${what}; the game said:\n${(await this.log()).slice(-3000)}`);
+      }
+      await this.page.waitForTimeout(100);
+    }
+  }
+  async waitForScene(name, seconds = 30) {
+    await this.waitFor(`the ${name} scene`, async () => (await this.scene()) === name, seconds);
+  }
+  // The advert network's consent form, or a full-screen advert, may come up between
+  // screens: a player agrees to the one and closes the other.
+  async closeAdvert() {
+    const close = (await this.box('AdOverlay/ConsentForm/Consent')) || (await this.box('AdOverlay/FullScreenAd/Close'));
+    if (!close) return false;
+    await this.page.waitForTimeout(400);
+    await this.page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
+    await this.page.waitForTimeout(400);
+    return true;
+  }
+  // A finger on the element, where the player sees it.
+  async tap(objectPath, seconds = 20) {
+    const box = await this.waitFor(`${objectPath} on screen`, async () => {
+      if (await this.closeAdvert()) return null;
+      return this.box(objectPath);
+    }, seconds);
+    // A moment to look, as a player would (and as the buttons' press animations expect).
+    await this.page.waitForTimeout(400);
+    if (await this.closeAdvert()) return this.tap(objectPath, seconds);
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  async type(objectPath, text) {
+    await this.tap(objectPath);
+    await this.page.waitForTimeout(200);
+    await this.page.keyboard.type(text, { delay: 30 });
+    await this.page.keyboard.press('Enter');
+  }
+  async waitForLog(pattern, seconds) {
+    return this.waitFor(`"${pattern}" in the game's output`, async () => pattern.exec(await this.log()), seconds);
+  }
+  async persisted() { return this.page.evaluate(() => window.furrowPage.persisted); }
+}
+
+async function shot(page, name) {
+  if (!args.shots) return;
+  mkdirSync(args.shots, { recursive: true });
+  await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
+  console.log(`  screenshot ${name}.png`);
+}
+
+const UNLOCKED = 'TotalLevelsUnlockedMode1';
+
+async function newPlayerWinsLevelOne(url, profile) {
+  let context = await launch(profile);
+  let page = context.pages()[0] || (await context.newPage());
+  let game = new Game(page);
+  await page.goto(url);
+  await game.waitFor('the splash', async () => (await game.scene()) === 'Splash' || (await game.scene()) === 'Profile', 30);
+  await page.waitForTimeout(700);
+  await shot(page, 'web_splash');
+
+  console.log('  consent and profile, by taps');
+  await game.waitForScene('Profile');
+  await game.tap('Canvas/ConsentPanel/Card/AcceptButton');
+  await game.type('Canvas/ProfilePanel/Card/NameField', 'Ada');
+  await game.type('Canvas/ProfilePanel/Card/AgeField', '30');
+  await game.tap('Canvas/ProfilePanel/Card/MaleButton');
+  await game.waitFor('the gender ticked', () => game.box('Canvas/ProfilePanel/Card/GenderTick'), 10);
+  await game.tap('Canvas/ProfilePanel/Card/NextButton');
+  await game.tap('Canvas/CountryPanel/Card/Grid/Country 1');
+  await game.tap('Canvas/CountryPanel/Card/OkButton');
+
+  console.log('  the menu, mode 1, level 1, the store');
+  await game.waitForScene('MainMenu');
+  await page.waitForTimeout(1500);
+  await shot(page, 'web_menu');
+  await game.tap('Canvas/PlayButton');
+  await game.waitForScene('Selection');
+  await game.tap('Canvas/ModeSelectionPanel/Cards/Mode1Button');
+  await game.tap('Canvas/Mode1Levels/Grid/Content/Level 1');
+  await game.waitForScene('TractorStore');
+  await game.tap('Canvas/StorePanel/Side/SelectButton');
+  await game.waitForScene('Gameplay', 40);
+
+  console.log('  the bot plays mode 1 level 1');
+  const before = await game.savedInt(UNLOCKED);
+  await game.waitFor('the bot to take the level', async () => {
+    const why = await game.call('furrow_bot_takes_over', 'string', ['number', 'number'], [1, 1]);
+    return why === '';
+  }, 30);
+  await page.waitForTimeout(12000);
+  await shot(page, 'web_driving');
+  const won = await game.waitForLog(/won 1 1 in ([0-9.]+) s/, 240);
+  console.log(`  ${won[0]}`);
+  await page.waitForTimeout(2500);
+  await shot(page, 'web_completion');
+  const after = await game.savedInt(UNLOCKED);
+  check(after > before, `winning level 1 did not unlock level 2 (${UNLOCKED} ${before} -> ${after})`);
+  // The win's keys reach IndexedDB on their own within a second or two.
+  const copies = await game.persisted();
+  await game.waitFor('the save copied to IndexedDB', async () => (await game.persisted()) > copies, 10);
+
+  console.log('  reload: the progress is kept');
+  await page.reload();
+  await game.waitForScene('MainMenu', 40);
+  check((await game.savedInt(UNLOCKED)) === after, `after a reload ${UNLOCKED} is ${await game.savedInt(UNLOCKED)}, not ${after}`);
+  const log = await game.log();
+  check(!/Progress cannot be kept/.test(log), 'the page reported the save as not lasting');
+
+  console.log('  browser restart: the progress is kept');
+  await context.close();
+  context = await launch(profile);
+  page = context.pages()[0] || (await context.newPage());
+  game = new Game(page);
+  await page.goto(url);
+  await game.waitForScene('MainMenu', 40);
+  check((await game.savedInt(UNLOCKED)) === after, `after a restart ${UNLOCKED} is ${await game.savedInt(UNLOCKED)}, not ${after}`);
+  await context.close();
+}
+
+async function startsOffline(url, server, profile) {
+  const context = await launch(profile);
+  const page = context.pages()[0] || (await context.newPage());
+  const game = new Game(page);
+  await page.goto(url);
+  await game.waitForScene('Profile', 40);
+  // The service worker has every file once it controls the page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await game.waitFor('the service worker to control the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 20);
+
+  console.log('  offline, and the server gone');
+  server.kill();
+  await context.setOffline(true);
+  let fromNetwork = 0;
+  page.on('response', (r) => {
+    if (!r.fromServiceWorker()) fromNetwork++;
+  });
+  await page.reload();
+  await game.waitForScene('Profile', 40);
+  check(fromNetwork === 0, `${fromNetwork} responses came from the network while offline`);
+  await context.close();
+}
+
+async function main() {
+  const { server, url } = await startServer(args.root);
+  const profiles = [];
+  const profile = () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'furrow-browser-'));
+    profiles.push(dir);
+    return dir;
+  };
+  try {
+    if (args.bench) {
+      const { bench } = await import('./browser_bench.mjs');
+      await bench({ url, launch, profile, Game });
+      return;
+    }
+    console.log('case 1: a new player, by taps, to a won level 1 that is still won after a reload');
+    await newPlayerWinsLevelOne(url, profile());
+    console.log('case 2: the game starts offline after one visit');
+    await startsOffline(url, server, profile());
+    console.log('browser test passed');
+  } finally {
+    server.kill();
+    for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`browser test FAILED: ${e.message}`);
+  process.exit(1);
+});
