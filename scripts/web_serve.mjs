@@ -1,20 +1,21 @@
 // Serves the web build (build/web) on the loopback address, as a real web server
 // would: the right types, and the compressed copy (.br or .gz) of each file when the
 // browser accepts it.
-//   node scripts/web_serve.mjs [--root DIR] [--host 127.0.0.1] [--port 8080]
-// With --port 0 a free port is taken; the first line printed is the address.
+//   node scripts/web_serve.mjs [--root DIR] [--host 127.0.0.1] [--port 8080] [--log yes]
+// With --port 0 a free port is taken; the first line printed is the address. With
+// --log yes every answer is printed as "STATUS BYTES PATH" (the body's bytes as sent).
 import { createServer } from 'node:http';
 import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const options = { root: path.join(here, '..', 'build', 'web'), host: '127.0.0.1', port: 8080 };
+const options = { root: path.join(here, '..', 'build', 'web'), host: '127.0.0.1', port: 8080, log: 'no' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const name = process.argv[i].replace(/^--/, '');
   const value = process.argv[i + 1];
   if (!(name in options) || value === undefined) {
-    console.error(`web_serve: unknown option ${process.argv[i]} (use --root DIR, --host ADDRESS, --port N)`);
+    console.error(`web_serve: unknown option ${process.argv[i]} (use --root DIR, --host ADDRESS, --port N, --log yes)`);
     process.exit(2);
   }
   options[name] = name === 'port' ? Number(value) : value;
@@ -80,10 +81,21 @@ const server = createServer(async (req, res) => {
       break;
     }
   }
+  // Browsers (and the service worker filling its cache) ask again with the tag: an
+  // unchanged file costs no body.
+  const stat = await fs.stat(body);
+  headers.ETag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+  if (req.headers['if-none-match'] === headers.ETag) {
+    delete headers['Content-Type'];
+    res.writeHead(304, headers).end();
+    if (options.log === 'yes') console.log(`304 0 ${name}`);
+    return;
+  }
   const data = await fs.readFile(body);
   headers['Content-Length'] = data.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : data);
+  if (options.log === 'yes') console.log(`200 ${req.method === 'HEAD' ? 0 : data.length} ${name}`);
 });
 
 server.listen(options.port, options.host, () => {

@@ -132,14 +132,26 @@ class Game {
   async persisted() { return this.page.evaluate(() => window.furrowPage.persisted); }
 }
 
-async function shot(page, name) {
+// The phone's screen as the player sees it, once any advert in the way is closed.
+async function shot(page, name, game) {
   if (!args.shots) return;
+  if (game) {
+    for (let i = 0; i < 20 && (await game.closeAdvert()); i++) await page.waitForTimeout(300);
+    await page.waitForTimeout(600);
+  }
   mkdirSync(args.shots, { recursive: true });
   await page.screenshot({ path: path.join(args.shots, `${name}.png`) });
   console.log(`  screenshot ${name}.png`);
 }
 
 const UNLOCKED = 'TotalLevelsUnlockedMode1';
+
+// A returning player is asked for consent at every start, then goes straight to the menu.
+async function backToTheMenu(game) {
+  await game.waitForScene('Profile', 40);
+  await game.tap('Canvas/ConsentPanel/Card/AcceptButton');
+  await game.waitForScene('MainMenu', 40);
+}
 
 async function newPlayerWinsLevelOne(url, profile) {
   let context = await launch(profile);
@@ -148,7 +160,7 @@ async function newPlayerWinsLevelOne(url, profile) {
   await page.goto(url);
   await game.waitFor('the splash', async () => (await game.scene()) === 'Splash' || (await game.scene()) === 'Profile', 30);
   await page.waitForTimeout(700);
-  await shot(page, 'web_splash');
+  await shot(page, 'web_splash', game);
 
   console.log('  consent and profile, by taps');
   await game.waitForScene('Profile');
@@ -164,7 +176,7 @@ async function newPlayerWinsLevelOne(url, profile) {
   console.log('  the menu, mode 1, level 1, the store');
   await game.waitForScene('MainMenu');
   await page.waitForTimeout(1500);
-  await shot(page, 'web_menu');
+  await shot(page, 'web_menu', game);
   await game.tap('Canvas/PlayButton');
   await game.waitForScene('Selection');
   await game.tap('Canvas/ModeSelectionPanel/Cards/Mode1Button');
@@ -180,11 +192,11 @@ async function newPlayerWinsLevelOne(url, profile) {
     return why === '';
   }, 30);
   await page.waitForTimeout(12000);
-  await shot(page, 'web_driving');
+  await shot(page, 'web_driving', game);
   const won = await game.waitForLog(/won 1 1 in ([0-9.]+) s/, 240);
   console.log(`  ${won[0]}`);
   await page.waitForTimeout(2500);
-  await shot(page, 'web_completion');
+  await shot(page, 'web_completion', game);
   const after = await game.savedInt(UNLOCKED);
   check(after > before, `winning level 1 did not unlock level 2 (${UNLOCKED} ${before} -> ${after})`);
   // The win's keys reach IndexedDB on their own within a second or two.
@@ -193,7 +205,7 @@ async function newPlayerWinsLevelOne(url, profile) {
 
   console.log('  reload: the progress is kept');
   await page.reload();
-  await game.waitForScene('MainMenu', 40);
+  await backToTheMenu(game);
   check((await game.savedInt(UNLOCKED)) === after, `after a reload ${UNLOCKED} is ${await game.savedInt(UNLOCKED)}, not ${after}`);
   const log = await game.log();
   check(!/Progress cannot be kept/.test(log), 'the page reported the save as not lasting');
@@ -204,7 +216,7 @@ async function newPlayerWinsLevelOne(url, profile) {
   page = context.pages()[0] || (await context.newPage());
   game = new Game(page);
   await page.goto(url);
-  await game.waitForScene('MainMenu', 40);
+  await backToTheMenu(game);
   check((await game.savedInt(UNLOCKED)) === after, `after a restart ${UNLOCKED} is ${await game.savedInt(UNLOCKED)}, not ${after}`);
   await context.close();
 }
@@ -243,7 +255,7 @@ async function main() {
   try {
     if (args.bench) {
       const { bench } = await import('./browser_bench.mjs');
-      await bench({ url, launch, profile, Game });
+      await bench({ launch, profile, Game, root: args.root });
       return;
     }
     console.log('case 1: a new player, by taps, to a won level 1 that is still won after a reload');

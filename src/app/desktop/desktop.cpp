@@ -139,6 +139,7 @@ private:
         timed_ = options_.frames.has_value();
         if (timed_) frameTimes_.reserve(static_cast<std::size_t>(*options_.frames));
         if (timed_) rendererFrames_.reserve(static_cast<std::size_t>(*options_.frames));
+        if (timed_) engineTimes_.reserve(static_cast<std::size_t>(*options_.frames));
         last_ = next_ = Clock::now();
         host::PageEvents page;
         page.hidden = [this](bool hidden) { pageHidden(hidden); };
@@ -168,7 +169,9 @@ private:
             if (!botDoneAt_) botDoneAt_ = begin;
             if (begin - *botDoneAt_ > std::chrono::seconds(3)) return false;
         }
+        Clock::time_point engineStart = Clock::now();
         engine_.frame(real);
+        if (timed_) engineTimes_.push_back(secondsSince(engineStart));
         if (engine_.app().quitRequested()) return false;
         if (options_.toggleFullscreenAt && frameIndex_++ == *options_.toggleFullscreenAt) window_.toggleFullscreen();
 
@@ -252,6 +255,9 @@ private:
                   << "report: first frame drawn " << static_cast<int>(startup_ * 1000 + 0.5)
                   << " ms after start-up\n";
         for (const std::string& line : desktop::describe(rendererFrames_)) std::cout << "report: " << line << "\n";
+        desktop::FrameStats engine = desktop::frameStats(engineTimes_);
+        std::printf("report: engine frame (no drawing): median %.3f ms, 95th percentile %.3f ms, worst %.2f ms\n",
+                    engine.median * 1e3, engine.p95 * 1e3, engine.worst * 1e3);
         desktop::FrameStats swaps = desktop::frameStats(swapTimes_);
         const desktop::WorldRenderer& world = renderer_->world();
         std::printf("report: buffer swap per frame: median %.2f ms, max %.2f ms\n", swaps.median * 1e3,
@@ -276,6 +282,7 @@ private:
     std::vector<double> frameTimes_;
     std::vector<desktop::RendererFrame> rendererFrames_;
     std::vector<double> swapTimes_;
+    std::vector<double> engineTimes_;
     Clock::time_point last_, next_;
     double startup_ = 0;
     bool first_ = true;

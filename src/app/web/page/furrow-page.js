@@ -133,6 +133,7 @@
 
   // --- the game ------------------------------------------------------------------
   function line(text) {
+    if (!state.firstFrameAt && /first frame drawn/.test(text)) state.firstFrameAt = performance.now();
     state.log.push(text);
     if (state.log.length > 2000) state.log.shift();
   }
