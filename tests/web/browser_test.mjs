@@ -2,7 +2,9 @@
 //   1. a new player taps through consent, the profile, the menu and the store to
 //      mode 1 level 1; the level bot wins it; after a reload and after a browser
 //      restart the progress is still there;
-//   2. after one visit the connection goes (and the server with it): the game still
+//   2. the browser killed while the save is copied to IndexedDB: it opens as it was
+//      before or after that copy, never damaged;
+//   3. after one visit the connection goes (and the server with it): the game still
 //      starts, from the service worker's copy, with no byte from the network.
 // With --shots DIR it also writes the phone view's screenshots there; with --bench it
 // measures download, start-up and frame figures instead (docs/web.md).
@@ -244,6 +246,47 @@ async function startsOffline(url, server, profile) {
   await context.close();
 }
 
+// The browser killed while the save is being copied to IndexedDB: at the next start the
+// save opens as it was before that copy or after it, never damaged.
+async function killedWhileSaving(url, profile, trials) {
+  const dir = profile();
+  let expected = -1;
+  const kept = { before: 0, after: 0 };
+  for (let trial = 0; trial <= trials; trial++) {
+    const context = await launch(dir);
+    const page = context.pages()[0] || (await context.newPage());
+    const game = new Game(page);
+    await page.goto(url + '?no-offline');
+    await game.waitFor('the game to start', async () => (await game.scene()) !== null && (await game.scene()) !== '', 40);
+    const counter = await game.savedInt('CrashTrial');
+    const text = await game.call('furrow_saved_text', 'string', ['string'], ['CrashTrial.text']);
+    const log = await game.log();
+    check(!/corrupt|damaged|could not be read|moved aside/i.test(log), `trial ${trial}: the save was set aside:\n${log}`);
+    if (trial > 0) {
+      check(counter === expected || counter === expected + 1,
+            `trial ${trial}: the save holds ${counter}, neither the value before the copy (${expected}) nor after it`);
+      check(text === (counter < 0 ? '' : `${counter}:`.repeat(300000)), `trial ${trial}: the text key does not match its number ${counter}`);
+      kept[counter === expected ? 'before' : 'after']++;
+    }
+    if (trial === trials) {
+      console.log(`  ${kept.after} restarts found the copy made, ${kept.before} the save as before it; none damaged`);
+      await context.close();
+      break;
+    }
+    expected = counter;
+    // A write of about 1 MB, copied at once, and the browser killed a few milliseconds
+    // into the copy (the later trials later).
+    const next = counter + 1;
+    const write = game.call('furrow_set_saved', null, ['string', 'number', 'string'],
+                            ['CrashTrial', next, `${next}:`.repeat(300000)])
+      .then(() => page.evaluate(() => Module.furrowPersistSaves()));
+    await new Promise((r) => setTimeout(r, 5 + trial * 4));
+    await new Promise((r) => spawn('pkill', ['-KILL', '-f', `user-data-dir=${dir}`]).on('exit', r));
+    await write.catch(() => {});
+    await context.close().catch(() => {});
+  }
+}
+
 async function main() {
   const { server, url } = await startServer(args.root);
   const profiles = [];
@@ -260,7 +303,9 @@ async function main() {
     }
     console.log('case 1: a new player, by taps, to a won level 1 that is still won after a reload');
     await newPlayerWinsLevelOne(url, profile());
-    console.log('case 2: the game starts offline after one visit');
+    console.log('case 2: the browser killed while the save is copied, 12 times');
+    await killedWhileSaving(url, profile, 12);
+    console.log('case 3: the game starts offline after one visit (the server goes with it)');
     await startsOffline(url, server, profile());
     console.log('browser test passed');
   } finally {

@@ -166,7 +166,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_bot_takes_over(int mode, int 
     return answer.c_str();
 }
 
-// What the test reads back: the scene on screen, and a saved number.
+// What the test reads back and writes: the scene on screen, a saved number or text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_scene() {
     static std::string answer;
     furrow::Engine* engine = furrow::host::page().engine;
@@ -176,4 +176,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_scene() {
 extern "C" EMSCRIPTEN_KEEPALIVE int furrow_saved_int(const char* key) {
     furrow::Engine* engine = furrow::host::page().engine;
     return engine && key ? engine->store().getInt(key, -1) : -1;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void furrow_set_saved(const char* key, int number, const char* text) {
+    furrow::Engine* engine = furrow::host::page().engine;
+    if (!engine || !key) return;
+    engine->store().setInt(key, number);
+    if (text) engine->store().setString(std::string(key) + ".text", text);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_saved_text(const char* key) {
+    static std::string answer;
+    furrow::Engine* engine = furrow::host::page().engine;
+    answer = engine && key ? engine->store().getString(key) : "";
+    return answer.c_str();
 }
