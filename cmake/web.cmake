@@ -32,7 +32,7 @@ function(furrow_web_targets)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/app/web/page_library.js"
-    "-sEXPORTED_FUNCTIONS=_main,_furrow_storage_result,_furrow_element_box,_furrow_bot_takes_over,_furrow_scene,_furrow_saved_int,_furrow_set_saved,_furrow_saved_text"
+    "-sEXPORTED_FUNCTIONS=_main,_furrow_storage_result,_furrow_element_box,_furrow_bot_takes_over,_furrow_scene,_furrow_saved_int,_furrow_set_saved,_furrow_saved_text,_furrow_write_count"
     "-sEXPORTED_RUNTIME_METHODS=ccall,FS,addRunDependency,removeRunDependency"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${FURROW_WEB_FONT}@/fonts/DejaVuSans.ttf")

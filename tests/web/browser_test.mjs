@@ -6,7 +6,7 @@
 //      before or after that copy, never damaged;
 //   3. after one visit the connection goes (and the server with it): the game still
 //      starts, from the service worker's copy, with no byte from the network.
-// With --shots DIR it also writes the phone view's screenshots there; with --bench it
+// --dpr N sets the phone's device pixel ratio (2 unless given). With --shots DIR it also writes the phone view's screenshots there; with --bench it
 // measures download, start-up and frame figures instead (docs/web.md).
 //   node tests/web/browser_test.mjs [--root build/web] [--shots DIR] [--bench]
 import { spawn, execFileSync } from 'node:child_process';
@@ -18,11 +18,12 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const args = { root: path.join(repo, 'build', 'web'), shots: '', bench: false };
+const args = { root: path.join(repo, 'build', 'web'), shots: '', bench: false, dpr: 2 };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   if (a === '--bench') args.bench = true;
   else if (a === '--root' || a === '--shots') args[a.slice(2)] = path.resolve(process.argv[++i] || '');
+  else if (a === '--dpr') args.dpr = Number(process.argv[++i]);
   else {
     console.error(`browser_test: unknown option ${a}`);
     process.exit(2);
@@ -30,7 +31,7 @@ for (let i = 2; i < process.argv.length; i++) {
 }
 
 // A phone held in landscape (915x412 CSS pixels, as a large Android phone).
-const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const PHONE = { viewport: { width: 915, height: 412 }, isMobile: true, hasTouch: true };
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -56,6 +57,7 @@ function startServer(root) {
 async function launch(profile) {
   return chromium.launchPersistentContext(profile, {
     ...PHONE,
+    deviceScaleFactor: args.dpr,
     executablePath: findChromium(),
     headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -197,13 +199,14 @@ async function newPlayerWinsLevelOne(url, profile) {
   await shot(page, 'web_driving', game);
   const won = await game.waitForLog(/won 1 1 in ([0-9.]+) s/, 240);
   console.log(`  ${won[0]}`);
+  const writesAtWin = await game.call('furrow_write_count', 'number', [], []);
   await page.waitForTimeout(2500);
   await shot(page, 'web_completion', game);
   const after = await game.savedInt(UNLOCKED);
   check(after > before, `winning level 1 did not unlock level 2 (${UNLOCKED} ${before} -> ${after})`);
   // The win's keys reach IndexedDB on their own within a second or two.
-  const copies = await game.persisted();
-  await game.waitFor('the save copied to IndexedDB', async () => (await game.persisted()) > copies, 10);
+  await game.waitFor('the win copied to IndexedDB',
+                     () => page.evaluate((w) => window.furrowPage.copiedWrites >= w, writesAtWin), 10);
 
   console.log('  reload: the progress is kept');
   await page.reload();

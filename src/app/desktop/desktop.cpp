@@ -166,6 +166,12 @@ private:
         // The bot's thumb works the controls before the frame, as the events above do;
         // once it is done the last screen stays up a moment for whoever watches.
         if (bot_ && !bot_->step()) {
+            // A bot that took over a player's level hands the game back when it is done.
+            if (botHandsBack_) {
+                bot_.reset();
+                botHandsBack_ = false;
+                return true;
+            }
             if (!botDoneAt_) botDoneAt_ = begin;
             if (begin - *botDoneAt_ > std::chrono::seconds(3)) return false;
         }
@@ -224,7 +230,10 @@ private:
         if (bot_) return "the bot is already playing";
         bot_.emplace(engine_, LevelChoice{mode, level}, std::cout);
         std::string error;
-        if (!bot_->takeOver(error)) bot_.reset();
+        if (!bot_->takeOver(error))
+            bot_.reset();
+        else
+            botHandsBack_ = true;
         return error;
     }
 
@@ -287,6 +296,7 @@ private:
     double startup_ = 0;
     bool first_ = true;
     bool resumed_ = false;
+    bool botHandsBack_ = false;
     int frameIndex_ = 0;
     std::optional<Clock::time_point> botDoneAt_;
 };

@@ -1,5 +1,6 @@
 #include "app/runner/autoplay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -464,7 +465,9 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
 }
 
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
-                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd) {
+                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd,
+                      std::vector<double>* engineFrames) {
+    using Clock = std::chrono::steady_clock;
     bool allWon = true;
     for (LevelChoice choice : levels) {
         LevelBot bot(engine, choice, out);
@@ -476,7 +479,11 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
             continue;
         }
         out << "playing " << levelName(choice) << "\n";
-        while (bot.step()) engine.frame(frameStep);
+        while (bot.step()) {
+            Clock::time_point start = Clock::now();
+            engine.frame(frameStep);
+            if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
         allWon = allWon && bot.outcome().won;
     }
     return allWon;

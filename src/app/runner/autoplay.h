@@ -117,7 +117,10 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error);
 // Plays the levels one after another on the virtual clock, printing a line per
 // checkpoint and one result line per level; true when every level was won.
 // With `throughFrontEnd` each level is reached through the menus (see LevelBot::throughFrontEnd).
+// `engineFrames` (may be null) gets the wall time of every engine frame, the bot's own
+// work left out, in seconds.
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
-                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd = false);
+                      double frameStep, SessionRecorder* recorder, bool throughFrontEnd = false,
+                      std::vector<double>* engineFrames = nullptr);
 
 }  // namespace furrow

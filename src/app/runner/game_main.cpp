@@ -1,5 +1,6 @@
 #include "app/runner/game_main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -217,9 +218,18 @@ int gameMain(const std::vector<std::string>& args) {
                 return saveRecording(1);
             }
         }
-        bool won =
-            autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder.get(),
-                             options.autoplayFromSplash);
+        std::vector<double> engineFrames;
+        bool won = autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder.get(),
+                                    options.autoplayFromSplash, options.report ? &engineFrames : nullptr);
+        if (options.report && !engineFrames.empty()) {
+            std::vector<double> sorted = engineFrames;
+            std::sort(sorted.begin(), sorted.end());
+            double sum = 0;
+            for (double t : sorted) sum += t;
+            auto at = [&](double share) { return sorted[static_cast<std::size_t>(share * (sorted.size() - 1))]; };
+            std::printf("report: %zu engine frames: median %.3f ms, 95th percentile %.3f ms, mean %.3f ms\n",
+                        sorted.size(), at(0.5) * 1e3, at(0.95) * 1e3, sum / static_cast<double>(sorted.size()) * 1e3);
+        }
         return saveRecording(won ? 0 : 1);
     }
     // Without a window (this build has none, or --headless was asked for) a run without

@@ -51,8 +51,9 @@ Page& page() {
 EM_JS(void, page_open_tab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
-EM_JS(void, page_persist_saves, (), {
-    if (Module.furrowPersistSaves) Module.furrowPersistSaves();
+// `writes`: the store's write count the copy covers.
+EM_JS(void, page_persist_saves, (double writes), {
+    if (Module.furrowPersistSaves) Module.furrowPersistSaves(writes);
 });
 EM_JS(void, page_game_ended, (int code), {
     if (Module.furrowGameEnded) Module.furrowGameEnded(code);
@@ -75,7 +76,7 @@ void persist() {
     Page& p = page();
     p.persistedWrites = p.engine->store().writeCount();
     p.persistedAt = emscripten_get_now() / 1000.0;
-    page_persist_saves();
+    page_persist_saves(static_cast<double>(p.persistedWrites));
 }
 
 void oneFrame() {
@@ -188,4 +189,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_saved_text(const char* key) {
     furrow::Engine* engine = furrow::host::page().engine;
     answer = engine && key ? engine->store().getString(key) : "";
     return answer.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double furrow_write_count() {
+    furrow::Engine* engine = furrow::host::page().engine;
+    return engine ? static_cast<double>(engine->store().writeCount()) : 0;
 }

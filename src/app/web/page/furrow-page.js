@@ -8,7 +8,8 @@
   const progress = document.getElementById('progress');
   const params = new URLSearchParams(location.search);
   // What the page did, for whoever tests it.
-  const state = (window.furrowPage = { log: [], persisted: 0, storageProblem: '', started: false, ended: null });
+  // copiedWrites: how many of the game's writes the last completed copy to IndexedDB holds.
+  const state = (window.furrowPage = { log: [], persisted: 0, copiedWrites: 0, storageProblem: '', started: false, ended: null });
 
   function show(text, keepBar) {
     status.classList.remove('hidden');
@@ -47,7 +48,7 @@
   // --- the save folder in IndexedDB ----------------------------------------------
   const NO_LASTING_SAVES = 'Progress cannot be kept in this browser (a private window, or no space left): ' +
                            'you can play, but what you win is lost when the page closes';
-  const saves = { mounted: false, busy: false, again: false, attached: false };
+  const saves = { mounted: false, busy: false, again: false, attached: false, writes: 0 };
 
   function reportStorage(problem) {
     if (problem === state.storageProblem) return;
@@ -57,16 +58,21 @@
 
   // Copies the save folder to IndexedDB: one transaction, so a page closed half-way
   // leaves the copy there as it was before.
-  function persistSaves() {
+  function persistSaves(writes) {
+    if (typeof writes === 'number') saves.writes = Math.max(saves.writes, writes);
     if (!saves.mounted) return;
     if (saves.busy) {
       saves.again = true;
       return;
     }
     saves.busy = true;
+    const covering = saves.writes;
     FS.syncfs(false, function (err) {
       saves.busy = false;
-      if (!err) state.persisted++;
+      if (!err) {
+        state.persisted++;
+        state.copiedWrites = Math.max(state.copiedWrites, covering);
+      }
       reportStorage(err ? NO_LASTING_SAVES : '');
       if (saves.again) {
         saves.again = false;
