@@ -4,9 +4,12 @@
 //      restart the progress is still there;
 //   2. the browser killed while the save is copied to IndexedDB: it opens as it was
 //      before or after that copy, never damaged;
-//   3. after one visit the connection goes (and the server with it): the game still
+//   3. without IndexedDB the game plays from memory with its save warning; without
+//      WebGL 2 or WebAssembly the page says what is missing;
+//   4. after one visit the connection goes (and the server with it): the game still
 //      starts, from the service worker's copy, with no byte from the network.
-// --dpr N sets the phone's device pixel ratio (2 unless given). With --shots DIR it also writes the phone view's screenshots there; with --bench it
+// --dpr N sets the phone's device pixel ratio (2 unless given). With --shots DIR it
+// also writes the phone view's screenshots there; with --bench it
 // measures download, start-up and frame figures instead (docs/web.md).
 //   node tests/web/browser_test.mjs [--root build/web] [--shots DIR] [--bench]
 import { spawn, execFileSync } from 'node:child_process';
@@ -157,8 +160,21 @@ async function backToTheMenu(game) {
   await game.waitForScene('MainMenu', 40);
 }
 
+// A phone's browser keeps sound off until the first touch; headless Chromium does not,
+// so the page is given audio contexts that start suspended, as a phone's do.
+function soundBlockedUntilTouch() {
+  const Plain = window.AudioContext;
+  window.AudioContext = function (...a) {
+    const ctx = new Plain(...a);
+    ctx.suspend();
+    return ctx;
+  };
+  window.AudioContext.prototype = Plain.prototype;
+}
+
 async function newPlayerWinsLevelOne(url, profile) {
   let context = await launch(profile);
+  await context.addInitScript(soundBlockedUntilTouch);
   let page = context.pages()[0] || (await context.newPage());
   let game = new Game(page);
   await page.goto(url);
@@ -168,7 +184,12 @@ async function newPlayerWinsLevelOne(url, profile) {
 
   console.log('  consent and profile, by taps');
   await game.waitForScene('Profile');
+  // Sound waits for the first touch, as phones require; the game plays on silently till then.
+  const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audioBefore === 'suspended', `before any touch the sound is ${audioBefore}, not suspended`);
   await game.tap('Canvas/ConsentPanel/Card/AcceptButton');
+  await game.waitFor('sound after the first touch',
+                     () => page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 10);
   await game.type('Canvas/ProfilePanel/Card/NameField', 'Ada');
   await game.type('Canvas/ProfilePanel/Card/AgeField', '30');
   await game.tap('Canvas/ProfilePanel/Card/MaleButton');
@@ -290,6 +311,40 @@ async function killedWhileSaving(url, profile, trials) {
   }
 }
 
+// Without IndexedDB the game plays from memory and says so on screen; without WebGL 2
+// or WebAssembly the page says what is missing.
+async function browserLacks(url, profile) {
+  const cases = [
+    { what: 'IndexedDB', script: () => Object.defineProperty(window, 'indexedDB', { value: undefined }) },
+    { what: 'WebGL 2', script: () => {
+      const plain = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : plain.call(this, kind, ...rest);
+      };
+    } },
+    { what: 'WebAssembly', script: () => { delete window.WebAssembly; } },
+  ];
+  for (const c of cases) {
+    const context = await launch(profile());
+    await context.addInitScript(c.script);
+    const page = context.pages()[0] || (await context.newPage());
+    const game = new Game(page);
+    await page.goto(url + '?no-offline');
+    if (c.what === 'IndexedDB') {
+      await game.waitForScene('Profile', 40);
+      await game.waitFor('the save warning', () => game.box('SaveWarning/Panel/Message'), 10);
+      check(/store: Progress cannot be kept in this browser/.test(await game.log()), 'no log line for the lost saves');
+    } else {
+      const text = await game.waitFor('the page to say what is missing',
+                                      () => page.evaluate(() => document.getElementById('message').textContent), 20);
+      check(text.includes(c.what) && text.includes('cannot run'), `the page says "${text}"`);
+      check(await page.evaluate(() => !window.Module), 'the game was started anyway');
+    }
+    console.log(`  without ${c.what}: ok`);
+    await context.close();
+  }
+}
+
 async function main() {
   const { server, url } = await startServer(args.root);
   const profiles = [];
@@ -308,7 +363,9 @@ async function main() {
     await newPlayerWinsLevelOne(url, profile());
     console.log('case 2: the browser killed while the save is copied, 12 times');
     await killedWhileSaving(url, profile, 12);
-    console.log('case 3: the game starts offline after one visit (the server goes with it)');
+    console.log('case 3: a browser without IndexedDB, WebGL 2 or WebAssembly');
+    await browserLacks(url, profile);
+    console.log('case 4: the game starts offline after one visit (the server goes with it)');
     await startsOffline(url, server, profile());
     console.log('browser test passed');
   } finally {
