@@ -229,6 +229,22 @@ async function newPlayerWinsLevelOne(url, profile) {
   await game.waitFor('the win copied to IndexedDB',
                      () => page.evaluate((w) => window.furrowPage.copiedWrites >= w, writesAtWin), 10);
 
+  console.log('  the page hidden and shown again: the game pauses and resumes');
+  // Headless Chromium never hides a page: the page is told so as a phone's browser would.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const count = async (re) => ((await game.log()).match(re) || []).length;
+  const copiesBeforeHiding = await game.persisted();
+  const pausedBefore = await count(/application paused/g), resumedBefore = await count(/application resumed/g);
+  await setHidden(true);
+  await game.waitFor('the game to pause', async () => (await count(/application paused/g)) > pausedBefore, 5);
+  await game.waitFor('a copy when the page hides', async () => (await game.persisted()) > copiesBeforeHiding, 5);
+  await setHidden(false);
+  await game.waitFor('the game to resume', async () => (await count(/application resumed/g)) > resumedBefore, 5);
+
   console.log('  reload: the progress is kept');
   await page.reload();
   await backToTheMenu(game);
