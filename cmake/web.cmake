@@ -18,9 +18,12 @@ add_library(nlohmann_json INTERFACE)
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 target_include_directories(nlohmann_json SYSTEM INTERFACE "${FURROW_WEB_DEPS}/include")
 
-# std::filesystem reports errors by exceptions: they must work.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# std::filesystem and the game report errors by exceptions: they must work. WebAssembly's
+# own exceptions, not emscripten's JavaScript ones, which leave wasm for every call that
+# may throw through a destructor (the engine's frame ran 2.0x the desktop's with those,
+# 1.3x with these).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(FURROW_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 

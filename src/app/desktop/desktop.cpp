@@ -19,6 +19,7 @@
 #include "app/desktop/screen.h"
 #include "app/desktop/window.h"
 #include "app/runner/autoplay.h"
+#include "app/runner/desktop_hook.h"
 #include "app/runner/script.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -307,6 +308,10 @@ int runDesktop(Engine& engine, const Options& options, SessionRecorder* recorder
     // On the heap: in a browser the loop outlives this call's stack.
     auto game = std::make_unique<DesktopGame>(engine, options, recorder);
     int code = game->run();
+    if (code == kLoopRunsOn) {
+        [[maybe_unused]] DesktopGame* kept = game.release();  // the page's frames run it from now on
+        return code;
+    }
     SDL_Quit();
     return code;
 }

@@ -31,9 +31,9 @@ void attach(Engine& engine, PageEvents events);
 void screenChanged(App& app, int width, int height);
 
 // Calls frame() once per display refresh until it returns false, then returns done().
-// The desktop loops here and calls pace() between frames to keep the frame rate; the
-// browser calls frame() from its animation frames, so this never returns there: the
-// page ends with done()'s code.
+// The desktop loops here and calls pace() between frames to keep the frame rate. The
+// browser calls frame() from its animation frames after this returns kLoopRunsOn
+// (app/runner/desktop_hook.h): whatever the loop reaches must then outlive the call.
 int runLoop(std::function<bool()> frame, std::function<void()> pace, std::function<int()> done);
 
 }  // namespace furrow::host

@@ -17,4 +17,8 @@ using DesktopMain = int (*)(Engine& engine, const Options& options, SessionRecor
 // Set by the executable before gameMain; nullptr in programs without a window (tests).
 extern DesktopMain desktopMain;
 
+// What desktopMain returns when its loop runs on after the call (a browser page calls
+// each frame from its animation frames): the engine and all the loop reaches are kept.
+inline constexpr int kLoopRunsOn = -1;
+
 }  // namespace furrow

@@ -204,7 +204,17 @@ int gameMain(const std::vector<std::string>& args) {
         engine.app().openLinksForReal = true;
         // On the first frame, once the window is open: an absent display is reported alone.
         Tweens::delayedCall(engine, 0.f, [e = &engine] { applySavedQuality(*e); });
-        if (desktopMain) return saveRecording(desktopMain(engine, options, recorder.get()));
+        if (desktopMain) {
+            int code = desktopMain(engine, options, recorder.get());
+            if (code == kLoopRunsOn) {
+                // The page's frames play on with these after this returns.
+                [[maybe_unused]] Engine* keptEngine = owned.release();
+                [[maybe_unused]] TempFolder* keptTemp = temp.release();
+                [[maybe_unused]] SessionRecorder* keptRecorder = recorder.release();
+                return 0;
+            }
+            return saveRecording(code);
+        }
     }
     if (options.autoplaying()) {
         std::vector<LevelChoice> levels{{options.autoplayMode, options.autoplayLevel}};

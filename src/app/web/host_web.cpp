@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/desktop/host.h"
+#include "app/runner/desktop_hook.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -121,10 +122,11 @@ int runLoop(std::function<bool()> frame, std::function<void()>, std::function<in
     Page& p = page();
     p.frame = std::move(frame);
     p.done = std::move(done);
-    // Never returns: the browser calls oneFrame() from its animation frames, and
-    // everything on the stack below here stays alive for them.
-    emscripten_set_main_loop(oneFrame, 0, 1);
-    return 0;
+    // The browser calls oneFrame() from its animation frames once the program's start
+    // has returned. (Throwing to leave the stack, as emscripten can, would run every
+    // destructor on the way with WebAssembly exceptions.)
+    emscripten_set_main_loop(oneFrame, 0, 0);
+    return kLoopRunsOn;
 }
 
 }  // namespace furrow::host

@@ -19,7 +19,15 @@
 
   // --- what the browser must have -------------------------------------------------
   const missing = [];
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') missing.push('WebAssembly');
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    missing.push('WebAssembly');
+  } else {
+    // A function holding an empty try block: browsers without WebAssembly exceptions
+    // (before 2022) refuse it.
+    const tryBlock = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+                                     0x0a, 7, 1, 5, 0, 6, 0x40, 0x0b, 0x0b]);
+    if (!WebAssembly.validate(tryBlock)) missing.push('WebAssembly exceptions (a browser from 2022 or later)');
+  }
   let probe = null;
   try {
     probe = document.createElement('canvas').getContext('webgl2');
