@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "app/runner/options.h"
+#include "platform/store/file_write.h"
+
 namespace furrow::desktop {
 
 OffscreenTarget::~OffscreenTarget() {
@@ -53,11 +56,17 @@ std::vector<std::uint8_t> OffscreenTarget::readRgba() const {
 
 bool writePng(const std::filesystem::path& file, int w, int h, const std::vector<std::uint8_t>& rgba,
               std::string& error) {
-    if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    std::string why;
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4))
+        why = "cannot encode the image";
+    else if (writeWholeFile(file, png, why))
+        return true;
+    error = "cannot write " + messageValue(file.string()) + ": " + why;
+    return false;
 }
 
 }  // namespace furrow::desktop

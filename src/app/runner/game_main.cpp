@@ -19,14 +19,13 @@
 #include "frontend/setting_manager.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
-#include <fstream>
-
 #include "platform/analytics/analytics.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/tween.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/event_table.h"
+#include "platform/store/file_write.h"
 #include "platform/store/store.h"
 
 namespace furrow {
@@ -54,7 +53,8 @@ int runCheckContent(Engine& engine) {
     std::vector<std::string> errors = checkContent(engine);
     // Valid files are not enough: the game must also be able to start with them.
     std::vector<std::string> startUp = startUpProblems(engine);
-    for (auto& p : startUp) errors.push_back("the content at " + engine.config().contentDir.string() + " " + p);
+    for (auto& p : startUp)
+        errors.push_back("the content at " + messageValue(engine.config().contentDir.string()) + " " + p);
     // The baked navigation meshes must match the levels as they are now.
     if (startUp.empty())
         for (auto& p : checkNavMeshBake(engine)) errors.push_back(p);
@@ -64,7 +64,7 @@ int runCheckContent(Engine& engine) {
         return 0;
     }
     std::cerr << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
-              << engine.config().contentDir.string() << "\n";
+              << messageValue(engine.config().contentDir.string()) << "\n";
     return 1;
 }
 
@@ -82,23 +82,9 @@ int runAnalyticsTools(const Options& options, const std::filesystem::path& dataD
         }
     }
     if (!options.analyticsExport.empty()) {
-        // Written beside the target and renamed over it, so a failed export leaves no half file.
-        std::filesystem::path tmp = options.analyticsExport;
-        tmp += ".part";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << eventsAsJsonLines(events);
-            out.close();
-            if (!out) {
-                std::filesystem::remove(tmp, ec);
-                std::cerr << "furrow: cannot write " << options.analyticsExport.string() << "\n";
-                return 1;
-            }
-        }
-        std::filesystem::rename(tmp, options.analyticsExport, ec);
-        if (ec) {
-            std::filesystem::remove(tmp, ec);
-            std::cerr << "furrow: cannot write " << options.analyticsExport.string() << "\n";
+        if (!writeWholeFile(options.analyticsExport, eventsAsJsonLines(events), error)) {
+            std::cerr << "furrow: cannot write " << messageValue(options.analyticsExport.string()) << ": " << error
+                      << "\n";
             return 1;
         }
         std::cout << "exported " << events.size() << " analytics events to " << options.analyticsExport.string()
@@ -121,6 +107,14 @@ int gameMain(const std::vector<std::string>& args) {
     if (options.help) {
         std::cout << usage();
         return 0;
+    }
+    // Files written at the end of a session are checked before it is played.
+    for (auto [option, file] :
+         {std::pair{"--record", &options.record}, std::pair{"--screenshot", &options.screenshot}}) {
+        if (file->empty() || canWriteWholeFile(*file, error)) continue;
+        std::cerr << "furrow: " << option << ": cannot write " << messageValue(file->string()) << ": "
+                  << error << "\n";
+        return 2;
     }
 
     registerGameClasses();
@@ -164,13 +158,13 @@ int gameMain(const std::vector<std::string>& args) {
 
     std::vector<std::string> problems = startUpProblems(engine);
     for (auto& p : problems)
-        std::cerr << "furrow: broken build: the content at " << config.contentDir.string() << " " << p
-                  << "\n";
+        std::cerr << "furrow: broken build: the content at " << messageValue(config.contentDir.string()) << " "
+                  << p << "\n";
     if (!problems.empty()) return 1;
     std::string start = options.scene.empty() ? "0" : options.scene;
     const SceneEntry* entry = engine.scenes().lookup(start);
     if (!entry) {
-        std::cerr << "furrow: no scene " << start << " in the scene list\n";
+        std::cerr << "furrow: no scene " << messageValue(start) << " in the scene list\n";
         return 1;
     }
     if (!engine.scenes().loadNow(*entry)) {

@@ -1,21 +1,32 @@
 #include "app/runner/options.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/app/app.h"
 
 namespace furrow {
 
+std::string messageValue(std::string_view value) {
+    constexpr std::size_t kWhole = 80, kKept = 60;
+    if (value.size() <= kWhole) return std::string(value);
+    std::size_t cut = kKept;
+    // Back to the start of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes)";
+}
+
 std::string usage() {
     return "usage: furrow [options]\n"
            "  --headless            run without a window or audio device, on the virtual clock\n"
            "  --scene N|NAME        start in this scene (build index or name; default 0)\n"
-           "  --seconds S           run S seconds of frames, then exit (headless)\n"
+           "  --seconds S           run S seconds of frames, then exit (headless); 0 to 86400\n"
            "  --script FILE         play a scenario script (see docs/scripting.md), then exit\n"
            "                        (in a window: then play on from there)\n"
-           "  --autoplay MODE LEVEL the level bot plays that level with the player's controls and\n"
-           "                        prints each checkpoint and the result; exits 0 only on a win\n"
+           "  --autoplay MODE LEVEL the level bot plays that level (mode 1 to 4, level 1 to 999) with\n"
+           "                        the player's controls and prints each checkpoint and the result;\n"
+           "                        exits 0 only on a win\n"
            "  --autoplay MODE all   the bot plays every level of that mode in order (headless)\n"
            "  --autoplay all        the bot plays every level of modes 1 to 4 in order (headless)\n"
            "  --from-splash         with --autoplay: the bot starts at the splash, answers consent\n"
@@ -24,17 +35,19 @@ std::string usage() {
            "                        exits 0 only on a win and the return to the menu\n"
            "  --record FILE         write what the player did as a scenario script; replay it\n"
            "                        with --headless --script FILE\n"
-           "  --frame-step S        real seconds per headless frame (default 1/60)\n"
-           "  --window WxH          the game window's size in pixels (default 1280x720)\n"
+           "  --frame-step S        real seconds per headless frame, 0.001 to 1 (default 1/60)\n"
+           "  --window WxH          the game window's size in pixels, 64 to 16384 a side\n"
+           "                        (default 1280x720)\n"
            "  --fullscreen          start full screen (F11 switches)\n"
            "  --notch               simulate a phone's camera notch: the safe area loses its left edge\n"
            "  --screenshot FILE     write one drawn frame as a PNG and exit (after --script, then --at;\n"
            "                        with --autoplay: after the bot has played --at seconds)\n"
-           "  --at S                game seconds to play before the screenshot (default 0)\n"
-           "  --frames N            draw N frames as fast as possible, then exit\n"
+           "  --at S                game seconds to play before the screenshot, 0 to 3600 (default 0)\n"
+           "  --frames N            draw N frames (1 to 10000000) as fast as possible, then exit\n"
            "  --report              with --frames: print frame-time median and 95th percentile;\n"
            "                        with --headless --autoplay: the engine frame's\n"
-           "  --toggle-fullscreen-at N  switch full screen after N frames, as F11 does (tests)\n"
+           "  --toggle-fullscreen-at N  switch full screen after N frames (0 to 10000000), as F11\n"
+           "                        does (tests)\n"
            "  --check-content       validate every file under the content folder and exit\n"
            "  --bake-navmesh        build the navigation mesh of every scene and level and write\n"
            "                        them to the content folder's navmesh/ (after editing levels)\n"
@@ -44,20 +57,57 @@ std::string usage() {
            "                        $XDG_DATA_HOME/furrow)\n"
            "  --temp-data           use a fresh temporary data folder, removed at exit\n"
            "  --offline             report no network reachability\n"
-           "  --app-id ID           the application identifier\n"
+           "  --app-id ID           the application identifier: 1 to 255 letters, digits, '.', '-', '_'\n"
            "  --dev                 a development run: scene test switches take effect\n"
            "  --analytics-unavailable  the analytics service reports itself unavailable: no event is stored\n"
            "  --analytics-export FILE  write every stored analytics event to FILE as JSON lines and exit\n"
            "  --analytics-report    print the stored analytics events per name and the funnel from\n"
            "                        the main menu to a finished level, and exit\n"
            "  --quiet               do not echo the engine log\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "A FILE, DIR, NAME or ID is never empty. A file written over keeps what stands at its\n"
+           "name: a regular file is replaced whole, a link's target is written, a pipe or device\n"
+           "is written in place. A value out of its range ends the run with status 2.\n";
 }
+
+namespace {
+
+// A number as people type one: digits, a point, an exponent; finite.
+std::optional<double> decimal(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    double d = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Digits only, from lo to hi.
+std::optional<int> whole(std::string_view text, int lo, int hi) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int v = 0;
+    for (char c : text) v = v * 10 + (c - '0');
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+bool identifier(const std::string& text) {
+    if (text.empty() || text.size() > 255) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
+    return true;
+}
+
+}  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        auto refuse = [&](const char* what, const std::string& got) {
+            error = a + " needs " + what + ", got \"" + messageValue(got) + "\"";
+            return std::nullopt;
+        };
         auto value = [&](const char* what) -> std::optional<std::string> {
             if (i + 1 >= args.size()) {
                 error = a + " needs " + what;
@@ -65,16 +115,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             return args[++i];
         };
-        auto number = [&](const char* what) -> std::optional<double> {
+        // A value that may not be empty: a file, a folder, a name.
+        auto text = [&](const char* what) -> std::optional<std::string> {
+            auto v = value(what);
+            if (v && v->empty()) return refuse(what, *v);
+            return v;
+        };
+        auto number = [&](const char* what, double lo, double hi) -> std::optional<double> {
             auto v = value(what);
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            double d = std::strtod(v->c_str(), &end);
-            if (end == v->c_str() || *end != '\0' || d < 0) {
-                error = a + " needs " + what + ", got \"" + *v + "\"";
-                return std::nullopt;
-            }
+            auto d = decimal(*v);
+            if (!d || *d < lo || *d > hi) return refuse(what, *v);
             return d;
+        };
+        auto count = [&](const char* what, int lo, int hi) -> std::optional<int> {
+            auto v = value(what);
+            if (!v) return std::nullopt;
+            auto n = whole(*v, lo, hi);
+            if (!n) return refuse(what, *v);
+            return n;
         };
         if (a == "--headless")
             o.headless = true;
@@ -95,7 +154,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--analytics-report")
             o.analyticsReport = true;
         else if (a == "--analytics-export") {
-            auto v = value("a file");
+            auto v = text("a file");
             if (!v) return std::nullopt;
             o.analyticsExport = *v;
         } else if (a == "--dev")
@@ -107,81 +166,63 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--report")
             o.report = true;
         else if (a == "--window") {
-            auto v = value("a size WxH");
+            const char* what = "a size like 1280x720, 64 to 16384 pixels a side";
+            auto v = value(what);
             if (!v) return std::nullopt;
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
-                error = "--window needs a size like 1280x720 (64 to 16384 pixels a side), got \"" + *v + "\"";
-                return std::nullopt;
-            }
-            o.windowWidth = w;
-            o.windowHeight = h;
+            std::size_t x = v->find('x');
+            auto w =
+                x == std::string::npos ? std::nullopt : whole(std::string_view(*v).substr(0, x), 64, 16384);
+            auto h =
+                x == std::string::npos ? std::nullopt : whole(std::string_view(*v).substr(x + 1), 64, 16384);
+            if (!w || !h) return refuse(what, *v);
+            o.windowWidth = *w;
+            o.windowHeight = *h;
         } else if (a == "--screenshot") {
-            auto v = value("a PNG file");
+            auto v = text("a PNG file");
             if (!v) return std::nullopt;
             o.screenshot = *v;
         } else if (a == "--at") {
-            auto v = number("a number of seconds");
+            auto v = number("a number of seconds from 0 to 3600", 0, 3600);
             if (!v) return std::nullopt;
             o.at = *v;
         } else if (a == "--frames") {
-            auto v = number("a number of frames");
+            auto v = count("a whole number of frames from 1 to 10000000", 1, 10'000'000);
             if (!v) return std::nullopt;
-            if (*v < 1 || *v > 1e7 || *v != static_cast<int>(*v)) {
-                error = "--frames needs a whole number of frames from 1";
-                return std::nullopt;
-            }
-            o.frames = static_cast<int>(*v);
+            o.frames = *v;
         } else if (a == "--toggle-fullscreen-at") {
-            auto v = number("a number of frames");
+            auto v = count("a whole number of frames from 0 to 10000000", 0, 10'000'000);
             if (!v) return std::nullopt;
-            if (*v > 1e7 || *v != static_cast<int>(*v)) {
-                error = "--toggle-fullscreen-at needs a whole number of frames";
-                return std::nullopt;
-            }
-            o.toggleFullscreenAt = static_cast<int>(*v);
+            o.toggleFullscreenAt = *v;
         } else if (a == "--scene") {
-            auto v = value("a build index or scene name");
+            auto v = text("a build index or scene name");
             if (!v) return std::nullopt;
             o.scene = *v;
         } else if (a == "--seconds") {
-            auto v = number("a number of seconds");
+            auto v = number("a number of seconds from 0 to 86400", 0, 86400);
             if (!v) return std::nullopt;
             o.seconds = *v;
         } else if (a == "--frame-step") {
-            auto v = number("a number of seconds");
+            auto v = number("a number of seconds from 0.001 to 1", 0.001, 1);
             if (!v) return std::nullopt;
-            if (*v <= 0 || *v > 1) {
-                error = "--frame-step must be above 0 and at most 1 second";
-                return std::nullopt;
-            }
             o.frameStep = *v;
         } else if (a == "--script") {
-            auto v = value("a script file");
+            auto v = text("a script file");
             if (!v) return std::nullopt;
             o.script = *v;
         } else if (a == "--autoplay") {
-            auto m = value("a mode and a level (like 1 3), or all");
+            const char* what = "a mode 1 to 4 and a level 1 to 999 (like 1 3), or all";
+            auto m = value(what);
             if (!m) return std::nullopt;
             if (*m == "all") {
                 o.autoplayAll = true;
             } else {
-                auto l = value("a mode and a level (like 1 3), or all");
+                auto l = value(what);
                 if (!l) return std::nullopt;
-                auto whole = [](const std::string& t, int lo, int hi) -> std::optional<int> {
-                    if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos)
-                        return std::nullopt;
-                    int v = std::stoi(t);
-                    if (v < lo || v > hi) return std::nullopt;
-                    return v;
-                };
                 auto mode = whole(*m, 1, 4);
                 auto level = *l == "all" ? std::optional<int>(0) : whole(*l, 1, 999);
                 if (!mode || !level) {
-                    error = "--autoplay needs a mode 1 to 4 and a level from 1 (like 1 3), or all; got \"" +
-                            *m + " " + *l + "\"";
+                    error = std::string("--autoplay needs ") + what + "; got \"" + messageValue(*m) + " " +
+                            messageValue(*l) + "\"";
                     return std::nullopt;
                 }
                 o.autoplayMode = *mode;
@@ -190,23 +231,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--from-splash") {
             o.autoplayFromSplash = true;
         } else if (a == "--record") {
-            auto v = value("a file to write");
+            auto v = text("a file to write");
             if (!v) return std::nullopt;
             o.record = *v;
         } else if (a == "--content") {
-            auto v = value("a folder");
+            auto v = text("a folder");
             if (!v) return std::nullopt;
             o.contentDir = *v;
         } else if (a == "--data-dir") {
-            auto v = value("a folder");
+            auto v = text("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
         } else if (a == "--app-id") {
-            auto v = value("an identifier");
+            const char* what = "an identifier of 1 to 255 letters, digits, '.', '-' or '_'";
+            auto v = value(what);
             if (!v) return std::nullopt;
+            if (!identifier(*v)) return refuse(what, *v);
             o.appId = *v;
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + messageValue(a);
             return std::nullopt;
         }
     }

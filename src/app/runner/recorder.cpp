@@ -1,10 +1,11 @@
 #include "app/runner/recorder.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "app/runner/options.h"
 #include "platform/engine/engine.h"
+#include "platform/store/file_write.h"
 
 namespace furrow {
 
@@ -117,19 +118,10 @@ std::string SessionRecorder::script() {
 }
 
 bool SessionRecorder::save(const std::filesystem::path& file, std::string& error) {
-    std::string text = script();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write the recording to " + file.string();
-        return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-        error = "could not finish writing the recording to " + file.string();
-        return false;
-    }
-    return true;
+    std::string why;
+    if (writeWholeFile(file, script(), why)) return true;
+    error = "cannot write the recording to " + messageValue(file.string()) + ": " + why;
+    return false;
 }
 
 }  // namespace furrow

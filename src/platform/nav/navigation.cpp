@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_bake.h"
@@ -10,6 +9,7 @@
 #include "platform/nav/nav_mesh_build.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/scene/content_file.h"
+#include "platform/store/file_write.h"
 
 namespace furrow {
 
@@ -83,12 +83,9 @@ void Navigation::Impl::writeBaked(const dtNavMesh& m, std::uint64_t hash) {
     const std::filesystem::path path = bakeOutput / file;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string bytes = encodeNavBake(m, hash);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        engine.log().error("Navigation mesh: could not write " + path.string());
+    std::string error;
+    if (!writeWholeFile(path, encodeNavBake(m, hash), error)) {
+        engine.log().error("Navigation mesh: could not write " + path.string() + ": " + error);
         return;
     }
     if (std::find(bakesWritten.begin(), bakesWritten.end(), file) == bakesWritten.end())

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "../support/temp_engine.h"
 #include "app/runner/navmesh_bake.h"
@@ -30,7 +33,8 @@ protected:
     void writeYard(float barnX) {
         writeContent("yard.json", R"({"objects": [
             {"name": "Ground", "components": [{"type": "NavSurface", "fields": {"size": [60, 1, 60]}}]},
-            {"name": "Barn", "position": [)" + std::to_string(barnX) + R"(, 2, 0],
+            {"name": "Barn", "position": [)" +
+                                      std::to_string(barnX) + R"(, 2, 0],
              "components": [{"type": "NavObstacle", "fields": {"size": [10, 4, 10]}}]}]})");
     }
     void restart() {
@@ -50,7 +54,8 @@ protected:
     }
     std::size_t bakedFiles() const {
         std::size_t n = 0;
-        for (auto& e : fs::directory_iterator(root_ / "content" / "navmesh")) n += e.path().extension() == ".bin";
+        for (auto& e : fs::directory_iterator(root_ / "content" / "navmesh"))
+            n += e.path().extension() == ".bin";
         return n;
     }
 };
@@ -83,6 +88,35 @@ TEST_F(NavMeshBakeTest, EditedSceneAndLeftOverFileAreReportedUntilRebaked) {
     EXPECT_TRUE(bake().empty());
     EXPECT_EQ(bakedFiles(), 1u);
     EXPECT_TRUE(check().empty());
+}
+
+// A re-bake replaces each file whole (a game reading the content meanwhile sees the old
+// mesh or the new, never half of one) and writes a linked file's target.
+TEST_F(NavMeshBakeTest, ARebakeReplacesFilesWholeAndKeepsLinks) {
+    EXPECT_TRUE(bake().empty());
+    fs::path baked;
+    for (auto& e : fs::directory_iterator(root_ / "content" / "navmesh")) baked = e.path();
+    ASSERT_FALSE(baked.empty());
+    // A second name for the same file: written into, it would change too.
+    const fs::path other = root_ / "other-name.bin";
+    fs::create_hard_link(baked, other);
+    std::ofstream(other, std::ios::trunc) << "junk";
+    EXPECT_TRUE(bake().empty());
+    EXPECT_TRUE(check().empty());
+    std::ifstream in(other);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == "junk") << "the old file was written into: " << kept.size() << " bytes";
+
+    // The file as a link to one elsewhere in the content folder.
+    fs::create_directories(root_ / "content" / "shared");
+    const fs::path target = root_ / "content" / "shared" / baked.filename();
+    fs::rename(baked, target);
+    fs::create_symlink("../shared" / baked.filename(), baked);
+    std::ofstream(target, std::ios::trunc) << "junk";
+    EXPECT_TRUE(bake().empty());
+    EXPECT_TRUE(fs::is_symlink(baked));
+    EXPECT_TRUE(check().empty());
+    EXPECT_GT(fs::file_size(target), 4u);
 }
 
 }  // namespace
