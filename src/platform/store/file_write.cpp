@@ -30,10 +30,35 @@ struct Target {
 };
 
 bool findTarget(const fs::path& file, Target& t, std::string& error) {
+    // What the path leads to, as the system follows its links (/dev/stdout and
+    // /proc/self/fd/N lead to pipes and terminals no link text names).
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+            t.path = file;
+            t.way = Way::InPlace;
+            return true;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            error = "is a folder";
+            return false;
+        }
+        if (S_ISBLK(st.st_mode)) {
+            error = "is a block device (a disk): it is not written over";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = "is a socket or another special file that cannot be written";
+            return false;
+        }
+        t.exists = true;
+        t.mode = st.st_mode & 07777;
+    }
+    // A file to replace: its links followed to the name to rename over.
     fs::path p = file;
     for (int links = 0;; ++links) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        struct stat link {};
+        if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
         if (links == kMaxLinks) {
             error = "has too many levels of symbolic links";
             return false;
@@ -47,22 +72,7 @@ bool findTarget(const fs::path& file, Target& t, std::string& error) {
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
     t.path = p;
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return true;  // nothing there yet (or the open says why)
-    t.exists = true;
-    t.mode = st.st_mode & 07777;
-    if (S_ISREG(st.st_mode)) return true;
-    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
-        t.way = Way::InPlace;
-        return true;
-    }
-    if (S_ISDIR(st.st_mode))
-        error = "is a folder";
-    else if (S_ISBLK(st.st_mode))
-        error = "is a block device (a disk): it is not written over";
-    else
-        error = "is a socket or another special file that cannot be written";
-    return false;
+    return true;
 }
 
 // Writes every byte; 0, or the errno of the failed write.

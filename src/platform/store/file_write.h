@@ -6,8 +6,8 @@
 //     reader sees the old file or the new one, never half of one;
 //   - a symbolic link is followed (up to 40 links) and its final target written the
 //     same way; the link itself stays;
-//   - a pipe or a character device (/dev/null, /dev/stdout, a terminal) is written in
-//     place and stays what it is;
+//   - a pipe or a character device (/dev/null, a terminal), also through links as
+//     /dev/stdout is, is written in place and stays what it is;
 //   - a folder, a block device (a disk) or a socket is refused.
 // Errors are plain sentences without the file name; callers put the name in front.
 

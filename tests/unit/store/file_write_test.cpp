@@ -120,6 +120,22 @@ TEST_F(FileWriteTest, APipeIsWrittenInPlace) {
     EXPECT_EQ(partFiles(root_), "");
 }
 
+// /dev/stdout and /proc/self/fd/N lead to a pipe that no link's text names.
+TEST_F(FileWriteTest, APipeBehindTheProcessOwnLinksIsWrittenInPlace) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const fs::path path = "/proc/self/fd/" + std::to_string(fds[1]);
+    std::string error;
+    EXPECT_TRUE(canWriteWholeFile(path, error)) << error;
+    EXPECT_TRUE(writeWholeFile(path, kText, error)) << error;
+    ::close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    EXPECT_EQ(got, kText);
+}
+
 TEST_F(FileWriteTest, DevicesAreWrittenInPlaceAndTheirFailuresReported) {
     std::string error;
     EXPECT_TRUE(writeWholeFile("/dev/null", kText, error)) << error;
