@@ -53,7 +53,7 @@ PLACES = {
 
 # Navigation: the walkable ground and the buildings the routes go around.
 NAV_GROUND = ((0, 10), (240, 240))
-NAV_OBSTACLES = [("House", (20, 0, 15), (12, 6, 10)), ("Barn", (35, 0, 21), (12, 7, 14)),
+NAV_OBSTACLES = [("House", (20, 0, 15), (12, 6, 9)), ("Barn", (35, 0, 21), (12, 7, 14)),
                  ("Silo", (42, 0, 27), (6, 12, 6)), ("Shed", (-25, 0, 15), (10, 4, 6)),
                  ("Pond", (40, 0, -12), (14, 1, 10)),
                  # The tool yard's hay bales and spare tools north of its circle, and the crates by the shed.
