@@ -650,6 +650,53 @@ def check_leg_headings(where, level_object):
     return level_object
 
 
+# ---- Nothing stands in a task's circle ------------------------------------------------------
+# The farm's standing things (rocks, trees, the tool yard's bales and spare tools, the buildings)
+# are read from the shared scenery; a task's trigger circle must be clear of all of them.
+
+SHARED = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "shared")
+TOOL_AREA_AT = (-25, 0, 10)  # where the gameplay scene puts the tool yard's objects
+FARMHOUSE_AT = (20, 0, 15)   # and the farmhouse, barn and silo
+CIRCLE_RADIUS = {"ToolZone": 3.5, "LevelEndZone": 4}
+
+
+def standing_things():
+    """(name, x, z, half width, half depth) of everything standing on the farm, buildings included."""
+    out = []
+    with open(os.path.join(SHARED, "farmhouse.json")) as f:
+        for building in json.load(f)["objects"]:
+            bx, _, bz = building["position"]
+            for part in building.get("children", []):
+                if part["name"] in ("Walls", "Tank"):
+                    sx, _, sz = part["components"][0]["fields"]["size"]
+                    out.append((building["name"], FARMHOUSE_AT[0] + bx, FARMHOUSE_AT[2] + bz, sx / 2, sz / 2))
+    with open(os.path.join(SHARED, "scenery.json")) as f:
+        scenery = json.load(f)["objects"]
+    for group in scenery:
+        if group.get("name") in ("Rocks", "Trees"):
+            for o in group.get("children", []):
+                x, _, z = o["position"]
+                out.append((o["name"], x, z, 0.6, 0.6))
+    with open(os.path.join(SHARED, "tool_area.json")) as f:
+        for o in json.load(f)["objects"]:
+            if o.get("name") != "Yard":
+                x, _, z = o.get("position", [0, 0, 0])
+                out.append((o["name"], TOOL_AREA_AT[0] + x, TOOL_AREA_AT[2] + z, 0.8, 0.8))
+    return out
+
+
+def check_task_circles(where, tasks, things):
+    for task in tasks:
+        radius = CIRCLE_RADIUS.get(task.get("template"))
+        if radius is None:
+            continue
+        x, _, z = task["position"]
+        for name, tx, tz, hx, hz in things:
+            # From the circle's centre to the nearest point of the thing's footprint.
+            if math.hypot(max(abs(tx - x) - hx, 0), max(abs(tz - z) - hz, 0)) < radius:
+                raise SystemExit(f"{where}: {name} stands in the circle of {task['name']}")
+
+
 # ---- The level set ----------------------------------------------------------------------
 # Each mode grows harder: more tasks, longer drives across the farm, tighter clocks.
 
@@ -1139,6 +1186,11 @@ def main():
         write_table(sys.argv[2] if len(sys.argv) > 2 else None)
         return
     check_set(LEVELS)
+    things = standing_things()
+    for mode, specs in LEVELS.items():
+        for i, s in enumerate(specs):
+            tasks = by_name(build_level(i, s, "")["children"], "Tasks")["children"]
+            check_task_circles(f"mode {mode} level {i + 1}", tasks, things)
     tug_levels.check_tug_levels(tug_levels.TUG_LEVELS)
     tug_levels.check_start_faces_line()
     for mode, specs in LEVELS.items():

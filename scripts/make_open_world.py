@@ -236,6 +236,9 @@ def main():
     check()
     objects = [build_level(i, lv) for i, lv in enumerate(LEVELS)]
     check_start_headings(objects)
+    things = farm.standing_things()
+    for i, level_object in enumerate(objects):
+        farm.check_task_circles(f"open world level {i + 1}", [farm.by_name(level_object["children"], "Goal")], things)
     farm.write(os.path.join(ROOT, "levels_mode4.json"), {"objects": objects})
     farm.write(os.path.join(ROOT, "open_world_ui.json"), ui())
 
