@@ -335,11 +335,33 @@ def placements(mode, index, level):
     return placed
 
 
+# Every animal starts at least this far from the level's vehicles and from its straight legs.
+ANIMAL_CLEARANCE = 8
+
+
+def check_clear(mode, index, level, placed):
+    """Fails the level when an animal starts on its route or beside a vehicle's start."""
+    points = route(level)
+    vehicles = [ml.starts(level)[1][0]]
+    if any(t["kind"] in ("load", "fork") for t in level["tasks"]):  # the fork lifter comes out
+        vehicles += [ml.LOADING_SPOT, tuple(a + b for a, b in zip(ml.LOADING_SPOT, ml.LIFTER_START))]
+    for name, p, _ in placed:
+        if name in ("Hen Coop", "Bramble Patch"):
+            continue
+        near = [v for v in vehicles if math.hypot(p[0] - v[0], p[2] - v[2]) < ANIMAL_CLEARANCE]
+        legs = [i for i in range(len(points) - 1) if seg_dist(p, points[i][0], points[i + 1][0]) < ANIMAL_CLEARANCE]
+        if near or legs:
+            raise SystemExit(f"mode {mode} level {index + 1}: {name} starts at ({p[0]:.1f}, {p[2]:.1f}), "
+                             f"within {ANIMAL_CLEARANCE} m of " + ("a vehicle" if near else f"leg {legs[0]}"))
+    return placed
+
+
 def herd_spots():
     out = []
     for mode, levels in ml.LEVELS.items():
         for i, level in enumerate(levels):
-            spots = [{"name": n, "position": r(p), "rotation": [0, y, 0]} for n, p, y in placements(mode, i, level)]
+            placed = check_clear(mode, i, level, placements(mode, i, level))
+            spots = [{"name": n, "position": r(p), "rotation": [0, y, 0]} for n, p, y in placed]
             out.append({"name": f"Mode{mode} Level {i + 1}", "children": spots, "components": [
                 {"type": "HerdPlacement", "fields": {"level": f"Levels/Mode{mode}Levels/Level {i + 1}",
                                                      "herd": "Animals"}}]})

@@ -12,6 +12,7 @@ tasks in order as task kinds at named places, its clock and its four dialogues.
 Change this script, not the JSON."""
 
 import json
+import math
 import re
 import os
 import sys
@@ -52,9 +53,11 @@ PLACES = {
 
 # Navigation: the walkable ground and the buildings the routes go around.
 NAV_GROUND = ((0, 10), (240, 240))
-NAV_OBSTACLES = [("House", (20, 0, 15), (9, 6, 8)), ("Barn", (35, 0, 21), (10, 7, 12)),
-                 ("Silo", (42, 0, 27), (5, 12, 5)), ("Shed", (-25, 0, 15), (10, 4, 6)),
-                 ("Pond", (40, 0, -12), (14, 1, 10))]
+NAV_OBSTACLES = [("House", (20, 0, 15), (12, 6, 9)), ("Barn", (35, 0, 21), (12, 7, 14)),
+                 ("Silo", (42, 0, 27), (6, 12, 6)), ("Shed", (-25, 0, 15), (10, 4, 6)),
+                 ("Pond", (40, 0, -12), (14, 1, 10)),
+                 # The tool yard's hay bales and spare tools north of its circle, and the crates by the shed.
+                 ("Yard Tools", (-25.3, 0, 7.7), (13, 2, 6.2)), ("Crates", (-19, 0, 13.5), (4, 2, 3))]
 
 LOADING_SPOT = (-10, 0.1, 14)  # where the tractor waits for the fork lifter
 
@@ -546,6 +549,154 @@ def check_set(levels):
         raise SystemExit(f"no level uses: {', '.join(missing)}")
 
 
+# ---- Every leg starts with the tractor facing its way --------------------------------------
+# A leg starts where the game puts the tractor: its start, a tool zone's handling spot (which
+# faces away from the zone's heading) and the loading spot. The tractor starts and the tool
+# zones are turned towards the next task (round the first building in the way); the check then
+# fails a leg that starts more than LEG_TURN_LIMIT degrees off that way.
+
+LEG_TURN_LIMIT = 45
+TOOL_TASKS = {"attach", "release"}
+
+
+def yaw_towards(a, b):
+    return round(math.degrees(math.atan2(b[0] - a[0], b[2] - a[2])) % 360, 1)
+
+
+def crosses(a, b, box):
+    """Whether the ground segment a-b passes through the box (xmin, zmin, xmax, zmax)."""
+    x0, z0, x1, z1 = box
+    t0, t1 = 0.0, 1.0
+    for p, d, lo, hi in ((a[0], b[0] - a[0], x0, x1), (a[2], b[2] - a[2], z0, z1)):
+        if abs(d) < 1e-9:
+            if p <= lo or p >= hi:
+                return False
+            continue
+        u, v = sorted(((lo - p) / d, (hi - p) / d))
+        t0, t1 = max(t0, u), min(t1, v)
+        if t0 >= t1:
+            return False
+    return True
+
+
+ROUTE_MARGIN = 3  # how wide the routes go round a building, in metres
+
+
+def first_aim(at, target):
+    """Where a leg from `at` first heads: the target, or round the first building in the way,
+    by the corner that makes the shorter way."""
+    boxes = [(ox - sx / 2 - ROUTE_MARGIN, oz - sz / 2 - ROUTE_MARGIN, ox + sx / 2 + ROUTE_MARGIN,
+              oz + sz / 2 + ROUTE_MARGIN) for _, (ox, _, oz), (sx, _, sz) in NAV_OBSTACLES]
+    in_way = [b for b in boxes if crosses(at, target, b)]
+    if not in_way:
+        return target
+    dist = lambda p, q: math.hypot(q[0] - p[0], q[2] - p[2])
+    box = min(in_way, key=lambda b: dist(at, ((b[0] + b[2]) / 2, 0, (b[1] + b[3]) / 2)))
+    corners = [(x, 0, z) for x in (box[0], box[2]) for z in (box[1], box[3])]
+    open_corners = [c for c in corners if not crosses(at, c, (box[0] + 0.01, box[1] + 0.01, box[2] - 0.01,
+                                                              box[3] - 0.01))]
+    return min(open_corners or corners, key=lambda c: dist(at, c) + dist(c, target))
+
+
+def turn_between(a, b):
+    return abs((b - a + 180) % 360 - 180)
+
+
+def by_name(children, name):
+    return next(c for c in children if c["name"] == name)
+
+
+def legs(level_object):
+    """(where the leg starts, the tractor's heading there, the next task) for every leg the
+    tractor drives, in order."""
+    spawns = by_name(level_object["children"], "Spawns")["children"]
+    tasks = by_name(level_object["children"], "Tasks")["children"]
+    start = by_name(spawns, "TractorStart")
+    out = [(start["position"], start["rotation"][1], 0)]
+    for k, task in enumerate(tasks[:-1]):
+        kind = task.get("template")
+        if kind == "RideSpot":
+            out = [(start["position"], start["rotation"][1], k + 1)]
+        elif kind == "ToolZone":
+            out.append((task["position"], (task["rotation"][1] + 180) % 360, k + 1))
+        elif kind == "LoadingZone":
+            spot = by_name(spawns, "LoadingSpot")
+            out.append((spot["position"], spot["rotation"][1], k + 1))
+    return [(p, yaw, tasks[n]) for p, yaw, n in out if n < len(tasks)]
+
+
+def face_the_route(level_object):
+    """Turns the tractor's start and each tool zone towards the task after it."""
+    spawns = by_name(level_object["children"], "Spawns")["children"]
+    tasks = by_name(level_object["children"], "Tasks")["children"]
+    start = by_name(spawns, "TractorStart")
+    first = 1 if tasks[0].get("template") == "RideSpot" else 0
+    if first < len(tasks):
+        aim = first_aim(start["position"], tasks[first]["position"])
+        start["rotation"] = [0, yaw_towards(start["position"], aim), 0]
+    for here, after in zip(tasks, tasks[1:]):
+        if here.get("template") == "ToolZone":
+            aim = first_aim(here["position"], after["position"])
+            here["rotation"] = [0, (yaw_towards(here["position"], aim) + 180) % 360, 0]
+    return level_object
+
+
+def check_leg_headings(where, level_object):
+    for at, yaw, task in legs(level_object):
+        want = yaw_towards(at, first_aim(at, task["position"]))
+        if turn_between(yaw, want) > LEG_TURN_LIMIT:
+            raise SystemExit(f"{where}: the leg to {task['name']} starts facing {yaw:g} degrees, "
+                             f"{turn_between(yaw, want):.0f} off the way to it ({want:g})")
+    return level_object
+
+
+# ---- Nothing stands in a task's circle ------------------------------------------------------
+# The farm's standing things (rocks, trees, the tool yard's bales and spare tools, the buildings)
+# are read from the shared scenery; a task's trigger circle must be clear of all of them.
+
+SHARED = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "shared")
+TOOL_AREA_AT = (-25, 0, 10)  # where the gameplay scene puts the tool yard's objects
+FARMHOUSE_AT = (20, 0, 15)   # and the farmhouse, barn and silo
+CIRCLE_RADIUS = {"ToolZone": 3.5, "LevelEndZone": 4}
+
+
+def standing_things():
+    """(name, x, z, half width, half depth) of everything standing on the farm, buildings included."""
+    out = []
+    with open(os.path.join(SHARED, "farmhouse.json")) as f:
+        for building in json.load(f)["objects"]:
+            bx, _, bz = building["position"]
+            for part in building.get("children", []):
+                if part["name"] in ("Walls", "Tank"):
+                    sx, _, sz = part["components"][0]["fields"]["size"]
+                    out.append((building["name"], FARMHOUSE_AT[0] + bx, FARMHOUSE_AT[2] + bz, sx / 2, sz / 2))
+    with open(os.path.join(SHARED, "scenery.json")) as f:
+        scenery = json.load(f)["objects"]
+    for group in scenery:
+        if group.get("name") in ("Rocks", "Trees"):
+            for o in group.get("children", []):
+                x, _, z = o["position"]
+                out.append((o["name"], x, z, 0.6, 0.6))
+    with open(os.path.join(SHARED, "tool_area.json")) as f:
+        for o in json.load(f)["objects"]:
+            if o.get("name") != "Yard":
+                x, _, z = o.get("position", [0, 0, 0])
+                out.append((o["name"], TOOL_AREA_AT[0] + x, TOOL_AREA_AT[2] + z, 0.8, 0.8))
+    return out
+
+
+def check_task_circles(where, tasks, things):
+    for task in tasks:
+        radius = CIRCLE_RADIUS.get(task.get("template"))
+        if radius is None:
+            continue
+        x, _, z = task["position"]
+        for name, tx, tz, hx, hz in things:
+            # From the circle's centre to the nearest point of the thing's footprint.
+            if math.hypot(max(abs(tx - x) - hx, 0), max(abs(tz - z) - hz, 0)) < radius:
+                raise SystemExit(f"{where}: {name} stands in the circle of {task['name']}")
+
+
 # ---- The level set ----------------------------------------------------------------------
 # Each mode grows harder: more tasks, longer drives across the farm, tighter clocks.
 
@@ -1035,10 +1186,17 @@ def main():
         write_table(sys.argv[2] if len(sys.argv) > 2 else None)
         return
     check_set(LEVELS)
+    things = standing_things()
+    for mode, specs in LEVELS.items():
+        for i, s in enumerate(specs):
+            tasks = by_name(build_level(i, s, "")["children"], "Tasks")["children"]
+            check_task_circles(f"mode {mode} level {i + 1}", tasks, things)
     tug_levels.check_tug_levels(tug_levels.TUG_LEVELS)
+    tug_levels.check_start_faces_line()
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
-        objects = [build_level(i, s, path) for i, s in enumerate(specs)]
+        objects = [check_leg_headings(f"mode {mode} level {i + 1}", face_the_route(build_level(i, s, path)))
+                   for i, s in enumerate(specs)]
         if mode == TUG_MODE:
             objects += [tug_levels.build_tug_level(len(specs) + i, s, path)
                         for i, s in enumerate(tug_levels.TUG_LEVELS)]

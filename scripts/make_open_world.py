@@ -78,10 +78,28 @@ def cut_scene_camera(level, me):
                            {"type": "Tween", "fields": tween}, {"type": "Tween", "fields": turn}]}
 
 
+def start_heading(level):
+    """The tractor starts facing the way to its goal."""
+    at = farm.TRACTOR_STARTS[level["start"]][:3]
+    return farm.yaw_towards(at, farm.first_aim(at, farm.place(level["goal"][1])))
+
+
+def check_start_headings(objects):
+    """Fails a level whose written tractor start faces away from its goal."""
+    for i, level_object in enumerate(objects):
+        start = farm.by_name(level_object["children"], "TractorStart")
+        goal = farm.by_name(level_object["children"], "Goal")
+        want = farm.yaw_towards(start["position"], farm.first_aim(start["position"], goal["position"]))
+        off = farm.turn_between(start["rotation"][1], want)
+        if off > farm.LEG_TURN_LIMIT:
+            raise SystemExit(f"open world level {i + 1}: the tractor starts {off:.0f} degrees off the way to its goal")
+
+
 def build_level(index, level):
     name = f"Level {index + 1}"
     me = f"{GROUP}/{name}"
-    x, y, z, yaw = farm.TRACTOR_STARTS[level["start"]]
+    x, y, z, _ = farm.TRACTOR_STARTS[level["start"]]
+    yaw = start_heading(level)
     model = {"primaryObjective": level["objective"], "containsCutScene": "cut" in level,
              "cutSceneDuration": level["cut"][0] if "cut" in level else 0,
              "timeAloted": level["time"] or 600, "isTimeOn": level["time"] > 0, "timerScript": f"{me}/Timer"}
@@ -216,8 +234,12 @@ def main():
         write_table(sys.argv[2] if len(sys.argv) > 2 else None)
         return
     check()
-    farm.write(os.path.join(ROOT, "levels_mode4.json"),
-               {"objects": [build_level(i, lv) for i, lv in enumerate(LEVELS)]})
+    objects = [build_level(i, lv) for i, lv in enumerate(LEVELS)]
+    check_start_headings(objects)
+    things = farm.standing_things()
+    for i, level_object in enumerate(objects):
+        farm.check_task_circles(f"open world level {i + 1}", [farm.by_name(level_object["children"], "Goal")], things)
+    farm.write(os.path.join(ROOT, "levels_mode4.json"), {"objects": objects})
     farm.write(os.path.join(ROOT, "open_world_ui.json"), ui())
 
 

@@ -149,3 +149,14 @@ def check_tug_levels(levels):
             raise SystemExit(f"tug of war level {i + 1}: its line must tell the player to press GAS")
         if l["engine"] <= l["rival"]:
             raise SystemExit(f"tug of war level {i + 1}: the player's engine cannot beat the rival")
+
+
+def check_start_faces_line():
+    """The player's tractor starts facing its own white line, the way it pulls."""
+    player, _ = starts()
+    win = (player[0][0] - LINE_AHEAD, 0, ARENA[1])
+    f = forward(player[1])
+    to_line = (win[0] - player[0][0], win[2] - player[0][2])
+    length = math.hypot(*to_line)
+    if (f[0] * to_line[0] + f[2] * to_line[1]) / length < math.cos(math.radians(45)):
+        raise SystemExit(f"tug of war: the player's tractor starts facing {player[1]} degrees, away from its line")

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "world/player_manager.h"
 
@@ -84,7 +85,30 @@ void Animal_AI::start() {
 
 Vec3 Animal_AI::ownPosition() const { return object().position(); }
 
-bool Animal_AI::withinReach(Vec3 p) const { return distance(ownPosition(), p) < attacking_Dist; }
+// Close enough to attack: within attacking_Dist of the point, or (chasing the tractor,
+// whose middle it can never reach) pressed against it.
+bool Animal_AI::withinReach(Vec3 p) const {
+    if (distance(ownPosition(), p) < attacking_Dist) return true;
+    return touchingPlayer_ && player && distance(p, player->position()) < 1e-3f;
+}
+
+bool Animal_AI::keepClear() {
+    touchingPlayer_ = false;
+    Physics* physics = engine().service<Physics>();
+    if (!physics || !ref_agent || is_Died) return false;
+    float radius = ref_agent->radius;
+    float height = std::max(ref_agent->height, 2 * radius);
+    Vec3 at = ownPosition();
+    // Lifted a little off the ground so the ground itself never counts.
+    Vec3 centre = at + Vec3::up() * (height / 2 + 0.05f);
+    Vec3 push = physics->separateCapsule(centre, radius, height);
+    push.y = 0;
+    if (push.length() < 1e-3f) return false;
+    if (Object* in = physics->solidAt(centre, radius, {}, 0))
+        touchingPlayer_ = player && (in == player.get() || in->isChildOf(player.get()));
+    ref_agent->warp(at + push * 1.02f);
+    return true;
+}
 
 void Animal_AI::playClip(const char* name, bool fade) {
     if (!ref_anim) return;
@@ -96,6 +120,7 @@ void Animal_AI::playClip(const char* name, bool fade) {
 
 void Animal_AI::update() {
     try {
+        keepClear();
         evaluate();
         lastFault_.clear();
     } catch (const std::exception& e) {

@@ -101,6 +101,10 @@ public:
 
     static void describe(ClassBuilder<Animal_AI>& c);
 
+    // Shoves the animal out of whatever solid it stands in (a vehicle driving into it):
+    // it steps aside on the ground and is never drawn inside one. True when it moved.
+    bool keepClear();
+
 private:
     void evaluate();
     bool withinReach(Vec3 p) const;
@@ -111,6 +115,7 @@ private:
     void playClip(const char* name, bool fade = false);
 
     std::string lastFault_;
+    bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
 };
 
 template <>

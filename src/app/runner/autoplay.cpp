@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/runner/autoplay_front.h"
+#include "app/runner/camera_check.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
 #include "gameplay/game_controller.h"
@@ -466,7 +467,7 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
 
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
                       double frameStep, SessionRecorder* recorder, bool throughFrontEnd,
-                      std::vector<double>* engineFrames) {
+                      std::vector<double>* engineFrames, bool checkCamera) {
     using Clock = std::chrono::steady_clock;
     bool allWon = true;
     for (LevelChoice choice : levels) {
@@ -479,12 +480,24 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
             continue;
         }
         out << "playing " << levelName(choice) << "\n";
+        CameraCheck camera(engine);
+        double begun = engine.time().gameTime();
         while (bot.step()) {
             Clock::time_point start = Clock::now();
             engine.frame(frameStep);
             if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            if (checkCamera) camera.frame(engine.time().gameTime() - begun);
         }
         allWon = allWon && bot.outcome().won;
+        if (!checkCamera) continue;
+        if (camera.framesInside() == 0) {
+            out << "  camera clear\n";
+        } else {
+            out << "camera check failed " << levelName(choice) << ": the chase camera's eye was inside a solid in "
+                << camera.framesInside() << " frames, first " << camera.first() << "\n";
+            allWon = false;
+        }
+        out.flush();
     }
     return allWon;
 }

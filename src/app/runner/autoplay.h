@@ -118,9 +118,10 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error);
 // checkpoint and one result line per level; true when every level was won.
 // With `throughFrontEnd` each level is reached through the menus (see LevelBot::throughFrontEnd).
 // `engineFrames` (may be null) gets the wall time of every engine frame, the bot's own
-// work left out, in seconds.
+// work left out, in seconds. With `checkCamera` a level also counts as lost when, in any
+// frame, the chase camera's eye is inside a collider (see CameraCheck).
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
                       double frameStep, SessionRecorder* recorder, bool throughFrontEnd = false,
-                      std::vector<double>* engineFrames = nullptr);
+                      std::vector<double>* engineFrames = nullptr, bool checkCamera = false);
 
 }  // namespace furrow

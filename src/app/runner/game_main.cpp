@@ -224,7 +224,8 @@ int gameMain(const std::vector<std::string>& args) {
         }
         std::vector<double> engineFrames;
         bool won = autoplayHeadless(engine, levels, std::cout, options.frameStep, recorder.get(),
-                                    options.autoplayFromSplash, options.report ? &engineFrames : nullptr);
+                                    options.autoplayFromSplash, options.report ? &engineFrames : nullptr,
+                                    options.checkCamera);
         if (options.report && !engineFrames.empty()) {
             std::vector<double> sorted = engineFrames;
             std::sort(sorted.begin(), sorted.end());

@@ -33,6 +33,8 @@ std::string usage() {
            "                        and the profile, picks the mode, level and tractor with the\n"
            "                        menus' buttons, and after the win goes home to the main menu;\n"
            "                        exits 0 only on a win and the return to the menu\n"
+           "  --check-camera        with --autoplay: a level is lost when the chase camera's eye is\n"
+           "                        inside a solid in any frame (counted and reported per level)\n"
            "  --record FILE         write what the player did as a scenario script; replay it\n"
            "                        with --headless --script FILE\n"
            "  --frame-step S        real seconds per headless frame, 0.001 to 1 (default 1/60)\n"
@@ -230,6 +232,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--from-splash") {
             o.autoplayFromSplash = true;
+        } else if (a == "--check-camera") {
+            o.checkCamera = true;
         } else if (a == "--record") {
             auto v = text("a file to write");
             if (!v) return std::nullopt;
@@ -255,6 +259,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if ((o.autoplayAll || (o.autoplayMode > 0 && o.autoplayLevel == 0)) && !o.headless) {
         error = "--autoplay all plays headless: add --headless (one level can be watched in the window)";
+        return std::nullopt;
+    }
+    if (o.checkCamera && !o.autoplaying()) {
+        error = "--check-camera watches the level bot's camera: give --autoplay too";
         return std::nullopt;
     }
     if (o.autoplayFromSplash && !o.autoplaying()) {

@@ -33,6 +33,7 @@ struct Options {
     bool autoplayAll = false;
     // The bot starts at the splash and plays through the menus, and back to the main menu after the win.
     bool autoplayFromSplash = false;
+    bool checkCamera = false;  // with --autoplay: a frame with the chase camera inside a solid loses the level
     bool autoplaying() const { return autoplayAll || autoplayMode > 0; }
     // Writes the session's input to this file as a scenario script.
     std::filesystem::path record;

@@ -32,6 +32,10 @@ Vec3 rightOf(Vec3 f) {
 
 // How often the way is asked for again while the avatar moves along it.
 constexpr double kReplanSeconds = 1.0;
+// Slower than this for kBlockedSeconds with the gas on counts as blocked; then it backs off for kBackingSeconds.
+constexpr float kBlockedSpeed = 0.3f;
+constexpr double kBlockedSeconds = 2.0;
+constexpr double kBackingSeconds = 1.5;
 
 }  // namespace
 
@@ -69,6 +73,7 @@ void Steering::letGo() {
 }
 
 void Steering::reset() {
+    blockedSince_ = backingUntil_ = -1;
     havePath_ = false;
     corners_.clear();
     next_ = 0;
@@ -111,7 +116,25 @@ float Steering::drive(VehicleController& vehicle, Vec3 target) {
     float wanted = std::clamp(dist * 0.6f, 3.f, 9.f);
     if (std::fabs(angle) > 35) wanted = std::min(wanted, 4.f);
     float speed = vehicle.speed();
-    in.setAxis("Vertical", speed > wanted + 1.5f ? -1.f : (speed < wanted ? 1.f : 0.f));
+    float gas = speed > wanted + 1.5f ? -1.f : (speed < wanted ? 1.f : 0.f);
+    double now = engine_.time().gameTime();
+    if (now < backingUntil_) {
+        in.setAxis("Horizontal", backingSteer_);
+        in.setAxis("Vertical", -1);
+        return dist;
+    }
+    // Gas held for a while without getting anywhere: something solid is in the way.
+    if (gas > 0 && std::fabs(speed) < kBlockedSpeed) {
+        if (blockedSince_ < 0) blockedSince_ = now;
+        if (now - blockedSince_ > kBlockedSeconds) {
+            blockedSince_ = -1;
+            backingUntil_ = now + kBackingSeconds;
+            backingSteer_ = angle > 0 ? -1.f : 1.f;
+        }
+    } else {
+        blockedSince_ = -1;
+    }
+    in.setAxis("Vertical", gas);
     return dist;
 }
 

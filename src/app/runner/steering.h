@@ -29,7 +29,9 @@ public:
     explicit Steering(Engine& engine) : engine_(engine) {}
 
     // Sets "Vertical" and "Horizontal" for the next frame so the tractor heads for
-    // `target` along the path; returns the ground distance left to the target.
+    // `target` along the path; returns the ground distance left to the target. Held
+    // against a wall or a corner, it backs off with the wheel turned the other way, as a
+    // player would, then drives on.
     float drive(VehicleController& vehicle, Vec3 target);
     // The same for the farmer, with the stick read against the camera's heading.
     float walk(CharacterController& farmer, Vec3 target);
@@ -48,6 +50,9 @@ private:
     Vec3 pathTarget_{};
     double plannedAt_ = -1;
     bool havePath_ = false;
+    double blockedSince_ = -1;  // game time the gas has been held without getting anywhere
+    double backingUntil_ = -1;
+    float backingSteer_ = 0;
 };
 
 }  // namespace furrow

@@ -1,10 +1,13 @@
 #include "platform/kits/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/engine/engine.h"
 #include "platform/kits/vehicle_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 
 namespace furrow {
 
@@ -53,9 +56,39 @@ void ChaseCamera::place(float dt, bool immediate) {
     float scale = farView ? farScale : 1.f;
     Vec3 spot = at - flatDirection(headingDeg_) * (distance * scale) + Vec3::up() * (height * scale);
     Object& self = object();
-    Vec3 pos = immediate ? spot : self.position() + (spot - self.position()) * ease(followRate, dt);
-    self.setPosition(pos);
-    self.lookAt(at + Vec3::up() * lookHeight);
+    // Moved by someone else: ease on from where it stands.
+    if (self.position() != eye_) spot_ = self.position();
+    spot_ = immediate ? spot : spot_ + (spot - spot_) * ease(followRate, dt);
+    Vec3 look = at + Vec3::up() * lookHeight;
+    Vec3 line = spot_ - look;
+    float length = line.length();
+    Vec3 eye = spot_;
+    if (length > 1e-3f) {
+        float blocked = length - clearLength(*t, look, spot_);
+        // In at once; back out smoothly once the way is clear.
+        float easedOut = immediate ? 0.f : pulledIn_ * (1.f - ease(pullOutRate, dt));
+        pulledIn_ = std::clamp(std::max(blocked, easedOut), 0.f, length);
+        eye = look + line * ((length - pulledIn_) / length);
+    } else {
+        pulledIn_ = 0;
+    }
+    self.setPosition(eye);
+    eye_ = self.position();
+    self.lookAt(look);
+}
+
+float ChaseCamera::clearLength(const Object& followed, Vec3 look, Vec3 eye) const {
+    float length = (eye - look).length();
+    Physics* physics = engine().service<Physics>();
+    if (!physics || !(clearance > 0)) return length;
+    QueryFilter filter;
+    if (const RigidBody* body = followed.getComponentInParent<RigidBody>()) {
+        filter.ignore = body;
+        filter.ignoreAlso = physics->joinedBodies(*body);
+    }
+    SweepHit hit;
+    if (!physics->sweepSphere(look, eye, clearance, hit, filter)) return length;
+    return hit.fraction * length;
 }
 
 }  // namespace furrow

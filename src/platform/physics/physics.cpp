@@ -42,6 +42,18 @@ Vec3 Physics::separateCapsule(Vec3 center, float radius, float height, const Que
     return world_->separateCapsule(center, radius, height, filter);
 }
 
+bool Physics::sweepSphere(Vec3 from, Vec3 to, float radius, SweepHit& hit, const QueryFilter& filter) {
+    return world_->sweepSphere(from, to, radius, hit, filter);
+}
+
+Object* Physics::solidAt(Vec3 center, float radius, const QueryFilter& filter, float slack) {
+    return world_->solidAt(center, radius, filter, slack);
+}
+
+std::vector<const RigidBody*> Physics::joinedBodies(const RigidBody& body) {
+    return world_->joinedBodies(body);
+}
+
 PhysicsCounts Physics::counts() {
     return world_->counts();
 }

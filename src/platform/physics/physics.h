@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/engine/engine.h"
@@ -42,6 +43,7 @@ struct SweepHit {
 struct QueryFilter {
     bool hitTriggers = false;
     const RigidBody* ignore = nullptr;  // e.g. the caster's own body
+    std::vector<const RigidBody*> ignoreAlso;  // more bodies passed through (what it tows)
     bool hitDebris = false;
 };
 
@@ -65,6 +67,14 @@ public:
                       const QueryFilter& filter = {});
     // The offset that moves a y-axis capsule at `center` out of what it overlaps.
     Vec3 separateCapsule(Vec3 center, float radius, float height, const QueryFilter& filter = {});
+    // The first thing a sphere meets between from and to. A sphere that starts
+    // inside something stops at once (fraction 0).
+    bool sweepSphere(Vec3 from, Vec3 to, float radius, SweepHit& hit, const QueryFilter& filter = {});
+    // The object of the collider a sphere at `center` sinks into deepest, or nullptr
+    // when it touches nothing deeper than `slack`.
+    Object* solidAt(Vec3 center, float radius, const QueryFilter& filter = {}, float slack = 0.01f);
+    // The bodies held to `body` by fixed joints, directly or through others (a hitched tool).
+    std::vector<const RigidBody*> joinedBodies(const RigidBody& body);
 
     PhysicsCounts counts();
     std::uint64_t stepCount() const;

@@ -178,11 +178,16 @@ public:
     bool sweepCapsule(Vec3 from, Vec3 to, float radius, float height, SweepHit& hit,
                       const QueryFilter& filter);
     Vec3 separateCapsule(Vec3 center, float radius, float height, const QueryFilter& filter);
+    bool sweepSphere(Vec3 from, Vec3 to, float radius, SweepHit& hit, const QueryFilter& filter);
+    Object* solidAt(Vec3 center, float radius, const QueryFilter& filter, float slack);
+    std::vector<const RigidBody*> joinedBodies(const RigidBody& body) const;
     // Which collider and body a Bullet object (and compound child) stands for.
     ColliderRec* colliderFor(const btCollisionObject* o, int childIndex) const;
     BodyRec* bodyFor(const btCollisionObject* o) const;
-    static bool passes(const btBroadphaseProxy* proxy, const QueryFilter& filter,
-                       const btCollisionObject* ignore);
+    // The Bullet objects a filter passes through.
+    using Ignored = std::vector<const btCollisionObject*>;
+    static Ignored ignoredBy(const QueryFilter& filter);
+    static bool passes(const btBroadphaseProxy* proxy, const QueryFilter& filter, const Ignored& ignored);
 
     PhysicsCounts counts();
     std::uint64_t steps() const { return steps_; }

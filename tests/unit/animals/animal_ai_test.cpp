@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "../support/temp_engine.h"
@@ -17,6 +18,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scenes.h"
 #include "world/player_manager.h"
@@ -441,6 +444,81 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
         for (auto& l : engine.log().lines()) EXPECT_EQ(l.text.find("Animal_AI"), std::string::npos) << l.text;
     }
     fs::remove_all(data);
+}
+
+// A tractor with a body: a kinematic box 2 m wide and 4 m long, its origin on the ground.
+Object& solidTractor(Engine& e, Vec3 at) {
+    Object& t = e.createObject("Tractor");
+    t.setPosition(at);
+    t.addComponent<RigidBody>().isKinematic = true;
+    auto& box = t.addComponent<BoxCollider>();
+    box.size = {2, 2, 4};
+    box.center = {0, 1, 0};
+    return t;
+}
+
+// Whether a point on the ground lies under the tractor's box.
+bool underTractor(const Object& t, Vec3 p) {
+    Vec3 local = t.inverseTransformPoint(p);
+    return std::fabs(local.x) < 1 && std::fabs(local.z) < 2;
+}
+
+struct ShoveCase {
+    const char* label;
+    K kind;
+    Vec3 animalAt;
+    Vec3 tractorAt;
+    Vec3 tractorVelocity;
+    bool notices = true;  // false: it takes no notice of the tractor and grazes on
+};
+
+void PrintTo(const ShoveCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class AnimalShoveTest : public AnimalTest, public ::testing::WithParamInterface<ShoveCase> {};
+
+TEST_P(AnimalShoveTest, NeverStandsInsideATractor) {
+    const ShoveCase& c = GetParam();
+    field();
+    Object& t = solidTractor(engine(), c.tractorAt);
+    Animal_AI& a = animal(c.kind, c.animalAt, &t);
+    a.attacking_Dist = 1.5f;  // the content's reach, nearer than the tractor's ends
+    if (!c.notices) {
+        a.alert_Threshold = -1;
+        a.basic_speed = 0;
+    }
+    engine().runFrames(1);
+    const float ground = a.object().position().y;
+    for (int frame = 0; frame < 300; ++frame) {
+        t.setPosition(t.position() + c.tractorVelocity * (1.f / 60));
+        engine().runFrames(1);
+        ASSERT_FALSE(underTractor(t, a.object().position()))
+            << c.label << ": frame " << frame << " the animal at " << a.object().position().x << ", "
+            << a.object().position().z;
+        EXPECT_NEAR(a.object().position().y, ground, 0.05f) << c.label << ": it stays on the ground";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tractors, AnimalShoveTest,
+    ::testing::Values(ShoveCase{"a bull charging a parked tractor", K::attacking, {8, 0, 0}, {0, 0, 0}, {}},
+                    ShoveCase{"a tractor driving through a grazing sheep", K::non_attacking, {0, 0, 0},
+                              {-12, 0, 0.4f}, {4, 0, 0}, false}));
+
+TEST_F(AnimalTest, ABullPressedAgainstTheTractorItChasesAttacksIt) {
+    field();
+    Object& t = solidTractor(engine(), {0, 0, 0});
+    Animal_AI& bull = animal(K::attacking, {0, 0, 9}, &t);
+    bull.attacking_Dist = 1.5f;
+    bool attacked = false;
+    for (int frame = 0; frame < 600 && !attacked; ++frame) {
+        engine().runFrames(1);
+        attacked = bull.ref_enemyStatus == S::attacking;
+    }
+    EXPECT_TRUE(attacked) << "the bull ended " << static_cast<int>(bull.ref_enemyStatus) << " at "
+                          << distance(bull.object().position(), t.position()) << " m";
+    EXPECT_FALSE(underTractor(t, bull.object().position()));
 }
 
 }  // namespace

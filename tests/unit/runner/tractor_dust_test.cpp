@@ -52,7 +52,14 @@ TEST(TractorDust, RisesOnlyOnceTheTractorDrivesAndGrowsWithTheDistance) {
         // The farmer walks to the tractor first (it rides about five seconds in).
         playFor(3.0);
         EXPECT_EQ(dustRaised(engine), 0u) << "a parked tractor raises no dust";
-        playFor(5.0);
+        // Once it has driven its first few metres (after the ride and the instruction).
+        Object* tractor = engine.find("Tractors/Tractor Red");
+        ASSERT_NE(tractor, nullptr);
+        Vec3 parked = tractor->position();
+        double giveUp = engine.time().gameTime() + 15;
+        while (engine.time().gameTime() < giveUp && (tractor->position() - parked).length() < 3 && bot.step())
+            engine.frame(1.0 / 60.0);
+        ASSERT_GE((tractor->position() - parked).length(), 3.f) << log.str();
         std::uint64_t early = dustRaised(engine);
         EXPECT_GT(early, 0u) << log.str();
         playFor(4.0);

@@ -1,0 +1,105 @@
+// Sphere sweeps, the solid a point lies in, and the bodies hitched to a body.
+
+#include "physics_fixture.h"
+#include "platform/physics/fixed_joint.h"
+
+namespace furrow::physicstest {
+namespace {
+
+struct SolidCase {
+    const char* label;
+    Vec3 at;
+    const char* inside;  // nullptr: in the open
+};
+
+class SolidAtTest : public PhysicsTest, public ::testing::WithParamInterface<SolidCase> {};
+
+TEST_P(SolidAtTest, NamesTheColliderAPointLiesIn) {
+    ground(0);
+    staticBox("Bale", {0, 0.7f, 5}, {1.4f, 1.4f, 1.4f});
+    Object& tree = engine.createObject("Crown");
+    tree.setPosition({6, 4, 0});
+    tree.addComponent<SphereCollider>().radius = 1.8f;
+    boxBody("Cow", {-5, 0.7f, 0}, {0.8f, 1.4f, 2}, 400);
+    zone("Gate", {0, 1, -5}, {4, 2, 1});
+    steps(1);
+    const SolidCase& c = GetParam();
+    Object* found = physics().solidAt(c.at, 0.05f);
+    if (!c.inside) {
+        EXPECT_EQ(found, nullptr) << c.label << " found " << (found ? found->name() : "");
+        return;
+    }
+    ASSERT_NE(found, nullptr) << c.label;
+    EXPECT_EQ(found->name(), c.inside) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SolidAtTest,
+    ::testing::Values(SolidCase{"open air", {0, 2, 0}, nullptr},
+                      SolidCase{"a hand's width above the ground", {3, 0.1f, 0}, nullptr},
+                      SolidCase{"under the ground", {0, -0.5f, 0}, "Ground"},
+                      SolidCase{"the middle of a bale", {0, 0.7f, 5}, "Bale"},
+                      SolidCase{"just inside a bale's face", {0, 0.7f, 4.33f}, "Bale"},
+                      SolidCase{"just outside a bale's face", {0, 0.7f, 4.2f}, nullptr},
+                      SolidCase{"deep in a tree's crown", {6, 4.2f, 0.3f}, "Crown"},
+                      SolidCase{"inside a cow", {-5, 1, 0.5f}, "Cow"},
+                      SolidCase{"inside a trigger only", {0, 1, -5}, nullptr}));
+
+TEST_F(PhysicsTest, SolidAtPassesTheBodiesItIsToldToIgnore) {
+    RigidBody *tractor = nullptr, *plough = nullptr;
+    boxBody("Tractor", {0, 1, 0}, {2, 2, 3}, 1200, &tractor);
+    boxBody("Plough", {0, 1, -3}, {2, 1, 1}, 150, &plough);
+    tractor->useGravity = plough->useGravity = false;
+    steps(1);
+    QueryFilter filter;
+    filter.ignore = tractor;
+    EXPECT_EQ(physics().solidAt({0, 1, 0}, 0.05f, filter), nullptr);
+    ASSERT_NE(physics().solidAt({0, 1, -3}, 0.05f, filter), nullptr);
+    filter.ignoreAlso = {plough};
+    EXPECT_EQ(physics().solidAt({0, 1, -3}, 0.05f, filter), nullptr);
+}
+
+TEST_F(PhysicsTest, ASphereSweepStopsAtTheFirstSolidAndAtOnceWhenStartedInOne) {
+    ground(0);
+    staticBox("Wall", {0, 2, 6}, {6, 4, 1});
+    staticBox("Far Wall", {0, 2, 9}, {6, 4, 1});
+    SweepHit hit;
+    ASSERT_TRUE(physics().sweepSphere({0, 2, 0}, {0, 2, 10}, 0.5f, hit));
+    EXPECT_EQ(hit.object->name(), "Wall");
+    // The sphere's front touches the wall's face at z = 5.5.
+    EXPECT_NEAR(hit.fraction * 10, 5.0f, 0.05f);
+    EXPECT_TRUE(nearlyEqual(hit.normal, {0, 0, -1}, 1e-3f));
+    // Short of the wall: clear.
+    EXPECT_FALSE(physics().sweepSphere({0, 2, 0}, {0, 2, 4.9f}, 0.5f, hit));
+    // Begun inside the wall: stopped where it starts.
+    ASSERT_TRUE(physics().sweepSphere({0, 2, 6}, {0, 2, 0}, 0.5f, hit));
+    EXPECT_EQ(hit.fraction, 0);
+    EXPECT_EQ(hit.object->name(), "Wall");
+}
+
+TEST_F(PhysicsTest, JoinedBodiesFollowFixedJointsThroughAChain) {
+    ground(0);
+    RigidBody *tractor = nullptr, *cart = nullptr, *trailer = nullptr, *cow = nullptr;
+    boxBody("Tractor", {0, 0.5f, 0}, {1.5f, 1, 3}, 1200, &tractor);
+    Object& cartObject = boxBody("Cart", {0, 0.5f, -2.5f}, {1.5f, 1, 1.5f}, 200, &cart);
+    Object& trailerObject = boxBody("Trailer", {0, 0.5f, -4.5f}, {1.5f, 1, 1.5f}, 200, &trailer);
+    boxBody("Cow", {5, 0.5f, 0}, {1, 1, 2}, 400, &cow);
+    cartObject.addComponent<FixedJoint>().connectedBody = tractor;
+    auto& hitch = trailerObject.addComponent<FixedJoint>();
+    hitch.connectedBody = cart;
+    steps(1);
+    auto joined = physics().joinedBodies(*tractor);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_NE(std::find(joined.begin(), joined.end(), cart), joined.end());
+    EXPECT_NE(std::find(joined.begin(), joined.end(), trailer), joined.end());
+    EXPECT_TRUE(physics().joinedBodies(*cow).empty());
+    // Unhitched: the trailer is no longer towed.
+    hitch.setEnabled(false);
+    steps(1);
+    joined = physics().joinedBodies(*tractor);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0], cart);
+}
+
+}  // namespace
+}  // namespace furrow::physicstest
