@@ -52,6 +52,7 @@ const std::map<std::string, std::vector<Case>>& cases() {
                               "--analytics-unavailable", "--analytics-report", "--quiet", "--help"})
             flag(f);
         flag("--from-splash", {"--autoplay", "1", "1"});
+        flag("--check-camera", {"--autoplay", "1", "1"});
         // Seconds of a run: never endless.
         auto seconds = [&](const std::string& name, const std::string& top, const std::string& over) {
             t[name] = {{{name, ""}, false},           {{name, "-1"}, false},
