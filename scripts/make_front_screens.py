@@ -178,7 +178,12 @@ def back_button(calls):
     return button("BackButton", rect((0, 1), (0, 1), (150, 64), (24, -22), (0, 1)), GREY_BTN, "◀ BACK", calls, 28)
 
 
-def title(value, y=1, offset=-54, size=52):
+# A screen's title sits below the top banner (50 units high) that may show on every screen
+# from the main menu on.
+TITLE_OFFSET = -92
+
+
+def title(value, y=1, offset=TITLE_OFFSET, size=52):
     return node("Title", [rect((0.5, y), (0.5, y), (900, 70), (0, offset)), text(value, size, CREAM)])
 
 
