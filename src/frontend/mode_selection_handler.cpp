@@ -136,6 +136,23 @@ void ModeSelection_Handler::RewardFreeCoins() {
 
 void ModeSelection_Handler::WatchVideoToUnlockMode() {
     PlayButtonClickSound();
+    Store& store = engine().store();
+    if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) == 1) return;
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    // The mode on show when the video was asked for is the one it opens.
+    Ref<ModeSelection_Handler> self(this);
+    int mode = currentMode;
+    ads->ShowRewardedAds(
+        [self, mode] {
+            if (ModeSelection_Handler* s = self.get()) s->UnlockLevelReward(mode);
+        },
+        kModeUnlockedText, 1);
+}
+
+void ModeSelection_Handler::UnlockLevelReward(int mode) {
+    engine().store().setInt(saved_keys::UnlockedModeType(mode), 1);
+    HighLightModeButton();
 }
 
 void ModeSelection_Handler::updateCoins() {
