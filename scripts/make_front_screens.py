@@ -493,11 +493,14 @@ def store_scene():
         button("RightArrow", rect((1, 0.5), (1, 0.5), (80, 110), (-540, -20)), GREY_BTN, "▶",
                [call(handler, f"{h}.leftRightState", True)], 48),
     ]
-    not_enough = node("NotEnoughCoins", [screen(), image(SHADE), back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
-        node("Dialog", [rect((0.5, 0.5), (0.5, 0.5), (600, 300)), image(PANEL)], [
+    # The shade lets touches through: the arrows beside the notice still turn the turntable.
+    not_enough = node("NotEnoughCoins", [screen(), image(SHADE, catches=False),
+                                         back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
+        # Over the buy column, clear of the arrows.
+        node("Dialog", [rect((1, 0.5), (1, 0.5), (470, 300), (-255, 0)), image(PANEL)], [
             frame("Edge", RED_BTN, 4),
-            node("Title", [rect((0.5, 1), (0.5, 1), (560, 70), (0, -60)), text("NOT ENOUGH COINS", 42, GOLD)]),
-            node("Message", [rect((0.5, 0.5), (0.5, 0.5), (560, 50), (0, 0)),
+            node("Title", [rect((0.5, 1), (0.5, 1), (440, 70), (0, -60)), text("NOT ENOUGH COINS", 38, GOLD)]),
+            node("Message", [rect((0.5, 0.5), (0.5, 0.5), (430, 80), (0, -5)),
                              text("Finish levels or watch a video for more coins", 24, CREAM)]),
             button("OkButton", rect((0.5, 0), (0.5, 0), (220, 66), (0, 60)), GREEN_BTN, "OK",
                    [call(handler, f"{h}.CloseNotEnoughPanel")], 30),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "analytics/analytics_listener.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
@@ -72,6 +73,7 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) != 1) return;
     invoke("SelectBtnPressed", 0.2f);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(1);
+    if (AnalyticsListener* a = AnalyticsListener::ofScene(engine())) a->Interstitial_AD_Requested();
 }
 
 void ModeSelection_Handler::SelectBtnPressed() {

@@ -353,6 +353,35 @@ TEST_F(FrontScreensTest, EveryControlOfTheRoadTakesATouchOnItsMiddle) {
     reach({"Canvas/StorePanel/Side/BuyButton", "Canvas/StorePanel/Side/UnlockByVideo"});
 }
 
+// "NOT ENOUGH COINS" takes no touch meant for the arrows beside it; turning to another
+// tractor takes the notice away, and it does not come back when its 3 s are up.
+TEST_F(FrontScreensTest, TheStoreArrowsTakeATouchWhileNotEnoughCoinsShows) {
+    store().setInt("TotalCoinsEarned", 0);
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    shop.leftRightState(true);
+    ASSERT_TRUE(active("Canvas/StorePanel/Side/BuyButton"));
+    shop.buyProduct();
+    ASSERT_TRUE(active("Canvas/NotEnoughCoins"));
+    std::vector<UiNode> nodes = layoutInterface(*engine_);
+    for (const char* path : {"Canvas/StorePanel/LeftArrow", "Canvas/StorePanel/RightArrow"}) {
+        SCOPED_TRACE(path);
+        Object& arrow = find(path);
+        const UiNode* node = nullptr;
+        for (const UiNode& n : nodes)
+            if (n.object == &arrow) node = &n;
+        ASSERT_NE(node, nullptr);
+        UiHit hit = hitTest(nodes, {node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2});
+        EXPECT_EQ(hit.control, controlOf(arrow));
+    }
+    int before = shop.currentSelected;
+    shop.leftRightState(true);
+    EXPECT_NE(shop.currentSelected, before);
+    EXPECT_FALSE(active("Canvas/NotEnoughCoins"));
+    engine_->run(3.5);
+    EXPECT_FALSE(active("Canvas/NotEnoughCoins"));
+}
+
 // The banners that may show on a screen leave its titles, buttons and objective clear, on
 // a 1280x720 window and on a notched 2400x1080 phone: the simple banners (top and bottom)
 // from the main menu on, and around the pause and level-end panels the medium rectangle too.
