@@ -89,8 +89,10 @@ def ads_manager():
             label("Text", "Loading Ad...", 34, CREAM, anchor=(0.5, 0.5), size=(420, 50), offset=(0, -40)),
         ]),
     ], active=False)
-    trying = node("TryingToDoublePanel", [rect((0.5, 1), (560, 90), (0, -70)), image(CARD)], [
-        node("Edge", [rect((0, 0.5), (10, 90), (5, 0)), image(GOLD, touches=False)]),
+    # Over the completion card's double-reward button that started it (the card stands 110
+    # right of the middle), clear of the top banner that is back around the card.
+    trying = node("TryingToDoublePanel", [rect((0.5, 0), (560, 64), (110, 233)), image(CARD)], [
+        node("Edge", [rect((0, 0.5), (10, 64), (5, 0)), image(GOLD, touches=False)]),
         label("Text", "", 30, GOLD),
     ], active=False)
     black_bar = node("AdaptiveBannerBlackBar", [rect((0, 0), (0, 60), (0, 30), anchor_max=(1, 0)), image("#000000")],

@@ -319,7 +319,8 @@ def level_panel(mode, count):
     kids = [
         back_button([call(path, "LevelSelection.BackBtn")]),
         title(MODES[mode][0]),
-        node("Subtitle", [rect((0.5, 1), (0.5, 1), (900, 40), (0, -104)), text("Choose a level", 26, CREAM)]),
+        node("Subtitle", [rect((0.5, 1), (0.5, 1), (900, 40), (0, TITLE_OFFSET - 54)),
+                          text("Choose a level", 26, CREAM)]),
         node("Grid", view_components, [
             node("Content", [rect((0, 1), (0, 1), (content_w, grid_h), (0, 0), (0, 1))], buttons)]),
     ]

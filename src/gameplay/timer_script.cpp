@@ -53,8 +53,7 @@ void TimerScript::lateUpdate() {
 
     if (!stopTimer) {
         // The player is reading the objective or has paused: the level's clock waits.
-        if (dialogOpen()) return;
-        time -= Component::time().delta();
+        if (!dialogOpen()) time -= Component::time().delta();
         if (Text* t = timerText.get()) {
             t->text = formatTime(time);
             t->color = timeColor(time);
