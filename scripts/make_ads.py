@@ -34,6 +34,11 @@ def label(name, value, font=28, colour=WHITE, **kw):
     return node(name, [rect(**kw) if kw else fill(), text(value, font, colour)])
 
 
+def swallow_back():
+    """While a panel of the facade is up, the back key reaches nothing beneath it."""
+    return {"type": "BackAction", "fields": {"onBack": []}}
+
+
 def popup(name, title, title_colour, message_name):
     """A dimmed screen that takes touches, with a card: a title and the message the facade sets."""
     return node(name, [fill(), image(DIM)], [
@@ -78,14 +83,16 @@ def ads_manager():
         {"type": "AnchoredBanner"},
         {"type": "AppOpen"},
     ])
-    loading = node("LoadingAdsPanel", [fill(), image([0, 0, 0, 0.75])], [
+    loading = node("LoadingAdsPanel", [fill(), image([0, 0, 0, 0.75]), swallow_back()], [
         node("Card", [rect(size=(460, 170)), image(CARD)], [
             node("Spinner", [rect((0.5, 0.5), (56, 56), (0, 30)), image(GOLD, "disc", touches=False)]),
             label("Text", "Loading Ad...", 34, CREAM, anchor=(0.5, 0.5), size=(420, 50), offset=(0, -40)),
         ]),
     ], active=False)
-    trying = node("TryingToDoublePanel", [rect((0.5, 1), (560, 90), (0, -70)), image(CARD)], [
-        node("Edge", [rect((0, 0.5), (10, 90), (5, 0)), image(GOLD, touches=False)]),
+    # Over the completion card's double-reward button that started it (the card stands 110
+    # right of the middle), clear of the top banner that is back around the card.
+    trying = node("TryingToDoublePanel", [rect((0.5, 0), (560, 64), (110, 233)), image(CARD)], [
+        node("Edge", [rect((0, 0.5), (10, 64), (5, 0)), image(GOLD, touches=False)]),
         label("Text", "", 30, GOLD),
     ], active=False)
     black_bar = node("AdaptiveBannerBlackBar", [rect((0, 0), (0, 60), (0, 30), anchor_max=(1, 0)), image("#000000")],
@@ -112,7 +119,8 @@ def ads_manager():
 
 CANVAS = "AdsManager/AdsCanvas"
 
-# What the pause's interstitial looks like to the player, by fill rate.
+# What the pause's interstitial looks like to the player, by fill rate: the game stays
+# paused behind it and after it, and runs again on RESUME.
 PAUSE = {
     "1": [
         "press Canvas/Controls/PauseButton",
@@ -120,7 +128,7 @@ PAUSE = {
         "wait-until-ad interstitial 5",
         "wait-real 0.2",
         f"expect-inactive {CANVAS}/LoadingAdsPanel",
-        "expect-timescale 1",
+        "expect-timescale 0.01",
         "expect-volume listener 1",
         "wait-real 3.2",
         "press AdOverlay/FullScreenAd/Close",
@@ -128,6 +136,7 @@ PAUSE = {
         "expect-ad none",
         "expect-active Canvas/PausePanel",
         "press Canvas/PausePanel/ResumeButton",
+        "expect-timescale 1",
     ],
     "0": [
         "press Canvas/Controls/PauseButton",
@@ -140,9 +149,10 @@ PAUSE = {
         f"expect-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\"",
         "wait-real 3.1",
         f"expect-inactive {CANVAS}/RewardFailedPopup",
-        "expect-timescale 1",
+        "expect-timescale 0.01",
         "expect-volume listener 1",
         "press Canvas/PausePanel/ResumeButton",
+        "expect-timescale 1",
     ],
     # Filled or not, the advert (closing by itself a second after its countdown) or the
     # failure popup is over within 14 s.
@@ -152,8 +162,9 @@ PAUSE = {
         f"expect-inactive {CANVAS}/LoadingAdsPanel",
         f"expect-inactive {CANVAS}/RewardFailedPopup",
         "expect-ad none",
-        "expect-timescale 1",
+        "expect-timescale 0.01",
         "press Canvas/PausePanel/ResumeButton",
+        "expect-timescale 1",
     ],
 }
 

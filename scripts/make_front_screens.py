@@ -178,7 +178,12 @@ def back_button(calls):
     return button("BackButton", rect((0, 1), (0, 1), (150, 64), (24, -22), (0, 1)), GREY_BTN, "◀ BACK", calls, 28)
 
 
-def title(value, y=1, offset=-54, size=52):
+# A screen's title sits below the top banner (50 units high) that may show on every screen
+# from the main menu on.
+TITLE_OFFSET = -92
+
+
+def title(value, y=1, offset=TITLE_OFFSET, size=52):
     return node("Title", [rect((0.5, y), (0.5, y), (900, 70), (0, offset)), text(value, size, CREAM)])
 
 
@@ -314,7 +319,8 @@ def level_panel(mode, count):
     kids = [
         back_button([call(path, "LevelSelection.BackBtn")]),
         title(MODES[mode][0]),
-        node("Subtitle", [rect((0.5, 1), (0.5, 1), (900, 40), (0, -104)), text("Choose a level", 26, CREAM)]),
+        node("Subtitle", [rect((0.5, 1), (0.5, 1), (900, 40), (0, TITLE_OFFSET - 54)),
+                          text("Choose a level", 26, CREAM)]),
         node("Grid", view_components, [
             node("Content", [rect((0, 1), (0, 1), (content_w, grid_h), (0, 0), (0, 1))], buttons)]),
     ]
@@ -488,11 +494,14 @@ def store_scene():
         button("RightArrow", rect((1, 0.5), (1, 0.5), (80, 110), (-540, -20)), GREY_BTN, "▶",
                [call(handler, f"{h}.leftRightState", True)], 48),
     ]
-    not_enough = node("NotEnoughCoins", [screen(), image(SHADE), back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
-        node("Dialog", [rect((0.5, 0.5), (0.5, 0.5), (600, 300)), image(PANEL)], [
+    # The shade lets touches through: the arrows beside the notice still turn the turntable.
+    not_enough = node("NotEnoughCoins", [screen(), image(SHADE, catches=False),
+                                         back_action([call(handler, f"{h}.CloseNotEnoughPanel")])], [
+        # Over the buy column, clear of the arrows.
+        node("Dialog", [rect((1, 0.5), (1, 0.5), (470, 300), (-255, 0)), image(PANEL)], [
             frame("Edge", RED_BTN, 4),
-            node("Title", [rect((0.5, 1), (0.5, 1), (560, 70), (0, -60)), text("NOT ENOUGH COINS", 42, GOLD)]),
-            node("Message", [rect((0.5, 0.5), (0.5, 0.5), (560, 50), (0, 0)),
+            node("Title", [rect((0.5, 1), (0.5, 1), (440, 70), (0, -60)), text("NOT ENOUGH COINS", 38, GOLD)]),
+            node("Message", [rect((0.5, 0.5), (0.5, 0.5), (430, 80), (0, -5)),
                              text("Finish levels or watch a video for more coins", 24, CREAM)]),
             button("OkButton", rect((0.5, 0), (0.5, 0), (220, 66), (0, 60)), GREEN_BTN, "OK",
                    [call(handler, f"{h}.CloseNotEnoughPanel")], 30),

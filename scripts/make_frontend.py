@@ -76,6 +76,11 @@ def label(value, font=28, colour=WHITE, name="Label", **kw):
     return node(name, [rect(**kw) if kw else fill(), text(value, font, colour)])
 
 
+def box_caption(value):
+    """Above a reward-box counter: what the number counts, so it is not read as the balance."""
+    return label(value, 20, CREAM, name="Caption", anchor=(0.5, 1), size=(300, 26), offset=(0, 16))
+
+
 def call(target, op, arg=None):
     c = {"target": target, "call": op}
     if arg is not None:
@@ -442,10 +447,13 @@ def main_menu():
             label("Reward box", 40, GOLD, name="Title", anchor=(0.5, 1), size=(520, 60), offset=(0, -55)),
             node("CoinCounter", [rect((0.5, 0.5), (300, 80), (-170, 40)), image(CARD_EDGE)], [
                 coin(offset=(40, 0)), label("0", 34, GOLD, name="Value", anchor=(0.5, 0.5), size=(180, 60),
-                                            offset=(20, 0))]),
+                                            offset=(20, 0)), box_caption("IN THE BOX")]),
             node("GemCounter", [rect((0.5, 0.5), (300, 80), (170, 40)), image(CARD_EDGE)], [
                 node("Gem", [rect((0, 0.5), (46, 46), (40, 0)), image("#4dd0e1", "disc")]),
-                label("0", 34, "#b2ebf2", name="Value", anchor=(0.5, 0.5), size=(180, 60), offset=(20, 0))]),
+                label("0", 34, "#b2ebf2", name="Value", anchor=(0.5, 0.5), size=(180, 60), offset=(20, 0)),
+                box_caption("IN THE BOX")]),
+            label("Box coins are kept apart from your coin balance", 20, CREAM, name="Note", anchor=(0.5, 0.5),
+                  size=(680, 30), offset=(0, -125)),
             button("WatchCoinsButton", "WATCH: +50 COINS", [call("Canvas/RewardBoxPanel", "RewardBox.WatchForCoins")],
                    anchor=(0.5, 0.5), size=(300, 70), offset=(-170, -60), colour=GREEN, font=24),
             button("WatchGemsButton", "WATCH: +5 GEMS", [call("Canvas/RewardBoxPanel", "RewardBox.WatchForGems")],

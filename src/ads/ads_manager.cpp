@@ -10,6 +10,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/scenes.h"
 
 namespace furrow {
 
@@ -84,7 +85,8 @@ void AdsManager::describe(ClassBuilder<AdsManager>& c) {
         .method("rewardedCanvasPopup", &AdsManager::rewardedCanvasPopup)
         .method("rewardedFailedCanvasPopup", &AdsManager::rewardedFailedCanvasPopup)
         .method("handleLoadingwithDelay", &AdsManager::handleLoadingwithDelay)
-        .method("handleLoadingCanvas", &AdsManager::handleLoadingCanvas);
+        .method("handleLoadingCanvas", &AdsManager::handleLoadingCanvas)
+        .method("ClosePanelAdverts", &AdsManager::ClosePanelAdverts);
 }
 
 AdsManager* AdsManager::Instance() {
@@ -178,6 +180,7 @@ void AdsManager::Initizalization() {
 }
 
 void AdsManager::update() {
+    noticeSceneChange();
     Text* t = timescale.get();
     if (!t) return;
     float scale = time().timeScale();
@@ -329,7 +332,6 @@ Task AdsManager::rewardedCanvasPopupSequence(std::string rewardText) {
     co_await RealSeconds{3};
     show(RewardCanvas, false);
     handleLoadingCanvas(false);
-    time().setTimeScale(1);
     doRevive = false;
 }
 
@@ -344,7 +346,6 @@ Task AdsManager::rewardedFailedCanvasPopupSequence(std::string rewardFailText) {
     co_await RealSeconds{3};
     show(RewardFailedCanvas, false);
     handleLoadingCanvas(false);
-    time().setTimeScale(1);
     doRevive = false;
 }
 
@@ -365,19 +366,67 @@ bool AdsManager::loadingShown() const {
 void AdsManager::handleLoadingCanvas(bool status) {
     startSequence(DoubleRewardPanal(false, ""));
     show(ShowLoadingAdsPanel, status);
-    Audio& audio = audioOf(engine());
     if (status) {
-        time().setTimeScale(0);
-        audio.setListenerVolume(0);
+        holdGame();
+        setAdvertTimeScale(0);
+        audioOf(engine()).setListenerVolume(0);
         return;
     }
-    time().setTimeScale(1);
-    audio.setListenerVolume(1);
+    releaseGame();
     if (handleBanner > 0) startSequence(LoadingCloseDelay());
+}
+
+void AdsManager::holdGame() {
+    noticeSceneChange();
+    Audio& audio = audioOf(engine());
+    if (!holding_) {
+        holding_ = true;
+        heldTimeScale_ = time().timeScale();
+        heldVolume_ = audio.listenerVolume();
+        advertTimeScale_ = heldTimeScale_;
+        return;
+    }
+    // Held already, but the game has set its own since (a pause just after its request).
+    if (time().timeScale() != advertTimeScale_) heldTimeScale_ = advertTimeScale_ = time().timeScale();
+    if (audio.listenerVolume() != 0) heldVolume_ = audio.listenerVolume();
+}
+
+void AdsManager::releaseGame() {
+    noticeSceneChange();
+    if (!holding_) return;
+    holding_ = false;
+    if (time().timeScale() == advertTimeScale_) time().setTimeScale(heldTimeScale_);
+    Audio& audio = audioOf(engine());
+    if (audio.listenerVolume() == 0) audio.setListenerVolume(heldVolume_);
+}
+
+void AdsManager::setAdvertTimeScale(float scale) {
+    time().setTimeScale(scale);
+    advertTimeScale_ = time().timeScale();
+}
+
+float AdsManager::heldTimeScale() const {
+    return holding_ ? heldTimeScale_ : time().timeScale();
+}
+
+void AdsManager::noticeSceneChange() {
+    int now = engine().scenes().scenesActivated();
+    if (now == scenesSeen_) return;
+    bool first = scenesSeen_ < 0;
+    scenesSeen_ = now;
+    if (first) return;
+    handleBanner = 0;
+    heldTimeScale_ = 1;
+}
+
+void AdsManager::ClosePanelAdverts() {
+    handleBanner = 0;
+    HideAllBanners();
 }
 
 Task AdsManager::LoadingCloseDelay() {
     co_await RealSeconds{0.05};
+    noticeSceneChange();
     BannerScript* simple = _bannerScript.get();
     RectBannerScript* rect = _rectbannerScript.get();
     auto showRect = [rect](bool on) {

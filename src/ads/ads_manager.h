@@ -130,6 +130,20 @@ public:
     void DoubleRewardHandler(bool action, std::string txt);
     bool loadingShown() const;
 
+    // Around an advert: the game's time scale and listener volume of before it are kept
+    // once, when the advert first stops or mutes the game, and put back when it ends,
+    // unless someone else has changed them since (a paused game stays paused, a muted
+    // one muted). A scene loaded meanwhile runs at its own pace afterwards.
+    void holdGame();
+    void releaseGame();
+    // Sets the time scale for the advert, remembering it as the advert's.
+    void setAdvertTimeScale(float scale);
+    // The time scale the game had before the advert (the present one when none is held).
+    float heldTimeScale() const;
+    // The panel the adverts came up around has closed: its banners go, and so does a
+    // banner code still waiting for its advert to end.
+    void ClosePanelAdverts();
+
     void awake() override;
     void start() override;
     void update() override;
@@ -147,7 +161,14 @@ private:
     Task LevelCompleteAd(std::function<void()> action, std::string rewardText, int bannerAvailable);
     Task DoubleRewardPanal(bool action, std::string txt);
 
+    // A new scene drops what the old one's panels were waiting for.
+    void noticeSceneChange();
+
     float shownTimeScale_ = -1;  // the value `timescale` shows, to write it only on change
+    bool holding_ = false;
+    float heldTimeScale_ = 1, heldVolume_ = 1;
+    float advertTimeScale_ = 0;
+    int scenesSeen_ = -1;
 };
 
 }  // namespace furrow

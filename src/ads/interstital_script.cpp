@@ -122,7 +122,6 @@ Task InterstitalScript::ResetLoadingPanel_Inter(int n) {
     co_await RealSeconds{10};
     m = AdsManager::owning(*this);
     if (!m || !m->loadingShown()) co_return;
-    time().setTimeScale(1);
     m->handleLoadingCanvas(false);
     destroyInterstitial(n);
     m->rewardedFailedCanvasPopup(kAdsNotAvailable);

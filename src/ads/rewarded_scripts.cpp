@@ -118,7 +118,6 @@ Task RewardedAdsScript::ResetLoadingPanel() {
     co_await RealSeconds{10};
     m = AdsManager::owning(*this);
     if (!m || !m->loadingShown()) co_return;
-    time().setTimeScale(1);
     m->handleLoadingCanvas(false);
     if (rewardedAd) rewardedAd->destroy();
     m->rewardedFailedCanvasPopup(kAdsNotAvailable);
@@ -191,7 +190,6 @@ void RewardedInterstitialAdsScript::LoadRewardedAd() {
             if (!r.ad || r.error) {
                 s->log().error("rewarded interstitial ad failed to load an ad with error : " +
                                (r.error ? r.error->text() : ""));
-                s->time().setTimeScale(1);
                 if (facade) {
                     facade->handleLoadingCanvas(false);
                     facade->rewardedFailedCanvasPopup(kAdsNotAvailable);
@@ -200,10 +198,12 @@ void RewardedInterstitialAdsScript::LoadRewardedAd() {
             }
             s->log().info("Rewarded interstitial ad loaded with response : " + r.ad->responseInfo());
             s->rewardedInterstitialAd = r.ad;
-            s->time().setTimeScale(1);
+            // The game runs on behind this advert, at the pace it had before it.
+            if (facade) facade->setAdvertTimeScale(facade->heldTimeScale());
             s->ShowRewardedAds();
         });
-    time().setTimeScale(0.000001);
+    m.holdGame();
+    m.setAdvertTimeScale(0.000001f);
 }
 
 bool RewardedInterstitialAdsScript::CanShowRewardedInterstitialAd() const {
@@ -246,7 +246,6 @@ Task RewardedInterstitialAdsScript::ResetLoadingPanel() {
     co_await RealSeconds{20};
     m = AdsManager::owning(*this);
     if (!m || !m->loadingShown()) co_return;
-    time().setTimeScale(1);
     m->handleLoadingCanvas(false);
     if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
     m->rewardedFailedCanvasPopup(kAdsNotAvailable);

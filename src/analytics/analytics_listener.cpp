@@ -110,6 +110,11 @@ void AnalyticsListener::LevelFailed_Panel_Closed() {
     send(modeLevel(currentModeIndex, currentLevelIndex) + "_Fail_Panel_Close");
 }
 
+AnalyticsListener* AnalyticsListener::ofScene(Engine& engine) {
+    Object* o = engine.find("Analytics");
+    return o && o->activeInHierarchy() ? o->getComponent<AnalyticsListener>() : nullptr;
+}
+
 void AnalyticsListener::Interstitial_AD_Requested() {
     // No underscore between the mode and "Level_": dashboards know the event by this name.
     send("Mode_" + std::to_string(modeNow()) + "Level_" + std::to_string(levelNow()) + "_Interstitial_AD_Requested");

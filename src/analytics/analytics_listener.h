@@ -37,6 +37,8 @@ public:
     void LevelFailed_Panel_Opened();
     void LevelFailed_Panel_Closed();
     void Interstitial_AD_Requested();
+    // The listener of the scene on show (its object "Analytics"), or nullptr.
+    static AnalyticsListener* ofScene(Engine& engine);
     void Interstitial_AD_Loaded();
     void SetModeAndLevelNo();
 

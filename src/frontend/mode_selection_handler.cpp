@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "analytics/analytics_listener.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
@@ -72,6 +73,7 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) != 1) return;
     invoke("SelectBtnPressed", 0.2f);
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(1);
+    if (AnalyticsListener* a = AnalyticsListener::ofScene(engine())) a->Interstitial_AD_Requested();
 }
 
 void ModeSelection_Handler::SelectBtnPressed() {
@@ -136,6 +138,23 @@ void ModeSelection_Handler::RewardFreeCoins() {
 
 void ModeSelection_Handler::WatchVideoToUnlockMode() {
     PlayButtonClickSound();
+    Store& store = engine().store();
+    if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) == 1) return;
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) return;
+    // The mode on show when the video was asked for is the one it opens.
+    Ref<ModeSelection_Handler> self(this);
+    int mode = currentMode;
+    ads->ShowRewardedAds(
+        [self, mode] {
+            if (ModeSelection_Handler* s = self.get()) s->UnlockLevelReward(mode);
+        },
+        kModeUnlockedText, 1);
+}
+
+void ModeSelection_Handler::UnlockLevelReward(int mode) {
+    engine().store().setInt(saved_keys::UnlockedModeType(mode), 1);
+    HighLightModeButton();
 }
 
 void ModeSelection_Handler::updateCoins() {

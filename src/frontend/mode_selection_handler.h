@@ -12,6 +12,8 @@
 
 namespace furrow {
 
+inline constexpr const char* kModeUnlockedText = "YOU HAVE UNLOCKED A NEW MODE";
+
 class ModeSelection_Handler : public Component {
 public:
     int totalModesUnlockedAtStart = 2;
@@ -32,6 +34,7 @@ public:
     void BackBtn();
     void HandleFreeCoinsPanel(bool show);
     void ShowCoinsRewardVideo();
+    // A rewarded video for the highlighted locked mode; once it pays out the mode is open.
     void WatchVideoToUnlockMode();
     void updateCoins();
     void PlayButtonClickSound();
@@ -64,6 +67,7 @@ private:
     void HighLightModeButton();
     void SelectBtnPressed();
     void RewardFreeCoins();
+    void UnlockLevelReward(int mode);
     Task ModeLoadingDelay();
     Task AnimateLoadingText();
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "analytics/analytics_listener.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/saved_keys.h"
@@ -138,6 +139,9 @@ void SelectionStoreHandler::PlayerDetails() {
 }
 
 void SelectionStoreHandler::leftRightState(bool right) {
+    // The notice was about the tractor leaving the turntable.
+    stopSequence(notEnoughWait_);
+    show(notEnoughCoins, false);
     if (TractorDetails* t = tractor(currentSelected))
         for (Tween* tw : presentTweens(t->model.get())) tw->rewind();
     int count = static_cast<int>(AllTractors.size());
@@ -184,6 +188,7 @@ void SelectionStoreHandler::selectedPlayer() {
     engine().store().setInt(saved_keys::currentSelectedPlayer, currentSelected);
     startSequence(LoadScene(4));
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(6);
+    if (AnalyticsListener* a = AnalyticsListener::ofScene(engine())) a->Interstitial_AD_Requested();
 }
 
 void SelectionStoreHandler::BackBtn() {

@@ -276,7 +276,8 @@ void GamePlayManager::pauseGameDialoug() {
 }
 
 void GamePlayManager::resumeGameplay() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->HideAllBanners();
+    // The pause's adverts close with it, also those still waiting for their advert to end.
+    if (AdsManager* ads = AdsManager::Instance()) ads->ClosePanelAdverts();
     if (SoundManager* sm = SoundManager::_SoundManager()) {
         sm->playButtonClickSound();
         sm->StopGameplayBGSounds();

@@ -76,7 +76,6 @@ public:
 
 private:
     Task loadingSequence();
-    Task skipButtonDelay(float seconds);
     Task endSequence(bool won);
     Task balanceCounter();
     Task reloadSequence();

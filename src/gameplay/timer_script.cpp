@@ -5,6 +5,7 @@
 
 #include "frontend/sound_manager.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 
@@ -19,7 +20,20 @@ constexpr float kSpinnerFull = 0.99f;
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
 }
+
+bool open(const Ref<Object>& o) {
+    const Object* p = o.get();
+    return p && p->activeInHierarchy();
+}
 }  // namespace
+
+bool TimerScript::dialogOpen() {
+    if (GamePlayManager* gpm = GamePlayManager::Ins())
+        if (open(gpm->objDialoug) || open(gpm->pauseScreen)) return true;
+    if (GameplayScript_Handler* gsh = GameplayScript_Handler::gsh())
+        if (open(gsh->objDialoug) || open(gsh->pauseScreen)) return true;
+    return false;
+}
 
 std::string TimerScript::formatTime(float seconds) {
     int minutes = static_cast<int>(std::floor(seconds / 60));
@@ -38,7 +52,8 @@ void TimerScript::lateUpdate() {
     if (gpm && gpm->GameCompleted && gpm->GameOver) return;
 
     if (!stopTimer) {
-        time -= Component::time().delta();
+        // The player is reading the objective or has paused: the level's clock waits.
+        if (!dialogOpen()) time -= Component::time().delta();
         if (Text* t = timerText.get()) {
             t->text = formatTime(time);
             t->color = timeColor(time);

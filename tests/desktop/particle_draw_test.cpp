@@ -126,6 +126,30 @@ TEST_F(ParticleDrawTest, InterfaceParticlesFollowTheirElementAndStayOnTheirCanva
     EXPECT_NEAR(star.rect.width, 20, 0.01f);
 }
 
+// Within one canvas an element's particles go over it and under the elements drawn after
+// it: confetti behind the completion card never covers the card's buttons.
+TEST_F(ParticleDrawTest, InterfaceParticlesGoUnderTheElementsDrawnAfterTheirOwn) {
+    Object& canvas = engine_.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& rain = engine_.createObject("Rain", &canvas);
+    rain.addComponent<UiRect>().size = {10, 10};
+    single(rain, ParticleSpace::Interface, ParticleShape::Star, 20, 0);
+    Object& card = engine_.createObject("Card", &canvas);
+    card.addComponent<UiRect>().size = {300, 300};
+    card.addComponent<Image>().color = {0, 0, 1, 1};
+    engine_.runFrames(1);
+    engine_.run(0.2);
+
+    std::vector<UiNode> nodes = layoutInterface(engine_);
+    Recorder rec;
+    drawInterface(nodes, rec, 0, nullptr, {0, 0, 1280, 720}, [&](std::size_t first, std::size_t end) {
+        drawInterfaceParticles(ParticleEmitters::of(engine_), nodes, first, end, rec);
+    });
+    ASSERT_EQ(rec.shapes.size(), 2u);
+    EXPECT_EQ(rec.shapes[0].style.look, ShapeLook::Star) << "the card drawn later covers the particle";
+    EXPECT_EQ(rec.shapes[1].colour, (Color{0, 0, 1, 1}));
+}
+
 TEST_F(ParticleDrawTest, EachShapeHasItsLook) {
     Particle p;
     p.angle = 30;

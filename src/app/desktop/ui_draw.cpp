@@ -215,17 +215,12 @@ bool spriteIsRound(const std::string& sprite) {
 
 void drawInterface(const std::vector<UiNode>& nodes, UiPainter& painter, double realTime,
                    const InputField* editing, const PixelRect& screen,
-                   const std::function<void(std::size_t, std::size_t)>& afterCanvas) {
+                   const std::function<void(std::size_t, std::size_t)>& afterNode) {
     Looks looks(nodes, painter, realTime, editing, screen);
-    std::size_t first = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (afterCanvas && i > first && nodes[i].parent < 0) {
-            afterCanvas(first, i);
-            first = i;
-        }
         looks.node(nodes[i]);
+        if (afterNode) afterNode(i, i + 1);
     }
-    if (afterCanvas && first < nodes.size()) afterCanvas(first, nodes.size());
 }
 
 }  // namespace furrow::desktop

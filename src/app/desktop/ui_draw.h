@@ -15,12 +15,12 @@ namespace furrow::desktop {
 // `realTime` makes the editing caret blink. Images that cover their whole canvas (the
 // backdrops of panels and loading screens) reach out to the edges of `screen`, under
 // any notch, so nothing shows through beside the safe area.
-// `afterCanvas`, when given, is called as each canvas is finished with the range of
-// nodes it drew ([first, end)), so what belongs to it can be painted over it and under
-// the canvases that follow.
+// `afterNode`, when given, is called as each element is drawn, with its range of nodes
+// ([i, i + 1)), so what belongs to it (its particles) can be painted over it and under
+// every element drawn after it: the completion card covers the confetti behind it.
 void drawInterface(const std::vector<UiNode>& nodes, UiPainter& painter, double realTime,
                    const InputField* editing, const PixelRect& screen,
-                   const std::function<void(std::size_t, std::size_t)>& afterCanvas = {});
+                   const std::function<void(std::size_t, std::size_t)>& afterNode = {});
 
 // Named sprites drawn as shapes; any other name draws as a plain rectangle.
 bool spriteIsRound(const std::string& sprite);

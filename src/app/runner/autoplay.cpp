@@ -108,11 +108,7 @@ bool LevelBot::begin(std::string& error, SessionRecorder* recorder) {
         error = "no level " + levelName(choice_) + ": the bot plays modes 1 to 4, levels from 1";
         return false;
     }
-    // Mode 4 stays locked in the mode selection for a new player: its levels are set up directly.
-    if (throughFrontEnd && choice_.mode == 4)
-        out_ << "  mode 4 is locked on a new profile: level " << levelName(choice_) << " is set up directly\n";
-    else if (throughFrontEnd)
-        return beginFrontEnd(error);
+    if (throughFrontEnd) return beginFrontEnd(error);
     std::string setup = setupScript();
     if (recorder) recorder->addLines(setup);
     std::ostringstream quiet;

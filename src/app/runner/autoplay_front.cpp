@@ -5,6 +5,7 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "gameplay/saved_keys.h"
 #include "platform/app/app.h"
 #include "platform/core/object.h"
@@ -79,8 +80,11 @@ bool FrontEndRoad::tapPath(const std::string& path) {
 }
 
 bool FrontEndRoad::advertUp() {
-    // While an advert loads the game stands still; a patient player waits for it.
-    if (shownAt("AdsManager/AdsCanvas/LoadingAdsPanel")) return true;
+    // While an advert loads the game stands still; a patient player waits for it, and
+    // reads the popup that follows it.
+    for (const char* panel : {"AdsManager/AdsCanvas/LoadingAdsPanel", "AdsManager/AdsCanvas/RewardPopup",
+                              "AdsManager/AdsCanvas/RewardFailedPopup"})
+        if (shownAt(panel)) return true;
     if (!shownAt("AdOverlay/FullScreenAd")) return false;
     tapPath("AdOverlay/FullScreenAd/Close");
     return true;
@@ -162,8 +166,16 @@ bool FrontEndRoad::selectionStep() {
         tap(button);
         return true;
     }
-    if (shownAt("Canvas/ModeSelectionPanel"))
+    if (shownAt("Canvas/ModeSelectionPanel")) {
+        // A locked mode (mode 4 on a new profile): highlighted, then opened by its video.
+        if (engine_.store().getInt(saved_keys::UnlockedModeType(choice_.mode), 0) != 1 &&
+            tapPath("Canvas/ModeSelectionPanel/UnlockModeByVideo")) {
+            out_ << "  mode " << mode << " is locked: its video is asked for\n";
+            out_.flush();
+            return true;
+        }
         tapPath("Canvas/ModeSelectionPanel/Cards/Mode" + mode + "Button");
+    }
     return true;  // the loading panel between the two
 }
 
@@ -192,7 +204,10 @@ bool FrontEndRoad::storeStep() {
 bool FrontEndRoad::levelReached() {
     GamePlayManager* gm = GamePlayManager::Ins();
     Game_Controller* registry = Game_Controller::Instance();
-    if (!gm || !registry || (!registry->ref_LevelMeta.get() && !registry->ref_LevelMeta_TugOfWar.get()))
+    GameplayScript_Handler* open = GameplayScript_Handler::gsh();
+    if (!gm || !registry ||
+        (!registry->ref_LevelMeta.get() && !registry->ref_LevelMeta_TugOfWar.get() &&
+         !(open && open->returnLevelModelHandler())))
         return false;
     int mode = engine_.store().getInt(saved_keys::CurrentMode, 0);
     int level = engine_.store().getInt(saved_keys::SelectedLevel, -1) + 1;

@@ -91,6 +91,7 @@ void Scenes::activate(SceneBuild& build, const SceneEntry& entry) {
     engine_.destroySceneObjects();
     activeName_ = entry.name;
     activeIndex_ = entry.index;
+    ++activated_;
     engine_.afterSceneLoaded();
     build.place();
 }

@@ -60,6 +60,8 @@ public:
 
     const std::string& activeName() const { return activeName_; }
     int activeIndex() const { return activeIndex_; }
+    // Scenes put in place so far; it moves on with every load, of the same scene too.
+    int scenesActivated() const { return activated_; }
     // The last load that failed validation, with every error.
     const std::string& lastRefusal() const { return lastRefusal_; }
 
@@ -80,6 +82,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> async_;
     std::string activeName_;
     int activeIndex_ = -1;
+    int activated_ = 0;
     std::string lastRefusal_;
 };
 

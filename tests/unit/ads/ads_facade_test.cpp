@@ -30,7 +30,7 @@ const std::vector<Request>& gatedRequests() {
 
 class AdsFacadeTest : public testing::AdsFixture {};
 
-TEST_F(AdsFacadeTest, OfflineEveryRequestSaysCheckInternetForThreeSecondsThenTimeAndSoundComeBack) {
+TEST_F(AdsFacadeTest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLeavesThePausedGameAsItWas) {
     AdsManager& a = ready();
     net().clearRequests();
     for (const Request& r : gatedRequests()) {
@@ -49,8 +49,8 @@ TEST_F(AdsFacadeTest, OfflineEveryRequestSaysCheckInternetForThreeSecondsThenTim
         EXPECT_FALSE(shown("LoadingAdsPanel"));
         engine().run(0.2);
         EXPECT_FALSE(shown("RewardFailedPopup"));
-        EXPECT_FLOAT_EQ(timeScale(), 1);
-        EXPECT_FLOAT_EQ(volume(), 1);
+        EXPECT_FLOAT_EQ(timeScale(), 0.01f);
+        EXPECT_FLOAT_EQ(volume(), 0.3f);
         EXPECT_FALSE(ran);
         net().setOffline(false);
     }
@@ -112,10 +112,91 @@ TEST_F(AdsFacadeTest, TheLoadingStateFreezesTimeAndMutesFromATenthOfASecondUntil
     ASSERT_TRUE(runUntil([&] { return net().countdownLeft() <= 0; }, 10));
     engine().runFrames(1);
     ASSERT_TRUE(net().closeFullScreen());
+    // The game's own pause, taken once the loading state has closed, is the game's to end.
     engine().time().setTimeScale(0.01f);
     engine().run(0.2);
-    EXPECT_FLOAT_EQ(timeScale(), 1);
+    EXPECT_FLOAT_EQ(timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(volume(), 1);
     EXPECT_TRUE(logged("Interstitial ad full screen content closed."));
+}
+
+// Whatever the game had set before the advert stopped and muted it comes back when the
+// advert ends, for every kind of advert, filled or not: a paused game stays paused, a
+// muted one muted. The pause sets its scale just after asking for its advert.
+TEST_F(AdsFacadeTest, AnEndedAdvertPutsBackTheTimeScaleAndVolumeOfBeforeIt) {
+    struct Case {
+        const char* name;
+        float scale, volume, fill;
+    } cases[] = {{"paused, filled", 0.01f, 1, 1},  {"paused and muted, filled", 0.01f, 0, 1},
+                 {"running, filled", 1, 0.3f, 1},  {"paused, no fill", 0.01f, 1, 0},
+                 {"muted, no fill", 1, 0, 0}};
+    AdsManager& a = ready();
+    for (const Case& c : cases)
+        for (const Request& r : gatedRequests()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+            netSettings().fillRate = c.fill;
+            engine().time().setTimeScale(1);
+            audioOf(engine()).setListenerVolume(c.volume);
+            r.make(a, [] {});
+            engine().time().setTimeScale(c.scale);
+            engine().run(0.15);
+            EXPECT_TRUE(shown("LoadingAdsPanel"));
+            EXPECT_FLOAT_EQ(timeScale(), 0);
+            EXPECT_FLOAT_EQ(volume(), 0);
+            // Watched to the end and closed, or given up on: either way the flow is over.
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    if (net().showingFullScreen() && net().countdownLeft() <= 0) net().closeFullScreen();
+                    return !net().showingFullScreen() && !shown("LoadingAdsPanel") && !shown("RewardPopup") &&
+                           !shown("RewardFailedPopup") && !shown("TryingToDoublePanel");
+                },
+                40));
+            engine().run(0.5);
+            EXPECT_FLOAT_EQ(timeScale(), c.scale);
+            EXPECT_FLOAT_EQ(volume(), c.volume);
+            engine().run(21);  // the rewarded interstitial's watchdog has nothing more to end
+            EXPECT_FLOAT_EQ(timeScale(), c.scale);
+            EXPECT_FLOAT_EQ(volume(), c.volume);
+        }
+}
+
+// The banners an advert brings back belong to the screen that asked for it: a scene loaded
+// before the advert ends drops them, and so does the screen closing its panel.
+TEST_F(AdsFacadeTest, ThePendingBannerCodeGoesWithTheSceneAndWithThePanel) {
+    AdsManager& a = ready();
+    a.ShowSimpleBannerAds();
+    engine().run(0.5);
+    a.ShowInterstital_3_Ads(3);
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    engine().run(0.3);
+    EXPECT_TRUE(a._rectbannerScript->_bannerView->visible());
+    ASSERT_TRUE(runUntil([&] { return net().countdownLeft() <= 0; }, 10));
+    net().closeFullScreen();
+    engine().run(0.3);
+
+    // The panel closes while its next advert is still coming: nothing comes back after it.
+    a.ShowRewardedAds([] {}, "", 3);
+    engine().run(0.15);
+    a.ClosePanelAdverts();
+    EXPECT_EQ(a.handleBanner, 0);
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return net().countdownLeft() <= 0; }, 10));
+    net().closeFullScreen();
+    engine().run(0.5);
+    EXPECT_FALSE(a._rectbannerScript->_bannerView->visible());
+    EXPECT_FALSE(a._bannerScript->_bannerView_1->visible());
+
+    // Another scene comes up while the advert is on screen.
+    a.ShowRewardedAds([] {}, "", 3);
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    openFacade();
+    ASSERT_TRUE(runUntil([&] { return net().countdownLeft() <= 0; }, 10));
+    net().closeFullScreen();
+    engine().run(0.5);
+    EXPECT_EQ(a.handleBanner, 0);
+    EXPECT_FALSE(a._rectbannerScript->_bannerView->visible());
+    EXPECT_FALSE(a._bannerScript->_bannerView_1->visible());
+    EXPECT_FALSE(a._bannerScript->_bannerView_2->visible());
 }
 
 TEST_F(AdsFacadeTest, BannerCodesDecideWhichBannersComeBackAfterTheAdvert) {
@@ -343,14 +424,14 @@ TEST_F(AdsFacadeTest, TheDoubleRewardCountdownRunsSixSecondsOfGameTimeThenAsksFo
 TEST_F(AdsFacadeTest, ASecondFacadeRemovesItselfAndTheFirstKeepsItsState) {
     AdsManager& first = ready();
     engine().run(1);
-    first.handleBanner = 4;
+    first.rewInterTimer = 4;
     std::size_t banners = net().banners().size();
     ASSERT_GT(banners, 0u);
     openFacade();
     engine().run(2);
     EXPECT_EQ(facade(), &first);
     EXPECT_TRUE(first.IsAdsIntitialized);
-    EXPECT_EQ(first.handleBanner, 4);
+    EXPECT_EQ(first.rewInterTimer, 4);
     EXPECT_EQ(net().banners().size(), banners);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
+#include "ads/ads_settings.h"
+#include "gameplay/game_play_manager.h"
+#include "platform/ads/ad_network.h"
+#include "platform/scene/assets.h"
 #include "gameplay/game_classes.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
@@ -153,6 +159,38 @@ TEST_F(FrontScreensTest, PickingAnOpenModeAsksForAnInterstitialAndALockedOneDoes
     EXPECT_TRUE(facade_->interstitials2.empty());
     modes.SelectMode(2);
     EXPECT_EQ(facade_->interstitials2, std::vector<int>{1});
+}
+
+// Mode 4 is locked on a new profile; its watch-video button offers a rewarded video and
+// only the payout opens the mode, the one on show when the video was asked for.
+TEST_F(FrontScreensTest, TheWatchVideoButtonUnlocksTheLockedModeWhenItsVideoPaysOut) {
+    open("Selection");
+    auto& modes = component<ModeSelection_Handler>("ModeSelection");
+    const std::string lock = "Canvas/ModeSelectionPanel/Cards/Mode4Button/Lock";
+    modes.SelectMode(4);
+    ASSERT_TRUE(active("Canvas/ModeSelectionPanel/UnlockModeByVideo"));
+    EXPECT_TRUE(active(lock));
+    EXPECT_NE(store().getInt("UnlockedModeType_4", 0), 1);
+
+    modes.WatchVideoToUnlockMode();
+    ASSERT_EQ(facade_->rewarded.size(), 1u);
+    EXPECT_EQ(facade_->rewarded[0], (std::pair<std::string, int>{"YOU HAVE UNLOCKED A NEW MODE", 1}));
+    // Not watched to its end: still locked.
+    EXPECT_NE(store().getInt("UnlockedModeType_4", 0), 1);
+    EXPECT_TRUE(active(lock));
+
+    modes.SelectMode(3);
+    facade_->payOut();
+    EXPECT_EQ(store().getInt("UnlockedModeType_4", 0), 1);
+    EXPECT_FALSE(active(lock));
+
+    // Now open, mode 4 is picked like the others; its button offers no video any more.
+    modes.SelectMode(4);
+    EXPECT_TRUE(active("Canvas/ModeSelectionPanel/SelectModeHint"));
+    EXPECT_FALSE(active("Canvas/ModeSelectionPanel/UnlockModeByVideo"));
+    EXPECT_EQ(facade_->interstitials2, (std::vector<int>{1, 1}));
+    modes.WatchVideoToUnlockMode();
+    EXPECT_EQ(facade_->rewarded.size(), 1u);
 }
 
 TEST_F(FrontScreensTest, FreeCoinsArePaidOnlyWhenTheVideoPaysOut) {
@@ -313,6 +351,144 @@ TEST_F(FrontScreensTest, EveryControlOfTheRoadTakesATouchOnItsMiddle) {
            "Canvas/StorePanel/Side/SelectButton", "Canvas/StorePanel/Side/UnlockNextByVideo"});
     shop.leftRightState(true);
     reach({"Canvas/StorePanel/Side/BuyButton", "Canvas/StorePanel/Side/UnlockByVideo"});
+}
+
+// "NOT ENOUGH COINS" takes no touch meant for the arrows beside it; turning to another
+// tractor takes the notice away, and it does not come back when its 3 s are up.
+TEST_F(FrontScreensTest, TheStoreArrowsTakeATouchWhileNotEnoughCoinsShows) {
+    store().setInt("TotalCoinsEarned", 0);
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    shop.leftRightState(true);
+    ASSERT_TRUE(active("Canvas/StorePanel/Side/BuyButton"));
+    shop.buyProduct();
+    ASSERT_TRUE(active("Canvas/NotEnoughCoins"));
+    std::vector<UiNode> nodes = layoutInterface(*engine_);
+    for (const char* path : {"Canvas/StorePanel/LeftArrow", "Canvas/StorePanel/RightArrow"}) {
+        SCOPED_TRACE(path);
+        Object& arrow = find(path);
+        const UiNode* node = nullptr;
+        for (const UiNode& n : nodes)
+            if (n.object == &arrow) node = &n;
+        ASSERT_NE(node, nullptr);
+        UiHit hit = hitTest(nodes, {node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2});
+        EXPECT_EQ(hit.control, controlOf(arrow));
+    }
+    int before = shop.currentSelected;
+    shop.leftRightState(true);
+    EXPECT_NE(shop.currentSelected, before);
+    EXPECT_FALSE(active("Canvas/NotEnoughCoins"));
+    engine_->run(3.5);
+    EXPECT_FALSE(active("Canvas/NotEnoughCoins"));
+}
+
+// The banners that may show on a screen leave its titles, buttons and objective clear, on
+// a 1280x720 window and on a notched 2400x1080 phone: the simple banners (top and bottom)
+// from the main menu on, and around the pause and level-end panels the medium rectangle too.
+TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowThere) {
+    struct Screen {
+        const char* name;
+        int width, height;
+        float notch;
+    } screens[] = {{"1280x720", 1280, 720, 0}, {"2400x1080 notched", 2400, 1080, 132}};
+    const AdsSettings* settings = engine_->assets().load<AdsSettings>("AdsSettings");
+    ASSERT_NE(settings, nullptr);
+    auto position = [](const std::string& name) {
+        std::optional<AdPosition> p = adPositionNamed(name);
+        EXPECT_TRUE(p.has_value()) << name;
+        return p.value_or(AdPosition::Top);
+    };
+    AdNetwork& network = adNetwork(*engine_);
+    auto simple1 = network.createBanner("layout", AdSize::Banner(), position(settings->bannerAdPosition_1));
+    auto simple2 = network.createBanner("layout", AdSize::Banner(), position(settings->bannerAdPosition_2));
+    auto rectangle =
+        network.createBanner("layout", AdSize::MediumRectangle(), position(settings->rectBannerAdPosition));
+    const std::vector<BannerView*> simple{simple1.get(), simple2.get()};
+    const std::vector<BannerView*> withRectangle{simple1.get(), simple2.get(), rectangle.get()};
+    auto checked = [](const Object& o) {
+        static const std::set<std::string> names{"Title", "Card", "InstructionText", "ObjText", "TimerText"};
+        return controlOf(o) != nullptr || names.count(o.name()) > 0;
+    };
+    auto overlaps = [](const PixelRect& a, const AdRect& b) {
+        return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
+               b.y < a.y + a.height - 0.5f;
+    };
+    // Every checked element under each of `roots` on this screen, against every banner given.
+    auto clear = [&](const std::string& screen, const std::vector<std::string>& roots,
+                     const std::vector<BannerView*>& banners) {
+        SCOPED_TRACE(screen);
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(s.name);
+            engine_->app().setScreen(s.width, s.height);
+            engine_->app().setSafeArea(
+                {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+            std::vector<UiNode> nodes = layoutInterface(*engine_);
+            int seen = 0;
+            for (const std::string& root : roots) {
+                Object* top = engine_->find(root);
+                ASSERT_NE(top, nullptr) << root;
+                for (const UiNode& n : nodes) {
+                    if ((n.object != top && !n.object->isChildOf(top)) || !checked(*n.object)) continue;
+                    if (n.rect.width <= 0 || n.rect.height <= 0) continue;
+                    ++seen;
+                    for (BannerView* b : banners)
+                        EXPECT_FALSE(overlaps(n.rect, b->rect()))
+                            << n.object->path() << " lies under the " << b->size().width << "x"
+                            << b->size().height << " banner";
+                }
+            }
+            EXPECT_GT(seen, 0) << "nothing of the screen was laid out";
+        }
+    };
+
+    open("MainMenu");
+    clear("main menu", {"Canvas"}, simple);
+    store().setInt("TotalLevelsUnlockedMode2", 1);
+    open("Selection");
+    clear("mode selection", {"Canvas/ModeSelectionPanel", "Canvas/CoinBar"}, simple);
+    for (int mode = 1; mode <= 3; ++mode) {
+        openMode(mode);
+        clear("levels of mode " + std::to_string(mode), {"Canvas/Mode" + std::to_string(mode) + "Levels"}, simple);
+        find("Canvas/Mode" + std::to_string(mode) + "Levels").setActive(false);
+        find("Canvas/ModeSelectionPanel").setActive(true);
+    }
+    open("TractorStore");
+    clear("tractor store", {"Canvas/StorePanel"}, simple);
+
+    store().setInt("CurrentMode", 1);
+    store().setInt("SelectedLevel", 0);
+    open("Gameplay");
+    engine_->run(4);
+    GamePlayManager* gm = GamePlayManager::Ins();
+    ASSERT_NE(gm, nullptr);
+    gm->ShowControls();
+    gm->pauseGameDialoug();
+    clear("pause panel", {"Canvas/PausePanel", "Canvas/TopBar", "Canvas/TimeBar", "Canvas/CoinsTopBar"},
+          withRectangle);
+    // Nor is "PAUSED" written over the clock of a timed level.
+    find("Canvas/TimeBar").setActive(true);
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        engine_->app().setScreen(s.width, s.height);
+        engine_->app().setSafeArea({s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+        std::vector<UiNode> nodes = layoutInterface(*engine_);
+        const UiNode *paused = nullptr, *clock = nullptr;
+        for (const UiNode& n : nodes) {
+            if (n.object == engine_->find("Canvas/PausePanel/Title")) paused = &n;
+            if (n.object == engine_->find("Canvas/TimeBar")) clock = &n;
+        }
+        ASSERT_NE(paused, nullptr);
+        ASSERT_NE(clock, nullptr);
+        EXPECT_FALSE(overlaps(paused->rect, AdRect{clock->rect.x, clock->rect.y, clock->rect.width, clock->rect.height}));
+    }
+    gm->resumeGameplay();
+    gm->levelFail_CompleteStatusEvent(1);
+    for (int i = 0; i < 60 * 10 && !gm->completeScreen->activeInHierarchy(); ++i) engine_->runFrames(1);
+    ASSERT_TRUE(gm->completeScreen->activeInHierarchy());
+    clear("completion panel", {"Canvas/LevelCompletePanel", "Canvas/TopBar"}, withRectangle);
+    gm->completeScreen->setActive(false);
+    gm->failedScreen->setActive(true);
+    clear("failure panel", {"Canvas/LevelFailedPanel", "Canvas/TopBar"}, withRectangle);
 }
 
 }  // namespace

@@ -202,9 +202,21 @@ TEST_F(OpenWorldTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
         EXPECT_EQ(t->object().activeSelf(), c.timed);
         EXPECT_EQ(active("UI/TimeBar"), c.timed);
         EXPECT_EQ(t->timerText.get(), gsh->timerText.get());
-        engine().run(5);
+        // The clock runs through the loading screen and waits while the objective is read.
+        double start = engine().time().gameTime(), objectiveAt = -1;
+        while (engine().time().gameTime() - start < 5) {
+            engine().runFrames(1);
+            if (objectiveAt < 0 && active("UI/ObjDialog")) objectiveAt = engine().time().gameTime() - start;
+        }
+        double ran = objectiveAt < 0 ? 5 : objectiveAt;
         if (c.timed)
-            EXPECT_NEAR(t->time, c.seconds - 5, 0.05);
+            EXPECT_NEAR(t->time, c.seconds - ran, 0.05);
+        else
+            EXPECT_FLOAT_EQ(t->time, c.seconds);
+        engine().find("UI/ObjDialog")->setActive(false);
+        engine().run(1);
+        if (c.timed)
+            EXPECT_NEAR(t->time, c.seconds - ran - 1, 0.05);
         else
             EXPECT_FLOAT_EQ(t->time, c.seconds);
     }
