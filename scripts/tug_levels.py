@@ -36,6 +36,14 @@ TUG_LEVELS = [
 ]
 
 
+# The top bar once GAS is pressed and when the match is decided.
+PULLING = "Hold GAS down and pull! Let go and the rival drags you over his line."
+WON = "You won the tug of war!"
+LOST = "The rival dragged you over his line."
+# The tractors cannot turn in a match: the steering arrows go for its length.
+STEERING = ["Canvas/TractorControls/Left", "Canvas/TractorControls/Right"]
+
+
 def forward(yaw):
     a = math.radians(yaw)
     return (math.sin(a), 0.0, math.cos(a))
@@ -104,7 +112,9 @@ def build_tug_level(index, level, path):
               "playerTorque": level["engine"], "opponentTractor": f"{me}/RivalTractor",
               "opponentPos": f"{me}/Spawns/RivalStart", "opponwntTorque": level["rival"],
               "connectingChain": f"{me}/Chain", "isTimeOn": level["time"] > 0,
-              "timeAlotedPerLevel": level["time"] or 300, "instruction": level["say"]}
+              "timeAlotedPerLevel": level["time"] or 300, "instruction": level["say"],
+              "pullingInstruction": PULLING, "wonInstruction": WON, "lostInstruction": LOST,
+              "hiddenControls": STEERING}
     if "turn_env" in level:
         fields.update({"rotateEnv": True, "envPos": [cx, 0, cz], "envRot": [0, level["turn_env"], 0],
                        "envItemsToDisable": ["EnvironmentDuplicate/Cart Track"]})

@@ -196,7 +196,7 @@ void GamePlayManager::updateCoins() {
 }
 
 void GamePlayManager::SetInstructionText(std::string instruction) {
-    instructionText->text = std::move(instruction);
+    if (Text* t = instructionText.get()) t->text = std::move(instruction);
 }
 
 void GamePlayManager::ObjectiveDialoug() {
