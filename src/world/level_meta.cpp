@@ -44,6 +44,7 @@ void LevelMeta::describe(ClassBuilder<LevelMeta>& c) {
         .field("itemToLoad", &LevelMeta::itemToLoad)
         .field("checkPointnum", &LevelMeta::checkPointnum)
         .field("dialogues", &LevelMeta::dialogues)
+        .field("dialoguesInTurn", &LevelMeta::dialoguesInTurn)
         .field("levelTaskTriggers", &LevelMeta::levelTaskTriggers)
         .field("levelTaskArrowPaths", &LevelMeta::levelTaskArrowPaths)
         .field("triggers_Map_DesPoint", &LevelMeta::triggers_Map_DesPoint)
@@ -66,6 +67,12 @@ const std::string& LevelMeta::dialogue(int number) const {
     static const std::string none;
     const std::string* d = at(dialogues, number);
     return d ? *d : none;
+}
+
+const std::string& LevelMeta::nextDialogue(int number) {
+    std::size_t turn = shownDialogues_++;
+    if (turn < dialoguesInTurn.size()) return dialoguesInTurn[turn];
+    return dialogue(number);
 }
 
 void LevelMeta::showCheckpoint(bool on) {
