@@ -667,7 +667,7 @@ def controls():
             rect([0, 0], [110, 100], [180, 250]),
             {"type": "Image", "fields": {"color": "#d6a21e"}},
             {"type": "HornButton", "fields": {}},
-            {"type": "ControlKeys", "fields": {"keys": ["H"]}}], children=[label("HORN", 24)]),
+            {"type": "ControlKeys", "fields": {"keys": ["H"]}}], children=[label("HORN", 24, "#2b2100")]),
     ])
     return {"objects": [tp, tractor_controls, fork_lifter_controls()]}
 
