@@ -275,7 +275,7 @@ def build_level(index, level, path):
 
 # Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
 LIFTER_START = (4.6, 0.1, 0.5)
-PILE_AT = (6.5, 0, 8)
+PILE_AT = (5.5, 0, 14)
 DELIVERY_AT = (3.3, 0, -5)
 FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
 
@@ -286,15 +286,36 @@ def ring(name, diameter, color):
                                     "color": color, "castsShadow": False}}]}
 
 
+# The pick-up zone reaches only as high as the pallet's slots, so the heap goes on the fork
+# once the player has lowered it (the fork starts raised) and drives the tines in.
+PICK_UP_HEIGHT = 0.6
+# Where the lifter stands to drive in: this far short of the pile, facing it (its fork
+# then stops a metre short of the zone).
+STAND_SHORT = 4.8
+
+
+def lifter_stand_marker():
+    """A yellow lifter-sized box on the ground in front of the heap, with an arrow over it."""
+    def flat(name, size, colour, position, rotation=(0, 0, 0), shape="Box"):
+        return {"name": name, "position": list(position), "rotation": list(rotation), "components": [
+            {"type": "Mesh", "fields": {"shape": shape, "size": list(size), "color": colour, "castsShadow": False}}]}
+    return {"name": "StandHere", "position": [0, 0, -STAND_SHORT], "children": [
+        flat("Marker", (1.5, 0.02, 2.8), [1.0, 0.85, 0.2, 0.55], (0, 0.05, -0.25)),
+        flat("Front Edge", (1.5, 0.03, 0.12), "#ffca28", (0, 0.06, 1.1)),
+        {"name": "Indicator", "position": [0, 3.4, 0], "children": [
+            flat("Arrow", (0.9, 1.1, 0.9), "#ffca28", (0, 0, 0), (180, 0, 0), "Cone"),
+            flat("Stem", (0.3, 0.8, 0.3), "#ffca28", (0, 0.9, 0), shape="Cylinder")]}]}
+
+
 def crop_templates():
     pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
-        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "BoxTrigger", "fields": {"size": [2.6, PICK_UP_HEIGHT, 2.6], "center": [0, PICK_UP_HEIGHT / 2, 0]}},
         {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
         # The route leads to the pile and goes with it: once the crop is on the fork, the
         # delivery ring by the trailer is the way on.
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]), lifter_stand_marker(),
                      {"name": "Arrow", "template": "ArrowPath",
-                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": "../StandHere"}}]}]}
     templates = {
         "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
             {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
@@ -628,6 +649,13 @@ HURRY = " The clock is running!"
 LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
 
 
+def fork_text(heap, vehicle, it="it"):
+    """How the fork lifter picks the crop up and where it goes, said the first time it is driven."""
+    return (f"Drive the fork lifter into the yellow box in front of the {heap}. Lower the fork with FORK \u25bc "
+            f"(Page Down), then drive slowly into the {heap}: the fork lifts {it}. Bring {it} to the blue circle by "
+            f"the {vehicle}.")
+
+
 def say(start, after_hitch, after_unhitch=""):
     """Dialogues 0-3: at the start, after riding or hitching, (parking for the loader), after unhitching."""
     return [start, after_hitch, "", after_unhitch]
@@ -672,8 +700,7 @@ LEVELS = {
          "after": {1: "Trolley on. " + LOAD_TEXT},
          "say": [RIDE_TEXT,
                  "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
-                 "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
-                 "Page Up and Page Down move the fork.",
+                 fork_text("wheat bales", "trolley", "them"),
                  "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
         {"start": in_tractor(0, "Trolly", "Seeds", loaded=False), "time": 0, "item": 3, "props": ["SeedShop"],
          "tasks": [shop(), release("Trolly", "tool yard east"), attach("Seeder", "tool yard west"),
@@ -716,7 +743,7 @@ LEVELS = {
         {"start": in_tractor(1, "Trolly"), "time": 0,
          "tasks": [load_at_spot(), fork("SunflowerCrop"), finish("barn")],
          "say": [LOAD_TEXT, "",
-                 "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                 fork_text("sunflower heap", "trolley"),
                  "Sunflowers loaded. Take them to the barn and park in the green circle."]},
         {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 90, "props": ["MarketStall"],
          "tasks": [market_pickup(), release("Trolly", "barn door"), market()],
@@ -760,7 +787,7 @@ LEVELS = {
          "after": {1: "Cart on. " + LOAD_TEXT + HURRY},
          "say": [RIDE_TEXT + HURRY,
                  "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
-                 "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                 fork_text("maize heap", "cart"),
                  "The maize is in the cart. Take it to the farmhouse before time runs out."]},
         {"start": on_foot(1), "time": 0, "item": 5, "props": ["LoadingBay"],
          "tasks": [ride(), attach("cart", "tool yard"), goods(), finish("farmhouse")],
