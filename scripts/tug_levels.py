@@ -42,8 +42,9 @@ TUG_LEVELS = [
 PULLING = "Hold GAS down and pull! Let go and the rival drags you over his line."
 WON = "You won the tug of war!"
 LOST = "The rival dragged you over his line."
-# The tractors cannot turn in a match: the steering arrows go for its length.
-STEERING = ["Canvas/TractorControls/Left", "Canvas/TractorControls/Right"]
+# Controls that have nothing to do in a match go for its length: the steering arrows (the
+# tractors cannot turn) and CAM (the match has its own camera from the side).
+STEERING = ["Canvas/TractorControls/Left", "Canvas/TractorControls/Right", "Canvas/Controls/CameraButton"]
 
 
 def forward(yaw):

@@ -225,8 +225,10 @@ void GamePlayManager::hideButtons() {
 
 void GamePlayManager::ShowControls() {
     for (auto& b : gpButtons) show(b, true);
-    if (require(Game_Controller::Instance(), "the Game_Controller registry").Mode == ModeType::Mode_2 &&
-        gpButtons.size() > 1)
+    // Mode 2's second button (RESET) goes for a tug of war only, where a reset would tear the
+    // chained tractors apart; mode 2's crop levels keep it as every other mode does.
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    if (gc.Mode == ModeType::Mode_2 && gc.ref_LevelMeta_TugOfWar && gpButtons.size() > 1)
         show(gpButtons[1], false);
 }
 
