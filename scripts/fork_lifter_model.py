@@ -16,6 +16,7 @@ STEEL = "#8d9297"
 
 FORK_Z = 1.17      # the carriage's face, in front of the mast
 FORK_LOW = 0.1     # tines just clear of the ground
+FORK_CARRY = 0.8   # where the fork starts: raised for driving, so the player lowers it to pick up
 MAST_TOP = 1.3     # the stage's top lift, and the fork height where the stage starts to rise
 FORK_TOP = 2.6     # MAST_TOP + the stage's travel, so fork and stage arrive together
 MAST_Z = 1.04
@@ -103,7 +104,7 @@ def fork_carriage():
         parts.append(mesh(f"Tine {side}", "Box", [0.1, 0.05, 1.12], STEEL, [x, 0.025, 0.6]))
         parts.append(mesh(f"Tine Tip {side}", "Box", [0.1, 0.03, 0.12], STEEL, [x, 0.015, 1.2], [8, 0, 0]))
     crops = obj("Crops", children=[crop_display(n, m) for n, m in CROPS])
-    return obj("Fork", [0, FORK_LOW, FORK_Z], tag="Fork", components=[
+    return obj("Fork", [0, FORK_CARRY, FORK_Z], tag="Fork", components=[
         # The crop zones notice the fork by this volume along the tines.
         {"type": "BoxTrigger", "fields": {"size": [1.0, 0.6, 1.2], "center": [0, 0.3, 0.62]}}],
         children=parts + [crops])

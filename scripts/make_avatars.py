@@ -76,18 +76,32 @@ def load_wheat(w, d, y):
     return parts
 
 
+def sunflower_head(name, pos, tilt, size=1.0):
+    """A cut sunflower head: a domed brown seed face ringed by separate yellow petals, so it
+    reads as a flower and not as a ring lying in the cart."""
+    petals = []
+    for i in range(10):
+        a = math.radians(36 * i)
+        rr = 0.3 * size
+        petals.append(mesh(f"Petal {i + 1}", "Sphere", [0.2 * size, 0.05 * size, 0.34 * size],
+                           "#f6c915" if i % 2 else "#f2b50c", [rr * math.sin(a), 0, rr * math.cos(a)], [0, 36 * i, 0]))
+    face = [mesh("Back", "Cylinder", [0.4 * size, 0.08 * size, 0.4 * size], "#4f7d2a", [0, -0.03 * size, 0]),
+            mesh("Seeds", "Cylinder", [0.38 * size, 0.06 * size, 0.38 * size], "#6b4526", [0, 0.02 * size, 0]),
+            mesh("Seed Centre", "Cylinder", [0.2 * size, 0.07 * size, 0.2 * size], "#3d2714", [0, 0.03 * size, 0])]
+    return obj(name, pos, tilt, children=face + petals)
+
+
 def load_sunflower(w, d, y):
-    parts = []
+    # A bed of loose seed with the cut heads on it, faces up.
+    parts = [mesh("Seed Bed", "Box", [w * 0.9, 0.16, d * 0.88], "#4a3a24", [0, y + 0.1, 0])]
     k = 0
     for row in range(2):
         for i in range(3):
             x = (i - 1) * (w / 3.2)
             z = (row - 0.5) * (d / 2.4)
-            tilt = [-25 + 20 * i, 0, 15 - 15 * row]
             k += 1
-            # The brown seed disc is thicker than the petals, so it shows on both faces.
-            parts.append(mesh(f"Petals {k}", "Cylinder", [0.75, 0.06, 0.75], "#f6c915", [x, y + 0.35 + 0.1 * row, z], tilt))
-            parts.append(mesh(f"Seeds {k}", "Cylinder", [0.42, 0.1, 0.42], "#5a3818", [x, y + 0.35 + 0.1 * row, z], tilt))
+            parts.append(sunflower_head(f"Sunflower {k}", [x, y + 0.3 + 0.06 * row, z],
+                                        [-18 + 14 * i, 20 * k, 12 - 12 * row], size=0.9))
     return parts
 
 
@@ -456,10 +470,15 @@ def cab_parts(t):
         parts.append(mesh("Roof", "Box", [1.6, 0.14, 1.7], trim, [0, floor_y + h + 0.05, sz]))
         parts.append(mesh("Beacon", "Cylinder", [0.14, 0.14, 0.14], "#f28a00", [0.5, floor_y + h + 0.18, sz - 0.5]))
     elif t["cab"] == "round":
+        # A light cab: thin pillars, clear glass and a flat round roof with a low crown.
         h = 1.45
-        parts.append(mesh("Glass", "Capsule", [1.3, h + 0.4, 1.3], glass, [0, floor_y + h / 2 + 0.1, sz], [0, 0, 0]))
-        parts.append(mesh("Roof", "Sphere", [1.4, 0.35, 1.4], c, [0, floor_y + h + 0.15, sz]))
-        parts.append(mesh("Roof Light", "Box", [0.6, 0.08, 0.08], "#ffffff", [0, floor_y + h + 0.2, sz + 0.65]))
+        for x in (-0.6, 0.6):
+            for z in (-0.6, 0.6):
+                parts.append(mesh(f"Pillar {x}{z}", "Box", [0.06, h, 0.06], "#2a2a2a", [x, floor_y + h / 2, sz + z]))
+        parts.append(mesh("Glass", "Box", [1.22, h - 0.1, 1.22], glass, [0, floor_y + h / 2, sz]))
+        parts.append(mesh("Roof", "Cylinder", [1.6, 0.1, 1.6], trim, [0, floor_y + h + 0.05, sz]))
+        parts.append(mesh("Roof Crown", "Cylinder", [1.2, 0.08, 1.2], c, [0, floor_y + h + 0.14, sz]))
+        parts.append(mesh("Roof Light", "Box", [0.6, 0.08, 0.08], "#ffffff", [0, floor_y + h + 0.12, sz + 0.78]))
     else:  # square, big and boxy
         h = 1.75
         for x in (-0.8, 0.8):
@@ -667,7 +686,7 @@ def controls():
             rect([0, 0], [110, 100], [180, 250]),
             {"type": "Image", "fields": {"color": "#d6a21e"}},
             {"type": "HornButton", "fields": {}},
-            {"type": "ControlKeys", "fields": {"keys": ["H"]}}], children=[label("HORN", 24)]),
+            {"type": "ControlKeys", "fields": {"keys": ["H"]}}], children=[label("HORN", 24, "#2b2100")]),
     ])
     return {"objects": [tp, tractor_controls, fork_lifter_controls()]}
 

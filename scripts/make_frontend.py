@@ -12,6 +12,10 @@ import os
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes")
 
 # Colours of the farm.
+# A new player's coins: with the rewards of levels 1-4 (100 + 150 + 200 + 250) they reach the
+# second tractor's 2500, so that tractor is a goal of the first few levels.
+FIRST_RUN_COINS = 1800
+
 SKY = "#8fc9e8"
 FIELD = "#6b9a3a"
 DARK_FIELD = "#4f7a2a"
@@ -333,7 +337,7 @@ def profile():
                 "countryPanal_P": "Canvas/CountryPanel", "panal1": "Canvas/CountryPanel/Card",
                 "selected": selected, "notSelect": not_selected, "okbtn": "Canvas/CountryPanel/Card/OkButton",
                 "countriesArr": [f"Canvas/CountryPanel/Card/Grid/Country {i}" for i in range(len(COUNTRIES))]},
-            "loadingPanal": "Canvas/LoadingPanel"}}]),
+            "loadingPanal": "Canvas/LoadingPanel", "firstRunCoins": FIRST_RUN_COINS}}]),
         canvas([node("Backdrop", [screen()], farm_scene()), consent, profile_panel, country_panel, loading]),
     ]}
 

@@ -235,7 +235,7 @@ def build_level(index, level, path):
     me = f"{path}/{name}"
     (farmer, _), (tractor, yaw) = starts(level)
     s = level["start"]
-    fields = {"dialogues": level["say"], "isTimeOn": level["time"] > 0, "timeAlotedPerLevel": level["time"] or 300,
+    fields = {"dialogues": level["say"], "dialoguesInTurn": dialogues_in_turn(level), "isTimeOn": level["time"] > 0, "timeAlotedPerLevel": level["time"] or 300,
               "tpPos": f"{me}/Spawns/FarmerStart", "truckPos": f"{me}/Spawns/TractorStart",
               "tractorSpawnPosToLoad": f"{me}/Spawns/LoadingSpot", "lifterPos": f"{me}/Spawns/LoadingSpot"}
     if s["who"] == "farmer":
@@ -278,7 +278,7 @@ def build_level(index, level, path):
 
 # Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
 LIFTER_START = (4.6, 0.1, 0.5)
-PILE_AT = (6.5, 0, 8)
+PILE_AT = (5.5, 0, 14)
 DELIVERY_AT = (3.3, 0, -5)
 FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
 
@@ -289,15 +289,36 @@ def ring(name, diameter, color):
                                     "color": color, "castsShadow": False}}]}
 
 
+# The pick-up zone reaches only as high as the pallet's slots, so the heap goes on the fork
+# once the player has lowered it (the fork starts raised) and drives the tines in.
+PICK_UP_HEIGHT = 0.6
+# Where the lifter stands to drive in: this far short of the pile, facing it (its fork
+# then stops a metre short of the zone).
+STAND_SHORT = 4.8
+
+
+def lifter_stand_marker():
+    """A yellow lifter-sized box on the ground in front of the heap, with an arrow over it."""
+    def flat(name, size, colour, position, rotation=(0, 0, 0), shape="Box"):
+        return {"name": name, "position": list(position), "rotation": list(rotation), "components": [
+            {"type": "Mesh", "fields": {"shape": shape, "size": list(size), "color": colour, "castsShadow": False}}]}
+    return {"name": "StandHere", "position": [0, 0, -STAND_SHORT], "children": [
+        flat("Marker", (1.5, 0.02, 2.8), [1.0, 0.85, 0.2, 0.55], (0, 0.05, -0.25)),
+        flat("Front Edge", (1.5, 0.03, 0.12), "#ffca28", (0, 0.06, 1.1)),
+        {"name": "Indicator", "position": [0, 3.4, 0], "children": [
+            flat("Arrow", (0.9, 1.1, 0.9), "#ffca28", (0, 0, 0), (180, 0, 0), "Cone"),
+            flat("Stem", (0.3, 0.8, 0.3), "#ffca28", (0, 0.9, 0), shape="Cylinder")]}]}
+
+
 def crop_templates():
     pile_zone = {"name": "PickUpZone", "tag": "LoadCrop", "components": [
-        {"type": "BoxTrigger", "fields": {"size": [2.6, 3.5, 2.6], "center": [0, 1.75, 0]}},
+        {"type": "BoxTrigger", "fields": {"size": [2.6, PICK_UP_HEIGHT, 2.6], "center": [0, PICK_UP_HEIGHT / 2, 0]}},
         {"type": "LoadCropTrigger", "fields": {"cropToLoad": "../CropPile"}}],
         # The route leads to the pile and goes with it: once the crop is on the fork, the
         # delivery ring by the trailer is the way on.
-        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]),
+        "children": [ring("Marker", 3.4, [1.0, 0.85, 0.2, 0.35]), lifter_stand_marker(),
                      {"name": "Arrow", "template": "ArrowPath",
-                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": ".."}}]}]}
+                      "components": [{"type": "mapPathCreator", "fields": {"EndTransform": "../StandHere"}}]}]}
     templates = {
         "LoadingZone": {"name": "LoadingZone", "active": False, "components": [
             {"type": "BoxTrigger", "fields": {"size": [6, 3, 7], "center": [0, 1.5, 0]}},
@@ -484,6 +505,79 @@ TASK_KINDS["market_load"] = market_load
 PROP_SPOTS = {"SeedShop": SHOP_BUILDING, "LoadingBay": LOADING_BAY, "MarketStall": MARKET}
 
 
+# ---- The texts in the order the player meets them ------------------------------------------
+# Dialogue 1 follows riding and every hitch, so a level that does both shows it twice; a
+# level's "after" (task index -> text) says what is left after that task instead.
+
+def dialogues_in_turn(level):
+    """The start text, then the text shown after each task that shows one."""
+    texts = [level["say"][0]]
+    for k, t in enumerate(level["tasks"]):
+        if t["kind"] in DIALOGUE_AFTER:
+            texts.append(level.get("after", {}).get(k, level["say"][DIALOGUE_AFTER[t["kind"]]]))
+    return texts
+
+
+TOOL_WORDS = {"Hull": "plough", "Seeder": "seeder", "SprayMachine": "sprayer", "cutter": "cutter",
+              "Trolly": "trolley", "waterTank": "water tank", "cart": "cart", "DamagedVehicle": "car"}
+LOADED_WORDS = ("full", "loaded")
+EMPTY_WORDS = ("empty",)
+
+
+def sentences(text):
+    return [x.lower() for x in re.split(r"(?<=[.!?:])\s+", text) if x.strip()]
+
+
+def stale_phrase(text, done, tool, loaded):
+    """What in a text is no longer true: a task already done named as still to do, or the
+    wrong load state of the tool on. `done` holds the finished tasks."""
+    for sentence in sentences(text):
+        for t in done:
+            word = TOOL_WORDS.get(t.get("tool"), "")
+            if t["kind"] == "ride" and re.search(r"\bride\b|climb in", sentence):
+                return f"asks to ride again: {sentence!r}"
+            if t["kind"] == "attach" and re.search(rf"(?<!un)hitch(?: up)? the {word}\b|hook it up", sentence) \
+                    and t["tool"] == tool:
+                return f"asks to hitch the {word} that is on: {sentence!r}"
+            if t["kind"] == "release" and re.search(rf"unhitch (?:the {word}\b|it)", sentence) \
+                    and t["tool"] != tool:
+                return f"asks to unhitch the {word} that is off: {sentence!r}"
+            if t["kind"] == "load" and "park there for the fork lifter" in sentence:
+                return f"asks to park for the fork lifter again: {sentence!r}"
+            if t["kind"] == "shop" and "buy a bag" in sentence:
+                return f"asks to buy seed again: {sentence!r}"
+        word = TOOL_WORDS.get(tool, "")
+        if word and tool in LOAD_CARRIERS:
+            said = EMPTY_WORDS if loaded else LOADED_WORDS
+            if any(re.search(rf"\b{w} {word}\b|{word} is {w}\b", sentence) for w in said):
+                return f"calls the {'loaded' if loaded else 'empty'} {word} {said[0]}: {sentence!r}"
+    return None
+
+
+def check_texts(where, level):
+    """Every text is right at the moment it shows: it names no task already done and no load
+    state that is false."""
+    s = level["start"]
+    tool, loaded = s.get("tool", "None"), s.get("loaded", False)
+    texts = dialogues_in_turn(level)
+    done, turn = [], 0
+    for k, t in [(-1, None)] + list(enumerate(level["tasks"])):
+        if t is not None:
+            done.append(t)
+            if t["kind"] == "attach":
+                tool, loaded = t["tool"], False
+            elif t["kind"] == "release":
+                tool, loaded = "None", False
+            elif t["kind"] in ("fork", "shop", "goods", "market_load"):
+                loaded = True
+            if t["kind"] not in DIALOGUE_AFTER:
+                continue
+            turn += 1
+        why = stale_phrase(texts[turn], done, tool, loaded)
+        if why:
+            raise SystemExit(f"{where}: text {turn} {why}")
+
+
 # ---- Checks every level must pass before it is written ------------------------------------
 
 def inside_obstacle(p):
@@ -542,6 +636,7 @@ def check_set(levels):
             raise SystemExit(f"mode {mode}: only {timed} timed levels")
         for i, s in enumerate(specs):
             check_level(f"mode {mode} level {i + 1}", s)
+            check_texts(f"mode {mode} level {i + 1}", s)
             used_tools |= {s["start"].get("tool", "None")} | {t.get("tool", "None") for t in s["tasks"]}
             used_loads.add(s["start"].get("load", "none"))
     missing = [t for t in TOOL_KINDS if t not in used_tools] + [l for l in LOAD_KINDS if l not in used_loads]
@@ -705,6 +800,13 @@ HURRY = " The clock is running!"
 LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for the fork lifter."
 
 
+def fork_text(heap, vehicle, it="it"):
+    """How the fork lifter picks the crop up and where it goes, said the first time it is driven."""
+    return (f"Drive the fork lifter into the yellow box in front of the {heap}. Lower the fork with FORK \u25bc "
+            f"(Page Down), then drive slowly into the {heap}: the fork lifts {it}. Bring {it} to the blue circle by "
+            f"the {vehicle}.")
+
+
 def say(start, after_hitch, after_unhitch=""):
     """Dialogues 0-3: at the start, after riding or hitching, (parking for the loader), after unhitching."""
     return [start, after_hitch, "", after_unhitch]
@@ -714,15 +816,17 @@ LEVELS = {
     1: [
         {"start": on_foot(0), "time": 120,
          "tasks": [ride(), attach("Hull", "tool yard"), finish("ploughed field")],
+         "after": {1: "Plough on. Drive it to the green circle in the ploughed field."},
          "say": say(RIDE_TEXT,
                     "Hitch the plough at the tool yard's blue circle, then drive it to the green circle in the ploughed field.")},
         {"start": on_foot(1), "time": 135,
          "tasks": [ride(), attach("Seeder", "tool yard"), finish("ploughed field", late=True)],
+         "after": {1: "Seeder on. Sow the ploughed field: drive to its green circle before time runs out."},
          "say": say(RIDE_TEXT + HURRY,
                     "Hitch the seeder at the tool yard's blue circle, then sow the ploughed field: drive to its green circle before time runs out.")},
         {"start": in_tractor(0, "Trolly", "WheatCrop"), "time": 140,
          "tasks": [release("Trolly", "tool yard east"), attach("cutter", "tool yard west"), finish("wheat field")],
-         "say": say("The wheat is delivered. Drive the empty trolley to the blue circle in the tool yard and unhitch it.",
+         "say": say("The trolley is full of wheat. Drive it to the blue circle in the tool yard and unhitch it there.",
                     "Cutter on. Take it to the wheat field and park in the green circle.",
                     "Trolley off. Now drive to the next blue circle and hitch the cutter.")},
         {"start": in_tractor(2, "cart", "Seeds"), "time": 0,
@@ -733,6 +837,7 @@ LEVELS = {
         {"start": on_foot(2), "time": 0,
          "tasks": [ride(), attach("SprayMachine", "tool yard west"), release("SprayMachine", "wheat field"),
                    park_tool("tool yard")],
+         "after": {1: "Sprayer on. Leave it at the blue circle by the wheat field."},
          "say": say(RIDE_TEXT,
                     "Hitch the sprayer at the tool yard's blue circle, then leave it at the blue circle by the wheat field.",
                     "Sprayer off. Drive back to the tool yard and park in the blue circle to end the day.")},
@@ -743,14 +848,15 @@ LEVELS = {
                     "Trolley off. Hurry back to the tool yard and hitch the plough in the blue circle.")},
         {"start": on_foot(0), "time": 0,
          "tasks": [ride(), attach("Trolly", "tool yard"), load_at_spot(), fork("WheatCrop"), finish("silo")],
+         "after": {1: "Trolley on. " + LOAD_TEXT},
          "say": [RIDE_TEXT,
                  "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT,
-                 "Take the fork lifter to the wheat bales, then bring them to the blue circle by the trolley. "
-                 "Page Up and Page Down move the fork.",
+                 fork_text("wheat bales", "trolley", "them"),
                  "The wheat is on the trolley. Take it to the silo and park in the green circle."]},
         {"start": in_tractor(0, "Trolly", "Seeds", loaded=False), "time": 0, "item": 3, "props": ["SeedShop"],
          "tasks": [shop(), release("Trolly", "tool yard east"), attach("Seeder", "tool yard west"),
                    finish("ploughed field")],
+         "after": {2: "Seeder on. Sow the ploughed field: drive to its green circle."},
          "say": say("We are out of seed! Drive the trolley to the green circle at the seed shop's door and buy a bag.",
                     "Well done! Follow the arrow to the next circle: first the tool yard, then the ploughed field's green circle.",
                     "Trolley off. Drive to the next blue circle and hitch the seeder.")},
@@ -758,6 +864,7 @@ LEVELS = {
     2: [
         {"start": on_foot(0), "time": 0,
          "tasks": [ride(), attach("SprayMachine", "tool yard"), finish("wheat field")],
+         "after": {1: "Sprayer on. Spray the wheat: drive to the green circle at the wheat field."},
          "say": say(RIDE_TEXT,
                     "Hitch the sprayer at the tool yard's blue circle, then spray the wheat: drive to the green circle at the wheat field.")},
         {"start": in_tractor(1), "time": 120,
@@ -766,9 +873,11 @@ LEVELS = {
                     "Bring the water to the farmhouse: park in the green circle before time runs out.")},
         {"start": on_foot(2), "time": 0,
          "tasks": [ride(), attach("cart", "tool yard"), finish("barn")],
+         "after": {1: "Cart on. Take it to the green circle at the barn."},
          "say": say(RIDE_TEXT, "Hitch the cart at the tool yard's blue circle, then take it to the green circle at the barn.")},
         {"start": on_foot(0), "time": 0,
          "tasks": [ride(), attach("cutter", "tool yard"), finish("wheat field", late=True)],
+         "after": {1: "Cutter on. Harvest the wheat: drive to the green circle at the wheat field."},
          "say": say(RIDE_TEXT,
                     "Harvest time! Hitch the cutter at the tool yard's blue circle, then drive it to the green circle at the wheat field.")},
         {"start": in_tractor(2, "Seeder"), "time": 150,
@@ -785,7 +894,7 @@ LEVELS = {
         {"start": in_tractor(1, "Trolly"), "time": 0,
          "tasks": [load_at_spot(), fork("SunflowerCrop"), finish("barn")],
          "say": [LOAD_TEXT, "",
-                 "Take the fork lifter to the sunflower heap, then bring it to the blue circle by the trolley.",
+                 fork_text("sunflower heap", "trolley"),
                  "Sunflowers loaded. Take them to the barn and park in the green circle."]},
         {"start": in_tractor(1, "Trolly", "HensCage", loaded=False), "time": 90, "props": ["MarketStall"],
          "tasks": [market_pickup(), release("Trolly", "barn door"), market()],
@@ -798,6 +907,7 @@ LEVELS = {
     3: [
         {"start": on_foot(1), "time": 0,
          "tasks": [ride(), attach("Trolly", "tool yard"), finish("barn")],
+         "after": {1: "Trolley on. Take it to the green circle at the barn."},
          "say": say(RIDE_TEXT, "Hitch the trolley at the tool yard's blue circle, then take it to the green circle at the barn.")},
         {"start": in_tractor(0), "time": 110,
          "tasks": [attach("DamagedVehicle", "tool yard"), finish("farmhouse", late=True)],
@@ -805,6 +915,7 @@ LEVELS = {
                     "Tow the car to the farmhouse and park in the green circle before time runs out.")},
         {"start": on_foot(2), "time": 0,
          "tasks": [ride(), attach("waterTank", "tool yard"), finish("pond")],
+         "after": {1: "Tank on. Fill it at the pond: park in the green circle by the water."},
          "say": say(RIDE_TEXT,
                     "Hitch the water tank at the tool yard's blue circle, then fill it at the pond: park in the green circle by the water.")},
         {"start": in_tractor(3, "cart", "HensCage"), "time": 120,
@@ -824,12 +935,16 @@ LEVELS = {
                     "Trolley off. Cross the farm to the east meadow and hitch the water tank in the blue circle.")},
         {"start": on_foot(2), "time": 240,
          "tasks": [ride(), attach("cart", "tool yard"), load_at_spot(), fork("MaizeCrop"), finish("farmhouse")],
+         "after": {1: "Cart on. " + LOAD_TEXT + HURRY},
          "say": [RIDE_TEXT + HURRY,
                  "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT,
-                 "Take the fork lifter to the maize heap, then bring it to the blue circle by the cart.",
+                 fork_text("maize heap", "cart"),
                  "The maize is in the cart. Take it to the farmhouse before time runs out."]},
         {"start": on_foot(1), "time": 0, "item": 5, "props": ["LoadingBay"],
          "tasks": [ride(), attach("cart", "tool yard"), goods(), finish("farmhouse")],
+         "after": {1: "Cart on. Follow the arrow to the loading bay and wait in its orange circle while the "
+                      "saplings go on.",
+                   2: "Saplings on. Take them to the green circle at the farmhouse."},
          "say": say(RIDE_TEXT,
                     "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them to the farmhouse.")},
     ],
@@ -840,6 +955,7 @@ LEVELS = {
 
 SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
 PANEL = "Canvas/InstructionManager/InstructionPanel"
+TOP_BAR = "Canvas/TopBar/InstructionText"
 
 
 def q(text):
@@ -871,14 +987,15 @@ def scenario(mode, index, count, level):
     rate_every = _find(json.load(open(os.path.join(ROOT, "..", "gameplay.json"))), "rateUsEveryLevels")
     me = f"Levels/Mode{mode}Levels/Level {index + 1}"
     unlock = f"TotalLevelsUnlockedMode{mode}"
-    say_ = level["say"]
+    texts, turn = dialogues_in_turn(level), 0
     out = [f"# Mode {mode}, level {index + 1}, played with the controls alone from the first dialogue to the",
            "# completion panel, then Next. Written by scripts/make_levels.py from the level's description.",
            "set-int TotalCoinsEarned 1000", f"set-int CurrentMode {mode}", f"set-int SelectedLevel {index}",
            f"set-int {unlock} {index}", f"set-field Game_Controller Mode Mode_{mode}",
            f"set-field Game_Controller totalUnlockedLevelsPref {unlock}",
            "load Gameplay", "wait-frames 1", f"expect-active {q(me)}", f"expect-active {PANEL}",
-           f"wait-until-text {PANEL}/Text {q(say_[0])} 15", f"press {PANEL}/CloseButton",
+           f"wait-until-text {PANEL}/Text {q(texts[0])} 15", f"expect-text {TOP_BAR} {q(texts[0])}",
+           f"press {PANEL}/CloseButton",
            f"expect-inactive {PANEL}", f"expect-{'active' if level['time'] else 'inactive'} Canvas/TimeBar"]
     for k, t in enumerate(level["tasks"]):
         task = q(f"{me}/Tasks/Task {k}")
@@ -893,8 +1010,10 @@ def scenario(mode, index, count, level):
         else:
             out += [f"drive-to {task} 150"]
         if kind in DIALOGUE_AFTER:
+            turn += 1
             out += [f"wait-until-active {PANEL} 10",
-                    f"wait-until-text {PANEL}/Text {q(say_[DIALOGUE_AFTER[kind]])} 15",
+                    f"wait-until-text {PANEL}/Text {q(texts[turn])} 15",
+                    f"expect-text {TOP_BAR} {q(texts[turn])}",
                     f"press {PANEL}/CloseButton", "expect-active Canvas/TractorControls"]
     if mode == 2 and (index + 1) % 5 == 0:
         out += ["# This level offers another mode first.", "wait-until-active Canvas/TryNewModePanel 20",

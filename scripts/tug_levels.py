@@ -15,25 +15,36 @@ from world_effects import world_confetti
 # Where the matches are played: open ground south-west of the road, clear of trees and rocks.
 ARENA = (-24.0, -55.0)
 HALF_GAP = 5.5     # each tractor's origin stands this far from the arena's centre
-LINE_AHEAD = 9.0   # each line is this far beyond a tractor's start, ahead of it
+LINE_AHEAD = 12.0  # each line is this far beyond a tractor's start, ahead of it
 HITCH_Y = 0.55
 
-RIVAL = dict(name="RivalTractor", color="#6a3d9a", trim="#2b2b2b", rim="#c9c9c9", mass=2400, torque=5600,
+# The rival is a ballasted tractor: heavy, so a match is a slow contest that a player who
+# lets go loses, with every tractor of the store able to win it.
+RIVAL = dict(name="RivalTractor", color="#6a3d9a", trim="#2b2b2b", rim="#c9c9c9", mass=5000, torque=5600,
              top=8, rear=1.4, front=0.85, rear_w=0.48, front_w=0.28, track=1.7, axle_front=1.5, axle_rear=-0.95,
              hood=[1.0, 0.85, 2.1], cab="closed", seat=[0, 1.55, -0.65])
 
 PRESS_GAS = "Press GAS to start the tug of war, then hold it down and pull the rival's tractor"
 TUG_LEVELS = [
-    {"rival": 2800, "engine": 6000, "time": 0, "late": False,
+    {"rival": 4500, "engine": 6500, "time": 0, "late": False,
      "say": PRESS_GAS + " until you cross the white line ahead of you."},
-    {"rival": 3600, "engine": 6500, "time": 0, "late": True,
+    {"rival": 4900, "engine": 6500, "time": 0, "late": True,
      "say": "A stronger rival! " + PRESS_GAS + " over your white line. Let go and he drags you back."},
-    {"rival": 4400, "engine": 7000, "time": 45, "late": False,
+    {"rival": 5200, "engine": 6500, "time": 45, "late": False,
      "say": PRESS_GAS + " across your white line before the clock runs out."},
-    {"rival": 5200, "engine": 7500, "time": 0, "late": True, "turn_env": 35,
+    {"rival": 5500, "engine": 6500, "time": 0, "late": True, "turn_env": 35,
      "say": "The county champion, out on the far meadow. " + PRESS_GAS
             + " and never let go until you are over your line."},
 ]
+
+
+# The top bar once GAS is pressed and when the match is decided.
+PULLING = "Hold GAS down and pull! Let go and the rival drags you over his line."
+WON = "You won the tug of war!"
+LOST = "The rival dragged you over his line."
+# Controls that have nothing to do in a match go for its length: the steering arrows (the
+# tractors cannot turn) and CAM (the match has its own camera from the side).
+STEERING = ["Canvas/TractorControls/Left", "Canvas/TractorControls/Right", "Canvas/Controls/CameraButton"]
 
 
 def forward(yaw):
@@ -104,7 +115,9 @@ def build_tug_level(index, level, path):
               "playerTorque": level["engine"], "opponentTractor": f"{me}/RivalTractor",
               "opponentPos": f"{me}/Spawns/RivalStart", "opponwntTorque": level["rival"],
               "connectingChain": f"{me}/Chain", "isTimeOn": level["time"] > 0,
-              "timeAlotedPerLevel": level["time"] or 300, "instruction": level["say"]}
+              "timeAlotedPerLevel": level["time"] or 300, "instruction": level["say"],
+              "pullingInstruction": PULLING, "wonInstruction": WON, "lostInstruction": LOST,
+              "hiddenControls": STEERING}
     if "turn_env" in level:
         fields.update({"rotateEnv": True, "envPos": [cx, 0, cz], "envRot": [0, level["turn_env"], 0],
                        "envItemsToDisable": ["EnvironmentDuplicate/Cart Track"]})
@@ -141,9 +154,9 @@ def check_tug_levels(levels):
         raise SystemExit("tug of war: no level ends with confetti")
     if not any("turn_env" in l for l in levels):
         raise SystemExit("tug of war: no level in the turned copy of the farm")
-    pulls = [l["rival"] for l in levels]
+    pulls = [l["rival"] / l["engine"] for l in levels]
     if pulls != sorted(pulls) or len(set(pulls)) != len(pulls):
-        raise SystemExit("tug of war: the rival must pull harder level by level")
+        raise SystemExit("tug of war: the rival must pull harder against the player level by level")
     for i, l in enumerate(levels):
         if "GAS" not in l["say"]:
             raise SystemExit(f"tug of war level {i + 1}: its line must tell the player to press GAS")

@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "gameplay/saved_keys.h"
+#include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
@@ -21,6 +22,18 @@ bool isAnswered(const std::string& text) {
     for (unsigned char c : text)
         if (!std::isspace(c)) return true;
     return false;
+}
+
+bool isAge(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string::npos || last - first + 1 > 3) return false;
+    int years = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isdigit(c)) return false;
+        years = years * 10 + (c - '0');
+    }
+    return years >= kYoungestAge && years <= kOldestAge;
 }
 
 void Profile::awake() {
@@ -54,7 +67,7 @@ void Profile::start() {
 
 void Profile::fixedUpdate() {
     bool name = profileData.nameInputField && isAnswered(profileData.nameInputField->text);
-    bool age = profileData.ageInputField && isAnswered(profileData.ageInputField->text);
+    bool age = profileData.ageInputField && isAge(profileData.ageInputField->text);
     bool gender = profileData.gender.isGenderSelected;
     show(profileData.nametick, name);
     show(profileData.agetick, age);
@@ -116,6 +129,7 @@ void Profile::SelectConunty(int no) {
 void Profile::OK() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_1_Ads(0);
     engine().store().setInt(saved_keys::Profile, 0);
+    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->firstTimeComing(firstRunCoins);
     profileData.profileStatus = engine().store().getInt(saved_keys::Profile);
     showCountryPanel(false);
     LoadNextScene();

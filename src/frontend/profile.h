@@ -87,6 +87,8 @@ public:
     ProfileData profileData;
     Countries countries;
     Ref<Object> loadingPanal;
+    // The coins a new player starts with, paid once when the first profile is finished.
+    int firstRunCoins = 0;
 
     void ACCEPTCONSENT();
     void DECLINECONSENT();
@@ -107,6 +109,7 @@ public:
             .field("profileData", &Profile::profileData)
             .field("countries", &Profile::countries)
             .field("loadingPanal", &Profile::loadingPanal)
+            .field("firstRunCoins", &Profile::firstRunCoins)
             .method("ACCEPTCONSENT", &Profile::ACCEPTCONSENT)
             .method("DECLINECONSENT", &Profile::DECLINECONSENT)
             .method("SelectGender", &Profile::SelectGender)
@@ -125,5 +128,8 @@ private:
 
 // Whether a typed answer counts: anything but nothing or only white space.
 bool isAnswered(const std::string& text);
+// Whether a typed age counts: a whole number of years in range, white space around it allowed.
+inline constexpr int kYoungestAge = 1, kOldestAge = 120;
+bool isAge(const std::string& text);
 
 }  // namespace furrow

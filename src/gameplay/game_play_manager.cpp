@@ -196,7 +196,7 @@ void GamePlayManager::updateCoins() {
 }
 
 void GamePlayManager::SetInstructionText(std::string instruction) {
-    instructionText->text = std::move(instruction);
+    if (Text* t = instructionText.get()) t->text = std::move(instruction);
 }
 
 void GamePlayManager::ObjectiveDialoug() {
@@ -225,8 +225,10 @@ void GamePlayManager::hideButtons() {
 
 void GamePlayManager::ShowControls() {
     for (auto& b : gpButtons) show(b, true);
-    if (require(Game_Controller::Instance(), "the Game_Controller registry").Mode == ModeType::Mode_2 &&
-        gpButtons.size() > 1)
+    // Mode 2's second button (RESET) goes for a tug of war only, where a reset would tear the
+    // chained tractors apart; mode 2's crop levels keep it as every other mode does.
+    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    if (gc.Mode == ModeType::Mode_2 && gc.ref_LevelMeta_TugOfWar && gpButtons.size() > 1)
         show(gpButtons[1], false);
 }
 

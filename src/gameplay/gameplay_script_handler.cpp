@@ -137,8 +137,12 @@ void GameplayScript_Handler::ObjectiveDialoug() {
     if (primaryObjectives) return;
     primaryObjectives = true;
     show(objDialoug, true);
-    if (Text* t = objText.get())
-        if (LevelModel_Handler* m = currentLevelModel.get()) t->text = m->primaryObjective;
+    LevelModel_Handler* m = currentLevelModel.get();
+    if (!m) return;
+    if (Text* t = objText.get()) t->text = m->primaryObjective;
+    // The top bar keeps the objective in view once the dialog is closed.
+    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && gpm->instructionText)
+        gpm->SetInstructionText(m->primaryObjective);
 }
 
 void GameplayScript_Handler::playButtonSound() {

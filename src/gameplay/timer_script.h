@@ -1,9 +1,9 @@
 #pragma once
 // The countdown of a timed level and its revive offer. It sits on the gameplay
-// controller's object; the controller arms it from the level's time. Nothing
-// counts down yet: the per-frame countdown, the time-out with its revive spinner
-// and the bonus time of a revive video arrive with the level timer, and they are
-// what reads the fields below.
+// controller's object; the controller arms it from the level's time. Once armed it
+// counts down every frame on scaled game time and shows the time left; at zero it
+// offers the revive panel, whose spinner fills while the player decides and, full,
+// fails the level. A watched revive video adds bonus seconds and runs it again.
 
 #include <string>
 

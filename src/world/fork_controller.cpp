@@ -69,16 +69,16 @@ void ForkController::loadCrop() {
     startSequence(liftAfterPickUp());
 }
 
+// The lifter is held still while the fork rises; the driving buttons stay where they
+// are, as hiding them for the lift made every button blink off under the player's thumb.
 Task ForkController::liftAfterPickUp() {
     PlayerManager* pm = playerManager();
     if (pm) pm->moveLifterUp = true;
     if (RigidBody* body = object().getComponent<RigidBody>()) body->isKinematic = true;
-    if (pm) show(pm->tractorControls, false);
     co_await Seconds{4};
     pm = playerManager();
     if (pm) pm->moveLifterUp = false;
     if (RigidBody* body = object().getComponent<RigidBody>()) body->isKinematic = false;
-    if (pm) show(pm->tractorControls, true);
 }
 
 void ForkController::fixedUpdate() {

@@ -30,7 +30,7 @@ void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*ico
         require(gc.ref_InstructionManager_CropMode.get(), "the instruction panel");
     LevelMeta& level = require(gc.ref_LevelMeta.get(), "the level script");
     panel.activeTypingSequence =
-        panel.startSequence(panel.setObjective(level.dialogue(dialougeNum), kTypingInterval));
+        panel.startSequence(panel.setObjective(level.nextDialogue(dialougeNum), kTypingInterval));
 }
 
 void InstructionManager_CropMode::ManualPrintMessage(std::string data) {

@@ -30,7 +30,10 @@ void LevelEnd_TugOfWar::onTriggerEnter(Object& other) {
         gameLost = true;
     else
         return;
-    if (LevelMeta_TugOfWar* level = registry().ref_LevelMeta_TugOfWar.get()) level->IncreaseDrag();
+    if (LevelMeta_TugOfWar* level = registry().ref_LevelMeta_TugOfWar.get()) {
+        level->IncreaseDrag();
+        level->say(gameWin ? level->wonInstruction : level->lostInstruction);
+    }
     if (volume) volume->setEnabled(false);
     fadeOut();
     startSequence(FadeInDelay());

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/kits/character_controller.h"
 #include "platform/kits/minimap_route.h"
 #include "platform/kits/tween.h"
 #include "platform/store/store.h"
@@ -44,6 +45,7 @@ void LevelMeta::describe(ClassBuilder<LevelMeta>& c) {
         .field("itemToLoad", &LevelMeta::itemToLoad)
         .field("checkPointnum", &LevelMeta::checkPointnum)
         .field("dialogues", &LevelMeta::dialogues)
+        .field("dialoguesInTurn", &LevelMeta::dialoguesInTurn)
         .field("levelTaskTriggers", &LevelMeta::levelTaskTriggers)
         .field("levelTaskArrowPaths", &LevelMeta::levelTaskArrowPaths)
         .field("triggers_Map_DesPoint", &LevelMeta::triggers_Map_DesPoint)
@@ -66,6 +68,12 @@ const std::string& LevelMeta::dialogue(int number) const {
     static const std::string none;
     const std::string* d = at(dialogues, number);
     return d ? *d : none;
+}
+
+const std::string& LevelMeta::nextDialogue(int number) {
+    std::size_t turn = shownDialogues_++;
+    if (turn < dialoguesInTurn.size()) return dialoguesInTurn[turn];
+    return dialogue(number);
 }
 
 void LevelMeta::showCheckpoint(bool on) {
@@ -144,13 +152,20 @@ void LevelMeta::update() {
     if (!hintDone_) endJoystickHint();
 }
 
-// The first forward or sideways push of the farmer ends the hint for good.
+// The first forward or sideways push that walks the farmer ends the hint for good: a push
+// while he sits in the tractor, or while his walking is off, leaves it on.
 void LevelMeta::endJoystickHint() {
     Input& in = engine().input();
     float forward = in.axis("Vertical"), sideways = in.axis("Horizontal");
     if (!(forward > 0.1f || sideways > 0.1f || sideways < -0.1f)) return;
     Game_Controller* gc = Game_Controller::Instance();
     if (gc && gc->Mode == ModeType::Mode_4) return;
+    PlayerManager* pm = gc ? gc->ref_PlayerManager.get() : nullptr;
+    Object* farmer = pm ? pm->tpCharacter.get() : nullptr;
+    if (!farmer || !farmer->activeInHierarchy()) return;
+    if (const CharacterController* walk = farmer->getComponent<CharacterController>();
+        walk && (!walk->enabled() || !walk->readsInput))
+        return;
     hintDone_ = true;
     Store& store = engine().store();
     if (store.getInt(saved_keys::JoystickTutorial, 0) == 1) return;

@@ -28,6 +28,10 @@ public:
     int itemToLoad = 0;
     int checkPointnum = 0;
     std::vector<std::string> dialogues;
+    // The texts in the order the player meets them, one at the start and one after each
+    // task: a dialogue number shown twice in a level (after riding and after hitching)
+    // can then say what is left to do each time. Empty: the numbered dialogues alone.
+    std::vector<std::string> dialoguesInTurn;
     std::vector<Ref<Object>> levelTaskTriggers;
     std::vector<Ref<Object>> levelTaskArrowPaths;
     std::vector<Ref<Object>> triggers_Map_DesPoint;
@@ -40,6 +44,9 @@ public:
     void AssignItemToLoad();
     // The dialogue with that number, or "" when the level has none.
     const std::string& dialogue(int number) const;
+    // The text to show now for a dialogue number: the next of `dialoguesInTurn` when the
+    // level has one left, else the numbered dialogue.
+    const std::string& nextDialogue(int number);
 
     void start() override;
     void update() override;
@@ -53,6 +60,7 @@ private:
     void endJoystickHint();
 
     bool hintDone_ = true;
+    std::size_t shownDialogues_ = 0;
 };
 
 }  // namespace furrow

@@ -51,6 +51,10 @@ void LevelMeta_TugOfWar::describe(ClassBuilder<LevelMeta_TugOfWar>& c) {
         .field("timeAlotedPerLevel", &LevelMeta_TugOfWar::timeAlotedPerLevel)
         .field("timerScript", &LevelMeta_TugOfWar::timerScript)
         .field("instruction", &LevelMeta_TugOfWar::instruction)
+        .field("pullingInstruction", &LevelMeta_TugOfWar::pullingInstruction)
+        .field("wonInstruction", &LevelMeta_TugOfWar::wonInstruction)
+        .field("lostInstruction", &LevelMeta_TugOfWar::lostInstruction)
+        .field("hiddenControls", &LevelMeta_TugOfWar::hiddenControls)
         .field("gamestarted", &LevelMeta_TugOfWar::gamestarted)
         .field("currentTractor", &LevelMeta_TugOfWar::currentTractor)
         .method("SetKinematic", &LevelMeta_TugOfWar::SetKinematic)
@@ -130,8 +134,9 @@ Task LevelMeta_TugOfWar::LoadLevelMeta() {
     if (gpm) {
         gpm->ShowControls();
         gpm->HandleTimerTugOfWar();
-        if (!instruction.empty()) gpm->SetInstructionText(instruction);
+        if (!instruction.empty() && !gamestarted) gpm->SetInstructionText(instruction);
     }
+    for (const Ref<Object>& c : hiddenControls) show(c, false);
     if (SoundManager* sm = SoundManager::_SoundManager()) {
         AudioSource* songs = sm->gamePlaySongsSource.get();
         if (!songs || !songs->isPlaying()) sm->playGamePlaySongs(1);
@@ -174,6 +179,11 @@ void LevelMeta_TugOfWar::AfterGameStart() {
     if (VehicleController* v = playerVehicle()) v->permanentThrottle = false;
     setDrag(opponentBody(), kFreeDrag);
     if (VehicleController* v = opponentVehicle()) v->engineTorque = opponwntTorque;
+    say(pullingInstruction);
+}
+
+void LevelMeta_TugOfWar::say(const std::string& text) {
+    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && !text.empty()) gpm->SetInstructionText(text);
 }
 
 void tugOfWarPedalPressed(const std::string& controlName) {

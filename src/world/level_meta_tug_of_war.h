@@ -37,6 +37,10 @@ public:
     Ref<TimerScript> timerScript;
     // The line shown in the top bar once the vehicles are armed.
     std::string instruction;
+    // The top bar once the pull is on, after a win and after a loss.
+    std::string pullingInstruction, wonInstruction, lostInstruction;
+    // Controls hidden for the match: the steering, as the tractors cannot turn.
+    std::vector<Ref<Object>> hiddenControls;
     bool gamestarted = false;
     Ref<Object> currentTractor;
 
@@ -48,6 +52,8 @@ public:
     // The vehicles are set up and the controls shown: from now GAS starts the pull.
     // Before that a press is ignored, so that it cannot leave both held back for good.
     bool armed() const { return armed_; }
+    // Puts a line on the top bar (nothing for an empty one).
+    void say(const std::string& text);
 
     RigidBody* playerBody() const;
     RigidBody* opponentBody() const;

@@ -79,6 +79,32 @@ TEST_F(ProfileTest, ChoosingACountryHighlightsItAloneAndEnablesOk) {
     EXPECT_TRUE(engine().log().contains("no country 7"));
 }
 
+TEST_F(ProfileTest, OnlyAnAgeInYearsTicksTheAgeAndOpensNext) {
+    Profile& p = profile();
+    Object& tick = engine().createObject("AgeTick");
+    Button& next = engine().createObject("Next").addComponent<Button>();
+    InputField& name = engine().createObject("Name").addComponent<InputField>();
+    InputField& age = engine().createObject("Age").addComponent<InputField>();
+    p.nextBtn = &next;
+    p.profileData.agetick = &tick;
+    p.profileData.nameInputField = &name;
+    p.profileData.ageInputField = &age;
+    p.profileData.gender.isGenderSelected = true;
+    name.text = "Ann";
+    struct Case {
+        const char* age;
+        bool counts;
+    };
+    for (Case c : {Case{"12", true}, Case{"7", true}, Case{" 40 ", true}, Case{"120", true}, Case{"abc", false},
+                   Case{"12a", false}, Case{"-3", false}, Case{"0", false}, Case{"121", false},
+                   Case{"4.5", false}, Case{"", false}, Case{"99999999999999999999", false}}) {
+        age.text = c.age;
+        p.fixedUpdate();
+        EXPECT_EQ(tick.activeSelf(), c.counts) << '"' << c.age << '"';
+        EXPECT_EQ(next.interactable, c.counts) << '"' << c.age << '"';
+    }
+}
+
 TEST_F(ProfileTest, TheFirstStartWritesBothStepsAsStillToDo) {
     EXPECT_FALSE(store().hasKey(saved_keys::Consents));
     Profile& p = profile();

@@ -3,6 +3,8 @@
 // it and over the dimming, inside the safe area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "platform/scene/scenes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 
 namespace furrow {
 namespace {
@@ -22,6 +25,14 @@ bool inside(const PixelRect& inner, const PixelRect& outer) {
     return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f &&
            inner.x + inner.width <= outer.x + outer.width + 0.01f &&
            inner.y + inner.height <= outer.y + outer.height + 0.01f;
+}
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+float contrast(Color a, Color b) {
+    auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto lum = [&](Color c) { return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b); };
+    float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
@@ -117,6 +128,24 @@ TEST_F(HudLayoutTest, ThePausedCoinBarShowsItsCoinAndCountOnEveryScreen) {
             }
         }
     }
+}
+
+TEST_F(HudLayoutTest, EveryLabelOnADrivingControlReadsAgainstItsButton) {
+    // A label is a child drawn over an opaque button; large text wants a ratio of 3 at least.
+    const std::string sets[] = {"Canvas/TractorControls/", "Canvas/ForkLifterControls/", "Canvas/VehicleButtons/",
+                                "Canvas/Controls/"};
+    bool sawHorn = false;
+    for (Text* label : engine_->findAll<Text>(true)) {
+        std::string path = label->object().path();
+        if (std::none_of(std::begin(sets), std::end(sets), [&](const std::string& s) { return path.rfind(s, 0) == 0; }))
+            continue;
+        Object* button = label->object().parent();
+        Image* face = button ? button->getComponent<Image>() : nullptr;
+        if (!face || face->color.a < 0.9f || label->text.empty()) continue;
+        sawHorn = sawHorn || path == "Canvas/TractorControls/Horn/Label";
+        EXPECT_GE(contrast(label->color, face->color), 3.f) << path << " \"" << label->text << "\"";
+    }
+    EXPECT_TRUE(sawHorn) << "the driving controls were not looked at";
 }
 
 }  // namespace

@@ -133,18 +133,18 @@ TEST_F(ForkLifterTest, PageDownDuringTheAutomaticLiftHoldsTheForkButAtTheTopStop
     input().releaseKey(Key::PageDown);
 }
 
-TEST_F(ForkLifterTest, TheAutomaticLiftHoldsTheLifterStillAndHidesTheControlsForExactly4s) {
+TEST_F(ForkLifterTest, TheAutomaticLiftHoldsTheLifterStillForExactly4sWithTheDrivingButtonsOnScreen) {
     tractorControls->setActive(true);
     lifter->Load_UnloadCrop(2, true);
     EXPECT_TRUE(pm->moveLifterUp);
     EXPECT_TRUE(lifterBody->isKinematic);
-    EXPECT_FALSE(tractorControls->activeSelf());
+    EXPECT_TRUE(tractorControls->activeSelf());
     engine().run(3.95);
     // The fork topped out long ago; the lift still holds.
     EXPECT_EQ(forkObject->localPosition(), kMaxY);
     EXPECT_TRUE(pm->moveLifterUp);
     EXPECT_TRUE(lifterBody->isKinematic);
-    EXPECT_FALSE(tractorControls->activeSelf());
+    EXPECT_TRUE(tractorControls->activeSelf());
     engine().run(0.1);
     EXPECT_FALSE(pm->moveLifterUp);
     EXPECT_FALSE(lifterBody->isKinematic);

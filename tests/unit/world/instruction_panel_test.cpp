@@ -116,6 +116,25 @@ TEST_F(InstructionPanelTest, OnlyAClosingAtTheFirstCheckpointArmsTheLevelTimer) 
     EXPECT_EQ(timer->time, left);
 }
 
+TEST_F(InstructionPanelTest, ADialogueShownTwiceSaysWhatIsLeftEachTime) {
+    // After riding and after hitching both show dialogue 1; the texts in turn tell them apart.
+    buildLevel([](LevelMeta& l) {
+        l.dialoguesInTurn = {"Walk to the tractor and ride.", "Hitch the plough in the blue circle.",
+                             "Plough on: drive to the field."};
+    });
+    ASSERT_TRUE(panelObject->activeSelf());
+    struct Step {
+        int dialogue;
+        const char* shown;
+    };
+    EXPECT_EQ(bar->text, "Walk to the tractor and ride.");
+    for (Step s : {Step{1, "Hitch the plough in the blue circle."}, Step{1, "Plough on: drive to the field."},
+                   Step{3, "Take the crop home."}, Step{1, "Drive to the tools."}}) {
+        panel->ShowInstructionText(s.dialogue, s.dialogue);
+        EXPECT_EQ(bar->text, s.shown) << "dialogue " << s.dialogue;
+    }
+}
+
 TEST_F(InstructionPanelTest, ClosingThePanelStartsTheMusicOnlyWhenItIsSilent) {
     SoundManager& sm = makeSounds();
     buildLevel();

@@ -123,5 +123,28 @@ TEST_F(LevelMetaTest, BackwardInputKeepsTheJoystickHintAndForwardInputEndsItForG
     EXPECT_EQ(store().getInt("JoystickTutorial", -1), 1);
 }
 
+TEST_F(LevelMetaTest, APushThatDoesNotWalkTheFarmerKeepsTheJoystickHint) {
+    Object& arrow = make("JoystickArrow", nullptr, false);
+    buildLevel();
+    gpm->joyStickArrow = &arrow;
+    engine().run(1.1);
+    ASSERT_TRUE(arrow.activeSelf());
+    // In the tractor the stick drives it; the farmer has not taken a step.
+    farmer->setActive(false);
+    for (const char* axis : {"Vertical", "Horizontal"}) {
+        engine().input().setAxis(axis, 1);
+        engine().runFrames(3);
+        engine().input().setAxis(axis, 0);
+    }
+    EXPECT_TRUE(arrow.activeSelf());
+    EXPECT_EQ(store().getInt("JoystickTutorial", 0), 0);
+    // Back on foot, the first step ends it.
+    farmer->setActive(true);
+    engine().input().setAxis("Horizontal", -1);
+    engine().runFrames(2);
+    EXPECT_FALSE(arrow.activeSelf());
+    EXPECT_EQ(store().getInt("JoystickTutorial", -1), 1);
+}
+
 }  // namespace
 }  // namespace furrow

@@ -162,6 +162,46 @@ TEST_F(TugOfWarTest, EveryTractorOfTheStoreWinsTheHardestMatchHeldAndLosesItLetG
     }
 }
 
+TEST_F(TugOfWarTest, EachMatchIsAContestThatLastsLongerLevelByLevelAndLettingGoHalfWayLosesIt) {
+    const std::string bar = "Canvas/TopBar/InstructionText";
+    auto topBar = [&] { return engine_->find(bar)->getComponent<Text>()->text; };
+    double before = 0;
+    for (int i = 0; i < kTugLevels; ++i) {
+        SCOPED_TRACE("level " + std::to_string(kFirstTugLevel + i + 1));
+        LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
+        untilArmed(level);
+        // The tractors cannot turn: no steering arrows for the match.
+        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeInHierarchy());
+        EXPECT_FALSE(engine_->find("Canvas/TractorControls/Left")->activeInHierarchy());
+        EXPECT_FALSE(engine_->find("Canvas/TractorControls/Right")->activeInHierarchy());
+        PedalControl& gas = pedal("Gas");
+        gas.pointerDown();
+        EXPECT_EQ(topBar(), level.pullingInstruction);
+        const double start = engine_->time().gameTime();
+        const double took = untilDecided(60) - start;
+        ASSERT_NE(decidedLine(), nullptr);
+        EXPECT_TRUE(decidedLine()->gameWin);
+        EXPECT_EQ(topBar(), level.wonInstruction);
+        // The rival holds out for a while, and longer at every level.
+        EXPECT_GT(took, 6.0);
+        EXPECT_GT(took, before);
+        before = took;
+        gas.pointerUp();
+
+        // Pulled half way, then let go: the rival drags the tractor back over his line.
+        LevelMeta_TugOfWar& again = load(kFirstTugLevel + i);
+        untilArmed(again);
+        PedalControl& gas2 = pedal("Gas");
+        gas2.pointerDown();
+        engine_->run(took / 2);
+        gas2.pointerUp();
+        untilDecided(60);
+        ASSERT_NE(decidedLine(), nullptr);
+        EXPECT_TRUE(decidedLine()->gameLost);
+        EXPECT_EQ(topBar(), again.lostInstruction);
+    }
+}
+
 TEST_F(TugOfWarTest, TheLinesReportAWinOneSecondAfterTheEntryAndALateWinFive) {
     for (int index : {kFirstTugLevel, kFirstTugLevel + 1}) {
         LevelMeta_TugOfWar& level = load(index);
