@@ -39,10 +39,12 @@ void writeJson(const fs::path& file, const nlohmann::json& j) {
 }
 
 fs::path makeFolder(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("furrow-bench-") + what + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("furrow-bench-") + what + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary content folder");
     fs::path dir = pattern;
-    writeJson(dir / "assets/game_controller.json", {{"type", "Game_Controller"}, {"name", "Game_Controller"}});
+    writeJson(dir / "assets/game_controller.json",
+              {{"type", "Game_Controller"}, {"name", "Game_Controller"}});
     fs::create_directories(dir / "navmesh");
     return dir;
 }
@@ -66,13 +68,17 @@ struct BigSceneFolder {
             // Each row sways for ever, so playing the scene costs frames as in a game.
             nlohmann::json sway = {{"type", "Tween"},
                                    {"fields",
-                                    {{"kind", "Rotate"}, {"to", {0, 5, 0}}, {"loops", -1},
-                                     {"loopType", "Yoyo"}, {"playOnStart", true}}}};
+                                    {{"kind", "Rotate"},
+                                     {"to", {0, 5, 0}},
+                                     {"loops", -1},
+                                     {"loopType", "Yoyo"},
+                                     {"playOnStart", true}}}};
             nlohmann::json row = {{"name", "Row " + std::to_string(r)},
                                   {"position", {0, 0, r}},
                                   {"components", nlohmann::json::array({sway})}};
             row["children"] = nlohmann::json::array();
-            for (int p = 0; p < kPlotsPerRow; ++p) row["children"].push_back(plot("Plot " + std::to_string(p)));
+            for (int p = 0; p < kPlotsPerRow; ++p)
+                row["children"].push_back(plot("Plot " + std::to_string(p)));
             rows.push_back(std::move(row));
         }
         writeJson(dir / "scenes/field.json", {{"objects", std::move(rows)}});

@@ -350,7 +350,8 @@ public:
     }
     // A number field that refuses values outside `limits`, keeping the value it had.
     template <class V>
-    requires std::is_arithmetic_v<V> StructFields& field(std::string name, V S::*member, NumberLimits limits) {
+    requires std::is_arithmetic_v<V> StructFields& field(std::string name, V S::*member,
+                                                         NumberLimits limits) {
         field(std::move(name), member);
         entries.back().read = [member, limits](const Json& j, S& s, BindContext& ctx) {
             readWithin(j, s.*member, limits, ctx);

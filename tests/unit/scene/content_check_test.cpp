@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
-#include "platform/ads/local_ad_network.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scenes.h"
@@ -233,7 +233,8 @@ void writeStartableContent(const TempContent& content) {
 }
 
 std::string adRules(const std::string& fields) {
-    return R"({"type": "LocalAdNetworkSettings", "name": "LocalAdNetworkSettings", "fields": {)" + fields + "}}";
+    return R"({"type": "LocalAdNetworkSettings", "name": "LocalAdNetworkSettings", "fields": {)" + fields +
+           "}}";
 }
 
 // A rules file states what the network does; a value that cannot mean anything is
@@ -257,9 +258,14 @@ TEST(ContentCheck, AdRulesOutsideTheirRangeAreRefusedWhereTheyStand) {
          "field \"units[0].fillRate\""},
         {"unit negative countdown", R"("units": [{"adUnitId": "a", "countdownSeconds": -2}])",
          "field \"units[0].countdownSeconds\""},
-        {"unknown error code", R"("units": [{"adUnitId": "a", "errorCode": 42}])", "field \"units[0].errorCode\""},
-        {"the edges of the ranges", R"("fillRate": 0, "timeoutSeconds": 0, "units": [{"adUnitId": "a", "fillRate": 1, "errorCode": 7}])", ""},
-        {"unit rules left unset", R"("units": [{"adUnitId": "a", "fillRate": -1, "latencySeconds": -1, "countdownSeconds": -1, "errorCode": -1}])", ""},
+        {"unknown error code", R"("units": [{"adUnitId": "a", "errorCode": 42}])",
+         "field \"units[0].errorCode\""},
+        {"the edges of the ranges",
+         R"("fillRate": 0, "timeoutSeconds": 0, "units": [{"adUnitId": "a", "fillRate": 1, "errorCode": 7}])",
+         ""},
+        {"unit rules left unset",
+         R"("units": [{"adUnitId": "a", "fillRate": -1, "latencySeconds": -1, "countdownSeconds": -1, "errorCode": -1}])",
+         ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +274,8 @@ TEST(ContentCheck, AdRulesOutsideTheirRangeAreRefusedWhereTheyStand) {
         content.write("assets/local_ad_network.json", adRules(c.fields));
         Engine engine(quietConfig(content.dir()));
         std::vector<std::string> errors = checkContent(engine);
-        LocalAdNetworkSettings* loaded = engine.assets().load<LocalAdNetworkSettings>("LocalAdNetworkSettings");
+        LocalAdNetworkSettings* loaded =
+            engine.assets().load<LocalAdNetworkSettings>("LocalAdNetworkSettings");
         if (c.entry.empty()) {
             EXPECT_EQ(joined(errors), "");
             EXPECT_NE(loaded, nullptr);
@@ -307,11 +314,14 @@ TEST(ContentCheck, SceneListFaultsNameTheEntry) {
         std::string sceneList;
         std::vector<std::string> expected;
     } cases[] = {
-        {"empty file", R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Barn", "file": ""}]})",
+        {"empty file",
+         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Barn", "file": ""}]})",
          {"build.json: ", "entry 1", "\"file\""}},
-        {"empty name", R"({"scenes": [{"name": "", "file": "scenes/farm.json"}]})",
+        {"empty name",
+         R"({"scenes": [{"name": "", "file": "scenes/farm.json"}]})",
          {"build.json: ", "entry 0", "\"name\""}},
-        {"name twice", R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Farm", "file": "scenes/farm.json"}]})",
+        {"name twice",
+         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Farm", "file": "scenes/farm.json"}]})",
          {"build.json: ", "\"Farm\" used twice", "entries 0 and 1"}},
     };
     for (auto& c : cases) {
