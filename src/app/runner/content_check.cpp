@@ -1,5 +1,6 @@
 #include "app/runner/content_check.h"
 
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -27,14 +28,23 @@ std::vector<std::string> checkContent(Engine& engine) {
         for (std::size_t i = logBefore; i < engine.log().lines().size(); ++i)
             errors.push_back("build.json: " + engine.log().lines()[i].text);
     }
-    std::set<std::string> sceneFiles, names;
+    std::set<std::string> sceneFiles;
+    std::map<std::string, int> names;
     for (auto& entry : engine.scenes().buildList()) {
-        if (!names.insert(entry.name).second)
-            errors.push_back("build.json: scene name \"" + entry.name + "\" used twice");
-        sceneFiles.insert(entry.file.generic_string());
+        if (auto [it, added] = names.emplace(entry.name, entry.index); !added)
+            errors.push_back("build.json: scene name \"" + entry.name + "\" used twice (entries " +
+                             std::to_string(it->second) + " and " + std::to_string(entry.index) + ")");
+        // Entries naming the same file share its errors: it is built once.
+        if (!sceneFiles.insert(entry.file.generic_string()).second) continue;
         SceneBuild build(engine, entry.file);
         if (!build.parse() || !build.finish())
             for (auto& e : build.errors()) errors.push_back(e);
+    }
+    // The asset files as the game reads them, folders named like one included.
+    std::set<std::filesystem::path> assetFiles;
+    for (const std::filesystem::path& file : engine.assets().files()) {
+        assetFiles.insert(file);
+        for (auto& e : engine.assets().check(file)) errors.push_back(e);
     }
 
     // Every other JSON file must at least parse; scenes not in the list and stray files are reported.
@@ -45,11 +55,7 @@ std::vector<std::string> checkContent(Engine& engine) {
         std::error_code typeError;
         if (!item.is_regular_file(typeError) || item.path().extension() != ".json") continue;
         std::string rel = item.path().lexically_relative(root).generic_string();
-        if (rel == "build.json" || sceneFiles.contains(rel)) continue;
-        if (rel.starts_with("assets/")) {
-            for (auto& e : engine.assets().check(item.path())) errors.push_back(e);
-            continue;
-        }
+        if (rel == "build.json" || sceneFiles.contains(rel) || assetFiles.contains(item.path())) continue;
         std::string text, error;
         nlohmann::json j;
         if (!readContentFile(root, rel, text, error) || !parseContentJson(text, JsonKind::Plain, j, error))

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"
+#include "platform/scene/scene_build.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {
@@ -36,6 +37,10 @@ bool visitMeshes(Engine& engine, const std::function<void(const NavBuildReport&,
     bool ok = true;
     for (const SceneEntry& entry : engine.scenes().buildList()) {
         where = "scene " + entry.name;
+        // A scene without a NavSurface builds no mesh: reading it is enough, playing it
+        // for two seconds would cost as much as the game of a big scene.
+        SceneBuild probe(engine, entry.file);
+        if (probe.parse() && !probe.usesClass("NavSurface")) continue;
         if (!engine.scenes().loadNow(entry)) {
             errors.push_back(where + " does not load");
             ok = false;

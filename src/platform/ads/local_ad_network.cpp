@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/ads/local_ad_impl.h"
 #include "platform/app/app.h"
@@ -174,12 +175,23 @@ const char* consentStatusName(ConsentStatus status) {
 
 // --- settings ------------------------------------------------------------------------
 
+namespace {
+// A share of loads, and a time in seconds: what the rules file may state.
+const NumberLimits kShare{0, 1, {}};
+const NumberLimits kSeconds{0, std::numeric_limits<double>::infinity(), {}};
+// An ad unit's rule may say -1 to keep the network's value.
+constexpr double kKeep = -1;
+const NumberLimits kUnitShare{0, 1, kKeep};
+const NumberLimits kUnitSeconds{0, std::numeric_limits<double>::infinity(), kKeep};
+const NumberLimits kUnitErrorCode{0, static_cast<double>(AdErrorCode::FormUnavailable), kKeep};
+}  // namespace
+
 void AdUnitRule::describe(StructFields<AdUnitRule>& s) {
     s.field("adUnitId", &AdUnitRule::adUnitId)
-        .field("fillRate", &AdUnitRule::fillRate)
-        .field("latencySeconds", &AdUnitRule::latencySeconds)
-        .field("countdownSeconds", &AdUnitRule::countdownSeconds)
-        .field("errorCode", &AdUnitRule::errorCode)
+        .field("fillRate", &AdUnitRule::fillRate, kUnitShare)
+        .field("latencySeconds", &AdUnitRule::latencySeconds, kUnitSeconds)
+        .field("countdownSeconds", &AdUnitRule::countdownSeconds, kUnitSeconds)
+        .field("errorCode", &AdUnitRule::errorCode, kUnitErrorCode)
         .field("failToShow", &AdUnitRule::failToShow);
 }
 
@@ -188,23 +200,23 @@ void AdapterRule::describe(StructFields<AdapterRule>& s) {
 }
 
 void LocalAdNetworkSettings::describe(ClassBuilder<LocalAdNetworkSettings>& c) {
-    c.field("initializeSeconds", &LocalAdNetworkSettings::initializeSeconds)
+    c.field("initializeSeconds", &LocalAdNetworkSettings::initializeSeconds, kSeconds)
         .field("adapters", &LocalAdNetworkSettings::adapters)
-        .field("fillRate", &LocalAdNetworkSettings::fillRate)
-        .field("latencySeconds", &LocalAdNetworkSettings::latencySeconds)
-        .field("latencyJitterSeconds", &LocalAdNetworkSettings::latencyJitterSeconds)
-        .field("timeoutSeconds", &LocalAdNetworkSettings::timeoutSeconds)
-        .field("interstitialCountdownSeconds", &LocalAdNetworkSettings::interstitialCountdownSeconds)
-        .field("rewardedCountdownSeconds", &LocalAdNetworkSettings::rewardedCountdownSeconds)
-        .field("appOpenCountdownSeconds", &LocalAdNetworkSettings::appOpenCountdownSeconds)
-        .field("appOpenExpirySeconds", &LocalAdNetworkSettings::appOpenExpirySeconds)
-        .field("autoCloseSeconds", &LocalAdNetworkSettings::autoCloseSeconds)
+        .field("fillRate", &LocalAdNetworkSettings::fillRate, kShare)
+        .field("latencySeconds", &LocalAdNetworkSettings::latencySeconds, kSeconds)
+        .field("latencyJitterSeconds", &LocalAdNetworkSettings::latencyJitterSeconds, kSeconds)
+        .field("timeoutSeconds", &LocalAdNetworkSettings::timeoutSeconds, kSeconds)
+        .field("interstitialCountdownSeconds", &LocalAdNetworkSettings::interstitialCountdownSeconds, kSeconds)
+        .field("rewardedCountdownSeconds", &LocalAdNetworkSettings::rewardedCountdownSeconds, kSeconds)
+        .field("appOpenCountdownSeconds", &LocalAdNetworkSettings::appOpenCountdownSeconds, kSeconds)
+        .field("appOpenExpirySeconds", &LocalAdNetworkSettings::appOpenExpirySeconds, kSeconds)
+        .field("autoCloseSeconds", &LocalAdNetworkSettings::autoCloseSeconds, kSeconds)
         .field("seed", &LocalAdNetworkSettings::seed)
         .field("units", &LocalAdNetworkSettings::units)
         .field("consentRegion", &LocalAdNetworkSettings::consentRegion)
         .field("consentFormAvailable", &LocalAdNetworkSettings::consentFormAvailable)
         .field("deviceHashedId", &LocalAdNetworkSettings::deviceHashedId)
-        .field("consentSeconds", &LocalAdNetworkSettings::consentSeconds);
+        .field("consentSeconds", &LocalAdNetworkSettings::consentSeconds, kSeconds);
 }
 
 // --- the network's machinery -----------------------------------------------------------

@@ -38,7 +38,8 @@ class ClassBuilder;
 template <class S>
 class StructFields;
 
-// A rule for one ad unit; a negative number (or empty text) keeps the network's value.
+// A rule for one ad unit; a number left at -1 keeps the network's value (a file may
+// leave it out or write -1; other values outside a field's range are refused).
 struct AdUnitRule {
     std::string adUnitId;
     float fillRate = -1;         // 0..1

@@ -1,5 +1,7 @@
 #include "platform/scene/assets.h"
 
+#include <algorithm>
+
 #include "platform/core/engine_core.h"
 #include "platform/scene/content_file.h"
 
@@ -9,13 +11,9 @@ Asset* Assets::loadAny(const std::string& name) {
     // An unset name names no asset (read() takes an empty name as "any").
     if (name.empty()) return nullptr;
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
-    std::filesystem::path dir = engine_.config().contentDir / "assets";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return nullptr;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.path().extension() != ".json") continue;
+    for (const std::filesystem::path& file : files()) {
         std::vector<std::string> errors;
-        std::unique_ptr<Asset> asset = read(entry.path(), name, errors);
+        std::unique_ptr<Asset> asset = read(file, name, errors);
         for (auto& e : errors) engine_.log().error(e);
         if (!asset) continue;
         Asset* raw = asset.get();
@@ -23,6 +21,18 @@ Asset* Assets::loadAny(const std::string& name) {
         return raw;
     }
     return nullptr;
+}
+
+std::vector<std::filesystem::path> Assets::files() const {
+    std::vector<std::filesystem::path> out;
+    std::filesystem::path dir = engine_.config().contentDir / "assets";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::unique_ptr<Asset> Assets::read(const std::filesystem::path& file, const std::string& wantedName,

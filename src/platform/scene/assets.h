@@ -25,6 +25,10 @@ public:
     }
     Asset* loadAny(const std::string& name);
 
+    // What the game reads as asset files: every entry of content/assets whose name ends
+    // in .json, in name order (a folder so named too: reading it is an error).
+    std::vector<std::filesystem::path> files() const;
+
     // Validates one asset file without keeping it; returns its errors.
     std::vector<std::string> check(const std::filesystem::path& file) const;
 

@@ -71,6 +71,19 @@ public:
         c_.fields.push_back(std::move(f));
         return *this;
     }
+    // A number field that refuses values outside `limits`, keeping the value it had.
+    template <class V, class B>
+    requires(std::is_base_of_v<B, T>&& std::is_arithmetic_v<V>) ClassBuilder& field(std::string name,
+                                                                                    V B::*member,
+                                                                                    NumberLimits limits) {
+        field(std::move(name), member);
+        auto json = std::make_shared<FieldJson>(*c_.fields.back().json);
+        json->read = [member, limits](Living& o, const Json& j, BindContext& ctx) {
+            readWithin(j, static_cast<T&>(o).*member, limits, ctx);
+        };
+        c_.fields.back().json = std::move(json);
+        return *this;
+    }
 
     template <class B>
     requires std::is_base_of_v<B, T> ClassBuilder& method(std::string name, void (B::*fn)()) {

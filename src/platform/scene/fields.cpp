@@ -1,5 +1,7 @@
 #include "platform/scene/fields.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/scene/class_registry.h"
@@ -29,6 +31,23 @@ void BindContext::runDeferred() {
         fn();
     }
     deferred_.clear();
+}
+
+std::string NumberLimits::text(bool whole) const {
+    auto figure = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    std::string s = whole ? "a whole number" : "a number";
+    if (std::isfinite(min) && std::isfinite(max))
+        s += " from " + figure(min) + " to " + figure(max);
+    else if (std::isfinite(min))
+        s += " of at least " + figure(min);
+    else if (std::isfinite(max))
+        s += " of at most " + figure(max);
+    if (unset) s += " (or " + figure(*unset) + ": not set)";
+    return s;
 }
 
 std::string jsonForMessage(const Json& j) {

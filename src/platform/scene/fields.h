@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -81,6 +82,18 @@ std::string jsonTypeName(const Json& j);
 // A value as written, for a message: bytes that are not UTF-8 (a script word can hold
 // any) are shown replaced instead of stopping the dump.
 std::string jsonForMessage(const Json& j);
+
+// The values a number field may hold. `unset`, when given, is one more value a file may
+// write to leave the field to another (an ad unit's rule keeping the network's value).
+struct NumberLimits {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    std::optional<double> unset;
+
+    bool allows(double v) const { return (v >= min && v <= max) || (unset && v == *unset); }
+    // "a number from 0 to 1 (or -1: not set)", for messages.
+    std::string text(bool whole) const;
+};
 
 template <>
 struct FieldType<bool> {
@@ -198,6 +211,19 @@ struct FieldType<E> {
         return static_cast<long long>(v);
     }
 };
+
+// Reads a number as FieldType<V> does, then refuses it outside `limits`.
+template <class V>
+void readWithin(const Json& j, V& v, const NumberLimits& limits, BindContext& ctx) {
+    V read = v;
+    const std::size_t before = ctx.errors().size();
+    FieldType<V>::read(j, read, ctx);
+    if (ctx.errors().size() != before) return;
+    if (!limits.allows(static_cast<double>(read)))
+        ctx.error("expected " + limits.text(std::is_integral_v<V>) + ", found " + jsonForMessage(j));
+    else
+        v = read;
+}
 
 // Reads an object path and, once every object of the file exists, hands the object it
 // names to `found` (with the path and the error prefix); null clears the reference.
@@ -320,6 +346,16 @@ public:
         if constexpr (requires(V & v, const RefRemap& m) { FieldType<V>::remap(v, m); })
             e.remap = [member](S& s, const RefRemap& m) { FieldType<V>::remap(s.*member, m); };
         entries.push_back(std::move(e));
+        return *this;
+    }
+    // A number field that refuses values outside `limits`, keeping the value it had.
+    template <class V>
+    requires std::is_arithmetic_v<V> StructFields& field(std::string name, V S::*member,
+                                                         NumberLimits limits) {
+        field(std::move(name), member);
+        entries.back().read = [member, limits](const Json& j, S& s, BindContext& ctx) {
+            readWithin(j, s.*member, limits, ctx);
+        };
         return *this;
     }
     std::vector<Entry> entries;

@@ -293,6 +293,17 @@ bool SceneBuild::expandObject(const Json& descIn, const std::string& file, int d
     return true;
 }
 
+bool SceneBuild::usesClass(std::string_view type) const {
+    for (auto& [desc, parent] : queue_) {
+        if (!desc->contains("components") || !(*desc)["components"].is_array()) continue;
+        for (const Json& c : (*desc)["components"])
+            if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                c["type"].get_ref<const std::string&>() == type)
+                return true;
+    }
+    return false;
+}
+
 bool SceneBuild::step(std::size_t budget) {
     try {
         buildRange(budget);

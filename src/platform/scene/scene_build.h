@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -42,6 +43,9 @@ public:
     bool finish();
     // Puts the built objects into the running game (the caller removes the old scene first).
     void place();
+
+    // After parse(): whether any object of the scene carries a component of that class.
+    bool usesClass(std::string_view type) const;
 
     std::size_t totalObjects() const { return total_; }
     std::size_t builtObjects() const { return built_; }

@@ -31,10 +31,12 @@ bool Scenes::readBuildList() {
     }
     int index = 0;
     for (auto& s : j["scenes"]) {
+        // An empty name or file names nothing the game could load.
         if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
-            !s["file"].is_string()) {
+            !s["file"].is_string() || s["name"].get_ref<const std::string&>().empty() ||
+            s["file"].get_ref<const std::string&>().empty()) {
             engine_.log().error("Scene list entry " + std::to_string(index) +
-                                " needs a \"name\" and a \"file\"");
+                                " needs a \"name\" and a \"file\" that are not empty");
             list_.clear();
             return false;
         }
