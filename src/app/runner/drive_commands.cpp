@@ -43,7 +43,8 @@ std::string metres(double d) {
 
 // "12.0 s of game time", or the frames when they ran out first.
 std::string within(const Args& a, int frames) {
-    if (frames >= a.maxFrames) return std::to_string(frames) + " frames (game time did not reach " + metres(a.maxSeconds) + " s)";
+    if (frames >= a.maxFrames)
+        return std::to_string(frames) + " frames (game time did not reach " + metres(a.maxSeconds) + " s)";
     return metres(a.maxSeconds) + " s of game time";
 }
 
@@ -57,7 +58,8 @@ bool driveTo(Engine& engine, const Args& a, double frameStep, std::string& why) 
     Steering steer(engine);
     double until = engine.time().gameTime() + a.maxSeconds;
     int frames = 0;
-    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested(); ++frames) {
+    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested();
+         ++frames) {
         VehicleController* c = vehicle.get();
         // A zone that takes the tractor over (parks it, switches its controller off) ends the drive.
         if (!drivable(c)) {
@@ -87,7 +89,8 @@ bool walkTo(Engine& engine, const Args& a, double frameStep, std::string& why) {
     Steering steer(engine);
     double until = engine.time().gameTime() + a.maxSeconds;
     int frames = 0;
-    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested(); ++frames) {
+    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested();
+         ++frames) {
         CharacterController* w = farmer.get();
         if (!w || !w->object().activeInHierarchy()) {
             steer.letGo();

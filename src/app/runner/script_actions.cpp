@@ -264,7 +264,10 @@ std::vector<ScriptCommand> scriptActionCommands() {
              return true;
          }},
         {"place",
-         {{"PATH"}, {"X", P::Number, false, kDistanceRange}, {"Y", P::Number, false, kDistanceRange}, {"Z", P::Number, false, kDistanceRange}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              if (!o) return false;
@@ -273,7 +276,10 @@ std::vector<ScriptCommand> scriptActionCommands() {
              return true;
          }},
         {"copy",
-         {{"PATH"}, {"X", P::Number, false, kDistanceRange}, {"Y", P::Number, false, kDistanceRange}, {"Z", P::Number, false, kDistanceRange}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              if (!o) return false;

@@ -3,8 +3,8 @@
 
 #include "app/runner/script_commands.h"
 #include "platform/app/app.h"
-#include "platform/core/time.h"
 #include "platform/core/classes.h"
+#include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -90,7 +90,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
                            absentNote(c, a[0].text));
          }},
         {"expect-float",
-         {{"KEY"}, {"VALUE", P::Number, false, kAnyFloatRange}, {"TOLERANCE", P::Number, true, kToleranceRange}},
+         {{"KEY"},
+          {"VALUE", P::Number, false, kAnyFloatRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              float actual = c.engine.store().getFloat(a[0].text, 0);
              if (near(actual, a[1].number, numberOr(a[2], 1e-4))) return true;
@@ -173,7 +175,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + inQuotes(a[1].text) + ", got " + inQuotes(*shown));
          }},
         {"expect-value",
-         {{"PATH"}, {"VALUE", P::Number, false, kMagnitudeRange}, {"TOLERANCE", P::Number, true, kToleranceRange}},
+         {{"PATH"},
+          {"VALUE", P::Number, false, kMagnitudeRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Slider* s = c.component<Slider>(a[0].text, "Slider");
              if (!s) return false;
@@ -193,7 +197,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectInteractable(c, a, false); }},
         {"expect-fill",
-         {{"PATH"}, {"VALUE", P::Number, false, kMagnitudeRange}, {"TOLERANCE", P::Number, true, kToleranceRange}},
+         {{"PATH"},
+          {"VALUE", P::Number, false, kMagnitudeRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Image* img = c.component<Image>(a[0].text, "Image");
              if (!img) return false;
@@ -201,13 +207,21 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + a[1].text + ", got " + shortNumber(img->fillAmount()));
          }},
         {"expect-scale",
-         {{"PATH"}, {"X", P::Number, false, kDistanceRange}, {"Y", P::Number, false, kDistanceRange}, {"Z", P::Number, false, kDistanceRange}, {"TOLERANCE", P::Number, true, kToleranceRange}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              return o && expectVector(c, a, o->localScale(), 1e-4);
          }},
         {"expect-position",
-         {{"PATH"}, {"X", P::Number, false, kDistanceRange}, {"Y", P::Number, false, kDistanceRange}, {"Z", P::Number, false, kDistanceRange}, {"TOLERANCE", P::Number, true, kToleranceRange}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              return o && expectVector(c, a, o->position(), 1e-3);

@@ -121,8 +121,9 @@ bool readScriptArgs(const ScriptCommand& command, const std::vector<std::string>
         double read = p.kind == ParamKind::Whole ? a.whole : a.number;
         if (ok && (p.kind == ParamKind::Number || p.kind == ParamKind::Whole) && !p.range.contains(read)) {
             ok = false;
-            fault = std::string("expected ") + (p.kind == ParamKind::Whole ? "a whole number " : "a number ") +
-                    p.range.describe() + ", got " + inQuotes(a.text);
+            fault = std::string("expected ") +
+                    (p.kind == ParamKind::Whole ? "a whole number " : "a number ") + p.range.describe() +
+                    ", got " + inQuotes(a.text);
         }
         if (!ok) {
             why = command.usage() + ": " + p.name + ": " + fault;

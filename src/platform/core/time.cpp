@@ -30,8 +30,9 @@ void Time::setTimeScale(double scale) {
         scale = 0;
     }
     if (scale > kMaxTimeScale) {
-        if (log_) log_->error("Time scale " + text(scale) + " is above " + text(kMaxTimeScale) + ": using " +
-                              text(kMaxTimeScale));
+        if (log_)
+            log_->error("Time scale " + text(scale) + " is above " + text(kMaxTimeScale) + ": using " +
+                        text(kMaxTimeScale));
         scale = kMaxTimeScale;
     }
     timeScale_ = static_cast<float>(scale);

@@ -143,7 +143,8 @@ const ExtremeCase kCases[] = {
          }
          e.run(2.0);
          EXPECT_EQ(e.scenes().activeName(), "Gameplay");
-         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode1"), 0) << "a level outside the mode unlocks nothing";
+         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode1"), 0)
+             << "a level outside the mode unlocks nothing";
      }},
     {"SelectedLevelInTheOpenWorld", "SelectedLevel", kMode4,
      [](Engine& e, int) {
@@ -153,7 +154,8 @@ const ExtremeCase kCases[] = {
     {"UnlockedLevelsOfTheMode", "TotalLevelsUnlockedMode2", kMode2,
      [](Engine& e, int value) {
          winAndGoOn(e);
-         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode2"), value) << "winning level 0 unlocks nothing here";
+         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode2"), value)
+             << "winning level 0 unlocks nothing here";
      }},
     {"UnlockedLevelsOfTheOpenWorld", "TotalLevelsUnlocked", kMode4,
      [](Engine& e, int value) {
@@ -228,14 +230,19 @@ const ExtremeCase kCases[] = {
          // The offer to unlock one more stands only below the last level.
          ASSERT_NE(panel->unlockLevelWatchVideoBtn.get(), nullptr);
          EXPECT_EQ(panel->unlockLevelWatchVideoBtn->activeSelf(), value < 0);
-         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode1"), value) << "left for the player's next unlock";
+         EXPECT_EQ(e.store().getInt("TotalLevelsUnlockedMode1"), value)
+             << "left for the player's next unlock";
      }},
     {"ModeInSelection", "CurrentMode", "load Selection\n",
-     [](Engine& e, int) { EXPECT_EQ(e.store().getInt("CurrentMode"), 2) << "a fresh visit opens on mode 2"; }},
+     [](Engine& e, int) {
+         EXPECT_EQ(e.store().getInt("CurrentMode"), 2) << "a fresh visit opens on mode 2";
+     }},
     {"ModeUnlocks", "UnlockedModeType_1", "load Selection\n",
      [](Engine& e, int) { EXPECT_TRUE(e.find("Canvas/ModeSelectionPanel")->activeInHierarchy()); }},
     {"TractorOwned", "UnlockedPlayer0", "load TractorStore\n",
-     [](Engine& e, int value) { EXPECT_EQ(e.store().getInt("UnlockedPlayer0"), value) << "only 0 is replaced"; }},
+     [](Engine& e, int value) {
+         EXPECT_EQ(e.store().getInt("UnlockedPlayer0"), value) << "only 0 is replaced";
+     }},
     {"FirstVisit", "FirstTimeComing_1", "load MainMenu\n",
      [](Engine& e, int value) { EXPECT_EQ(e.store().getInt("FirstTimeComing_1"), value); }},
     {"RewardBoxCoins", "RewardBox_Coins", "load MainMenu\n",
@@ -313,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, StoredExtremesTest,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(kExtremes)),
                          [](const auto& info) {
                              int v = std::get<1>(info.param);
-                             std::string value = v == INT_MIN ? "IntMin" : v == INT_MAX ? "IntMax" : "MinusOne";
+                             std::string value = v == INT_MIN   ? "IntMin"
+                                                 : v == INT_MAX ? "IntMax"
+                                                                : "MinusOne";
                              return std::string(std::get<0>(info.param).label) + "_" + value;
                          });
 

@@ -55,7 +55,13 @@ TEST(ScriptRanges, WordsOutsideTheRangeAreRefusedWhenRead) {
             if (!numeric(p)) continue;
             const ParamRange& r = p.range;
             const std::vector<std::string> refused = {
-                "\"\"",  "soon", "nan", "inf", "-inf", "1e308", "-1e308",
+                "\"\"",
+                "soon",
+                "nan",
+                "inf",
+                "-inf",
+                "1e308",
+                "-1e308",
                 shortNumber(r.most + std::max(1.0, std::fabs(r.most))),
                 shortNumber(r.least - std::max(1.0, std::fabs(r.least))),
             };
@@ -82,11 +88,11 @@ TEST(ScriptRanges, BothEndsAreTaken) {
         for (std::size_t i = 0; i < c.params.size(); ++i) {
             const ParamSpec& p = c.params[i];
             if (!numeric(p)) continue;
-            const double ends[] = {p.range.aboveLeast ? std::min(p.range.least + 1, p.range.most) : p.range.least,
-                                   p.range.most};
+            const double ends[] = {
+                p.range.aboveLeast ? std::min(p.range.least + 1, p.range.most) : p.range.least, p.range.most};
             for (double end : ends) {
                 std::string word = p.kind == ParamKind::Whole ? std::to_string(static_cast<long long>(end))
-                                                               : shortNumber(end);
+                                                              : shortNumber(end);
                 // shortNumber rounds to six digits: step inside the range when it rounded outwards.
                 if (p.kind == ParamKind::Number && !p.range.contains(std::stod(word))) continue;
                 if (c.check) continue;  // its own check also reads the other words
@@ -103,18 +109,23 @@ TEST(ScriptRanges, ArgumentsThatNeverEndAreRefusedWithTheirRange) {
         const char* line;
         const char* message;
     } cases[] = {
-        {"wait-frames 2147483647", "wait-frames N: N: expected a whole number from 0 to 216000, got \"2147483647\""},
+        {"wait-frames 2147483647",
+         "wait-frames N: N: expected a whole number from 0 to 216000, got \"2147483647\""},
         {"wait-until-active Canvas/Never 1e308",
-         "wait-until-active PATH [MAX_SECONDS]: MAX_SECONDS: expected a number from 0 to 3600, got \"1e308\""},
+         "wait-until-active PATH [MAX_SECONDS]: MAX_SECONDS: expected a number from 0 to 3600, got "
+         "\"1e308\""},
         {"wait-until-scene Gameplay 1e308",
-         "wait-until-scene SCENE [MAX_SECONDS]: MAX_SECONDS: expected a number from 0 to 3600, got \"1e308\""},
+         "wait-until-scene SCENE [MAX_SECONDS]: MAX_SECONDS: expected a number from 0 to 3600, got "
+         "\"1e308\""},
         {"timescale 1e30", "timescale VALUE: VALUE: expected a number from 0 to 100, got \"1e30\""},
         {"timescale -0.5", "timescale VALUE: VALUE: expected a number from 0 to 100, got \"-0.5\""},
         {"wait -1", "wait SECONDS: SECONDS: expected a number from 0 to 3600, got \"-1\""},
         {"wait-real nan", "wait-real SECONDS: SECONDS: expected a number, got \"nan\""},
-        {"drive-to Levels 0", "drive-to PATH [MAX_SECONDS] [RADIUS]: MAX_SECONDS: expected a number above 0 and at "
-                              "most 3600, got \"0\""},
-        {"set-float SFXVol 1e39", "set-float KEY VALUE: VALUE: expected a number from -3.40282e+38 to 3.40282e+38"},
+        {"drive-to Levels 0",
+         "drive-to PATH [MAX_SECONDS] [RADIUS]: MAX_SECONDS: expected a number above 0 and at "
+         "most 3600, got \"0\""},
+        {"set-float SFXVol 1e39",
+         "set-float KEY VALUE: VALUE: expected a number from -3.40282e+38 to 3.40282e+38"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,7 +137,8 @@ TEST(ScriptRanges, ArgumentsThatNeverEndAreRefusedWithTheirRange) {
     // The limit itself is a time scale a script may set.
     std::vector<ScriptLine> lines;
     std::string error;
-    EXPECT_TRUE(parseScript("timescale " + shortNumber(Time::kMaxTimeScale) + "\n", "t.fws", lines, error)) << error;
+    EXPECT_TRUE(parseScript("timescale " + shortNumber(Time::kMaxTimeScale) + "\n", "t.fws", lines, error))
+        << error;
 }
 
 }  // namespace
