@@ -9,7 +9,7 @@ namespace furrow {
 
 namespace {
 
-std::string modeLevel(int mode, int level) {
+std::string modeLevel(int mode, long long level) {
     return "Mode_" + std::to_string(mode) + "_Level_" + std::to_string(level);
 }
 
@@ -51,8 +51,8 @@ int AnalyticsListener::modeNow() const {
     return engine().store().getInt(saved_keys::CurrentMode, 0);
 }
 
-int AnalyticsListener::levelNow() const {
-    return engine().store().getInt(saved_keys::SelectedLevel, 0) + 1;
+long long AnalyticsListener::levelNow() const {
+    return static_cast<long long>(engine().store().getInt(saved_keys::SelectedLevel, 0)) + 1;
 }
 
 void AnalyticsListener::SetModeAndLevelNo() {

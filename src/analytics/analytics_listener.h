@@ -14,7 +14,8 @@ namespace furrow {
 class AnalyticsListener : public Component {
 public:
     int currentModeIndex = 0;
-    int currentLevelIndex = 0;
+    // The saved index plus one: wider than an int, so the largest saved index has a number too.
+    long long currentLevelIndex = 0;
 
     void onEnable() override { SetModeAndLevelNo(); }
 
@@ -47,7 +48,7 @@ public:
 private:
     // The mode and level as saved now.
     int modeNow() const;
-    int levelNow() const;
+    long long levelNow() const;
     void send(const std::string& name);
 };
 

@@ -237,14 +237,14 @@ void GameplayScript_Handler::completionDialog() {
     }
     StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
     if (!wallet) return;
-    wallet->setTotalEarnedCoins(wallet->getTotalEarnedCoins() + wallet->getRewardOfLevel(selectedLevel));
-    totalCoins = wallet->getTotalEarnedCoins();
+    // The balance saturates at the largest int instead of wrapping.
+    totalCoins = wallet->addCoins(wallet->getRewardOfLevel(selectedLevel));
     startSequence(balanceCounter());
 }
 
 // Counts up in steps of 25 and stops below the balance: it never shows the balance itself.
 Task GameplayScript_Handler::balanceCounter() {
-    for (int shown = 0; shown < totalCoins; shown += 25) {
+    for (long long shown = 0; shown < totalCoins; shown += 25) {
         co_await Seconds{0.01f};
         if (Text* t = totalCoinsEarned.get()) t->text = std::to_string(shown);
     }

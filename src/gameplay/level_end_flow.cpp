@@ -129,7 +129,8 @@ Task GamePlayManager::endSequence(bool won) {
 bool GamePlayManager::tryNewModeDue() {
     Store& store = engine().store();
     int level = store.getInt(kSelectedLevelKey, 0);
-    return store.getInt(kTryNewModeKey, 0) != 1 && level >= 0 && (level + 1) % kTryNewModeEvery == 0 &&
+    // In 64 bits: a damaged save may hold the largest int.
+    return store.getInt(kTryNewModeKey, 0) != 1 && level >= 0 && (level + 1LL) % kTryNewModeEvery == 0 &&
            registry().Mode == ModeType::Mode_2;
 }
 
@@ -137,7 +138,7 @@ bool GamePlayManager::rateUsDue() {
     Store& store = engine().store();
     int level = store.getInt(kSelectedLevelKey, 0);
     return rateUsScreen && rateUsEveryLevels > 0 && store.getInt(kRateUsKey, 0) != 1 && level >= 0 &&
-           (level + 1) % rateUsEveryLevels == 0;
+           (level + 1LL) % rateUsEveryLevels == 0;
 }
 
 void GamePlayManager::LevelCompleted() {

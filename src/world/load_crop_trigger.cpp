@@ -1,5 +1,7 @@
 #include "world/load_crop_trigger.h"
 
+#include <algorithm>
+
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -19,7 +21,8 @@ void LoadCropTrigger::onTriggerEnter(Object& other) {
         show(cropToLoad, false);
         ForkController& lifter =
             require(other.getComponentInParent<ForkController>(), "a ForkController above the fork");
-        lifter.Load_UnloadCrop(engine().store().getInt(saved_keys::CurrentMode) - 1, true);
+        // Mode n loads crop n - 1; a damaged negative mode names no crop, without wrapping.
+        lifter.Load_UnloadCrop(std::max(engine().store().getInt(saved_keys::CurrentMode), 0) - 1, true);
         object().setActive(false);
         return;
     }

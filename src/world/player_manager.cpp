@@ -1,5 +1,6 @@
 #include "world/player_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/game_controller.h"
@@ -146,7 +147,8 @@ void PlayerManager::AfterCropLoaded() {
     if (gc && gc->Mode == ModeType::Mode_4) return;
     LevelMeta* level = gc ? gc->ref_LevelMeta.get() : nullptr;
     InitilizeTractor(level ? level->tractorSpawnPosToLoad.get() : nullptr);
-    int mode = engine().store().getInt(kCurrentMode, 0);
+    // Mode n loads crop n - 1; a damaged negative mode names no crop, without wrapping.
+    int mode = std::max(engine().store().getInt(kCurrentMode, 0), 0);
     if (ToolsHandler* t = tools()) t->SetTractorAfterLoadingCrop(mode - 1);
 }
 

@@ -18,6 +18,8 @@ struct Args {
     Object* target = nullptr;
     double maxSeconds = 60;
     double radius = 0;
+    // Frames before giving up whatever the game time: at time scale 0 it never moves.
+    int maxFrames = 0;
 };
 
 // The table has read the numbers; here the path must name an object and both must be positive.
@@ -26,6 +28,7 @@ bool readArgs(ScriptContext& c, const ScriptArgs& args, double defaultRadius, Ar
     if (!a.target) return false;
     a.maxSeconds = numberOr(args[1], a.maxSeconds);
     a.radius = numberOr(args[2], defaultRadius);
+    a.maxFrames = c.maxWaitFrames;
     if (a.maxSeconds <= 0)
         return c.fail("expected a positive number of seconds, got " + inQuotes(args[1].text));
     if (a.radius <= 0) return c.fail("expected a positive distance, got " + inQuotes(args[2].text));
@@ -38,6 +41,13 @@ std::string metres(double d) {
     return buf;
 }
 
+// "12.0 s of game time", or the frames when they ran out first.
+std::string within(const Args& a, int frames) {
+    if (frames >= a.maxFrames)
+        return std::to_string(frames) + " frames (game time did not reach " + metres(a.maxSeconds) + " s)";
+    return metres(a.maxSeconds) + " s of game time";
+}
+
 bool driveTo(Engine& engine, const Args& a, double frameStep, std::string& why) {
     VehicleController* v = drivenVehicle(engine);
     if (!drivable(v)) {
@@ -47,7 +57,9 @@ bool driveTo(Engine& engine, const Args& a, double frameStep, std::string& why) 
     Ref<VehicleController> vehicle = v;
     Steering steer(engine);
     double until = engine.time().gameTime() + a.maxSeconds;
-    while (engine.time().gameTime() < until && !engine.app().quitRequested()) {
+    int frames = 0;
+    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested();
+         ++frames) {
         VehicleController* c = vehicle.get();
         // A zone that takes the tractor over (parks it, switches its controller off) ends the drive.
         if (!drivable(c)) {
@@ -62,8 +74,7 @@ bool driveTo(Engine& engine, const Args& a, double frameStep, std::string& why) 
     }
     steer.letGo();
     VehicleController* c = vehicle.get();
-    why = "the tractor did not reach \"" + a.target->path() + "\" within " + metres(a.maxSeconds) +
-          " s of game time" +
+    why = "the tractor did not reach \"" + a.target->path() + "\" within " + within(a, frames) +
           (c ? " (" + metres(groundDistance(c->object().position(), a.target->position())) + " m away)" : "");
     return false;
 }
@@ -77,7 +88,9 @@ bool walkTo(Engine& engine, const Args& a, double frameStep, std::string& why) {
     Ref<CharacterController> farmer = walker;
     Steering steer(engine);
     double until = engine.time().gameTime() + a.maxSeconds;
-    while (engine.time().gameTime() < until && !engine.app().quitRequested()) {
+    int frames = 0;
+    for (; engine.time().gameTime() < until && frames < a.maxFrames && !engine.app().quitRequested();
+         ++frames) {
         CharacterController* w = farmer.get();
         if (!w || !w->object().activeInHierarchy()) {
             steer.letGo();
@@ -90,8 +103,7 @@ bool walkTo(Engine& engine, const Args& a, double frameStep, std::string& why) {
         engine.frame(frameStep);
     }
     steer.letGo();
-    why = "the farmer did not reach \"" + a.target->path() + "\" within " + metres(a.maxSeconds) +
-          " s of game time";
+    why = "the farmer did not reach \"" + a.target->path() + "\" within " + within(a, frames);
     return false;
 }
 
@@ -105,7 +117,9 @@ bool run(ScriptContext& c, const ScriptArgs& args, bool drive) {
 
 std::vector<ScriptCommand> scriptDriveCommands() {
     using P = ParamKind;
-    std::vector<ParamSpec> params{{"PATH"}, {"MAX_SECONDS", P::Number, true}, {"RADIUS", P::Number, true}};
+    std::vector<ParamSpec> params{{"PATH"},
+                                  {"MAX_SECONDS", P::Number, true, {0, kMaxScriptSeconds, true}},
+                                  {"RADIUS", P::Number, true, {0, kMaxScriptDistance, true}}};
     return {
         {"drive-to", params, [](ScriptContext& c, const ScriptArgs& a) { return run(c, a, true); }},
         {"walk-to", params, [](ScriptContext& c, const ScriptArgs& a) { return run(c, a, false); }},

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/runner/options.h"
+#include "app/runner/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/store/file_write.h"
 
@@ -54,10 +55,18 @@ void SessionRecorder::stamp() {
     std::int64_t frame = engine_.time().frameCount();
     double real = engine_.time().realTime();
     if (frame == lastFrame_) return;
-    if (fixedFrames_)
-        lines_.push_back("wait-frames " + std::to_string(frame - lastFrame_));
-    else
-        lines_.push_back("wait-real " + exactNumber(real - lastReal_));
+    // A long pause takes several lines: a script reads at most an hour's wait on one.
+    if (fixedFrames_) {
+        std::int64_t left = frame - lastFrame_;
+        for (; left > kMaxScriptWaitFrames; left -= kMaxScriptWaitFrames)
+            lines_.push_back("wait-frames " + std::to_string(kMaxScriptWaitFrames));
+        lines_.push_back("wait-frames " + std::to_string(left));
+    } else {
+        double left = real - lastReal_;
+        for (; left > kMaxScriptSeconds; left -= kMaxScriptSeconds)
+            lines_.push_back("wait-real " + exactNumber(kMaxScriptSeconds));
+        lines_.push_back("wait-real " + exactNumber(left));
+    }
     lastFrame_ = frame;
     lastReal_ = real;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/runner/script_args.h"
+#include "app/runner/script_commands.h"
 
 namespace furrow {
 
@@ -43,7 +44,7 @@ public:
     ScriptResult runText(const std::string& text, const std::string& label = "script");
 
     // Longest a single wait may take, in frames, before the script fails.
-    int maxWaitFrames = 200000;
+    int maxWaitFrames = kMaxScriptWaitFrames;
 
 private:
     Engine& engine_;

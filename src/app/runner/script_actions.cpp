@@ -3,6 +3,7 @@
 
 #include "app/runner/script_commands.h"
 #include "platform/app/app.h"
+#include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
@@ -120,7 +121,7 @@ std::vector<ScriptCommand> scriptActionCommands() {
              return true;
          }},
         {"wait",
-         {{"SECONDS", P::Number}},
+         {{"SECONDS", P::Number, false, kSecondsRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double until = c.engine.time().gameTime() + a[0].number;
              return c.waitFrames([&] { return c.engine.time().gameTime() + 1e-9 >= until; },
@@ -128,21 +129,21 @@ std::vector<ScriptCommand> scriptActionCommands() {
                                      shortNumber(c.engine.time().timeScale()) + ")");
          }},
         {"wait-real",
-         {{"SECONDS", P::Number}},
+         {{"SECONDS", P::Number, false, kSecondsRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double until = c.engine.time().realTime() + a[0].number;
              return c.waitFrames([&] { return c.engine.time().realTime() + 1e-9 >= until; },
                                  "waiting " + a[0].text + " real s");
          }},
         {"wait-frames",
-         {{"N", P::Whole}},
+         {{"N", P::Whole, false, kFramesRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              for (int i = 0; i < a[0].whole && !c.engine.app().quitRequested(); ++i)
                  c.engine.frame(c.frameStep);
              return true;
          }},
         {"wait-until-active",
-         {{"PATH"}, {"MAX_SECONDS", P::Number, true}},
+         {{"PATH"}, {"MAX_SECONDS", P::Number, true, kSecondsRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double limit = numberOr(a[1], 60);
              auto active = [&] {
@@ -155,7 +156,7 @@ std::vector<ScriptCommand> scriptActionCommands() {
                            inQuotes(c.engine.scenes().activeName()) + ")");
          }},
         {"wait-until-scene",
-         {{"SCENE"}, {"MAX_SECONDS", P::Number, true}},
+         {{"SCENE"}, {"MAX_SECONDS", P::Number, true, kSecondsRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double limit = numberOr(a[1], 60);
              auto reached = [&] {
@@ -168,7 +169,7 @@ std::vector<ScriptCommand> scriptActionCommands() {
                            inQuotes(c.engine.scenes().activeName()) + ")");
          }},
         {"wait-until-text",
-         {{"PATH"}, {"TEXT"}, {"MAX_SECONDS", P::Number, true}},
+         {{"PATH"}, {"TEXT"}, {"MAX_SECONDS", P::Number, true, kSecondsRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double limit = numberOr(a[2], 10);
              std::string last;
@@ -231,7 +232,7 @@ std::vector<ScriptCommand> scriptActionCommands() {
          },
          knownKey},
         {"slide",
-         {{"PATH"}, {"VALUE", P::Number}},
+         {{"PATH"}, {"VALUE", P::Number, false, kMagnitudeRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Slider* s = c.component<Slider>(a[0].text, "Slider");
              if (!s || !activeOrFail(c, *s, a[0].text)) return false;
@@ -257,13 +258,16 @@ std::vector<ScriptCommand> scriptActionCommands() {
              return true;
          }},
         {"axis",
-         {{"NAME"}, {"VALUE", P::Number}},
+         {{"NAME"}, {"VALUE", P::Number, false, {-1, 1}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              c.engine.input().setAxis(a[0].text, static_cast<float>(a[1].number));
              return true;
          }},
         {"place",
-         {{"PATH"}, {"X", P::Number}, {"Y", P::Number}, {"Z", P::Number}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              if (!o) return false;
@@ -272,7 +276,10 @@ std::vector<ScriptCommand> scriptActionCommands() {
              return true;
          }},
         {"copy",
-         {{"PATH"}, {"X", P::Number}, {"Y", P::Number}, {"Z", P::Number}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              if (!o) return false;
@@ -298,19 +305,19 @@ std::vector<ScriptCommand> scriptActionCommands() {
          }},
         {"call", {{"PATH"}, {"Class.operation"}, {"ARG", P::Text, true}}, runCall, boundOperation},
         {"timescale",
-         {{"VALUE", P::Number}},
+         {{"VALUE", P::Number, false, {0, Time::kMaxTimeScale}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              c.engine.time().setTimeScale(static_cast<float>(a[0].number));
              return true;
          }},
         {"set-int",
-         {{"KEY"}, {"VALUE", P::Whole}},
+         {{"KEY"}, {"VALUE", P::Whole, false, kAnyIntRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              c.engine.store().setInt(a[0].text, a[1].whole);
              return true;
          }},
         {"set-float",
-         {{"KEY"}, {"VALUE", P::Number}},
+         {{"KEY"}, {"VALUE", P::Number, false, kAnyFloatRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              c.engine.store().setFloat(a[0].text, static_cast<float>(a[1].number));
              return true;

@@ -1,5 +1,6 @@
 // Commands over the local ad network: the device's connection, how adverts fill, and
 // checks on the adverts shown and the requests sent.
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,12 +31,6 @@ bool knownFormat(ScriptArgs& args, std::string& why) {
 
 std::string onScreen(LocalAdNetwork& n) {
     return n.showingFullScreen() ? adFormatName(n.fullScreenFormat()) : kNone;
-}
-
-bool rateInRange(ScriptArgs& args, std::string& why) {
-    if (args[0].number >= 0 && args[0].number <= 1) return true;
-    why = "RATE: expected a number from 0 to 1, got " + args[0].text;
-    return false;
 }
 
 // What the script's own adverts need to live on through the run.
@@ -159,12 +154,6 @@ bool knownRequestFormat(ScriptArgs& args, std::string& why) {
     return false;
 }
 
-bool notNegative(ScriptArgs& args, std::string& why) {
-    if (args[0].number >= 0) return true;
-    why = "SECONDS: expected 0 or more, got " + args[0].text;
-    return false;
-}
-
 }  // namespace
 
 std::vector<ScriptCommand> scriptAdCommands() {
@@ -182,7 +171,7 @@ std::vector<ScriptCommand> scriptAdCommands() {
              return true;
          }},
         {"ad-fill",
-         {{"RATE", P::Number}, {"AD_UNIT", P::Text, true}},
+         {{"RATE", P::Number, false, {0, 1}}, {"AD_UNIT", P::Text, true}},
          [](ScriptContext& c, const ScriptArgs& a) {
              LocalAdNetwork& n = LocalAdNetwork::of(c.engine);
              if (a[1].given)
@@ -190,15 +179,13 @@ std::vector<ScriptCommand> scriptAdCommands() {
              else
                  n.setFillRate(static_cast<float>(a[0].number));
              return true;
-         },
-         rateInRange},
+         }},
         {"ad-latency",
-         {{"SECONDS", P::Number}},
+         {{"SECONDS", P::Number, false, {0, kMaxScriptSeconds}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              LocalAdNetwork::of(c.engine).setLatency(static_cast<float>(a[0].number));
              return true;
-         },
-         notNegative},
+         }},
         {"expect-ad",
          {{"FORMAT"}},
          [](ScriptContext& c, const ScriptArgs& a) {
@@ -208,7 +195,7 @@ std::vector<ScriptCommand> scriptAdCommands() {
          },
          knownFormat},
         {"wait-until-ad",
-         {{"FORMAT"}, {"MAX_SECONDS", P::Number, true}},
+         {{"FORMAT"}, {"MAX_SECONDS", P::Number, true, {0, kMaxScriptSeconds}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              LocalAdNetwork& n = LocalAdNetwork::of(c.engine);
              const double limit = numberOr(a[1], 10);
@@ -243,7 +230,7 @@ std::vector<ScriptCommand> scriptAdCommands() {
              return true;
          }},
         {"expect-ad-requests",
-         {{"N", P::Whole}, {"FORMAT", P::Text, true}},
+         {{"N", P::Whole, false, {0, INT_MAX}}, {"FORMAT", P::Text, true}},
          [](ScriptContext& c, const ScriptArgs& a) {
              const auto& log = LocalAdNetwork::of(c.engine).requests();
              long long n = 0;

@@ -4,6 +4,7 @@
 #include "app/runner/script_commands.h"
 #include "platform/app/app.h"
 #include "platform/core/classes.h"
+#include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -81,7 +82,7 @@ bool expectLog(ScriptContext& c, const ScriptArgs& a, bool wanted) {
 std::vector<ScriptCommand> scriptCheckCommands() {
     return {
         {"expect-int",
-         {{"KEY"}, {"VALUE", P::Whole}},
+         {{"KEY"}, {"VALUE", P::Whole, false, kAnyIntRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              int actual = c.engine.store().getInt(a[0].text, 0);
              if (actual == a[1].whole) return true;
@@ -89,7 +90,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
                            absentNote(c, a[0].text));
          }},
         {"expect-float",
-         {{"KEY"}, {"VALUE", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"KEY"},
+          {"VALUE", P::Number, false, kAnyFloatRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              float actual = c.engine.store().getFloat(a[0].text, 0);
              if (near(actual, a[1].number, numberOr(a[2], 1e-4))) return true;
@@ -172,7 +175,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + inQuotes(a[1].text) + ", got " + inQuotes(*shown));
          }},
         {"expect-value",
-         {{"PATH"}, {"VALUE", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"PATH"},
+          {"VALUE", P::Number, false, kMagnitudeRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Slider* s = c.component<Slider>(a[0].text, "Slider");
              if (!s) return false;
@@ -192,7 +197,9 @@ std::vector<ScriptCommand> scriptCheckCommands() {
          {{"PATH"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectInteractable(c, a, false); }},
         {"expect-fill",
-         {{"PATH"}, {"VALUE", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"PATH"},
+          {"VALUE", P::Number, false, kMagnitudeRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Image* img = c.component<Image>(a[0].text, "Image");
              if (!img) return false;
@@ -200,19 +207,27 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + a[1].text + ", got " + shortNumber(img->fillAmount()));
          }},
         {"expect-scale",
-         {{"PATH"}, {"X", P::Number}, {"Y", P::Number}, {"Z", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              return o && expectVector(c, a, o->localScale(), 1e-4);
          }},
         {"expect-position",
-         {{"PATH"}, {"X", P::Number}, {"Y", P::Number}, {"Z", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"PATH"},
+          {"X", P::Number, false, kDistanceRange},
+          {"Y", P::Number, false, kDistanceRange},
+          {"Z", P::Number, false, kDistanceRange},
+          {"TOLERANCE", P::Number, true, kToleranceRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              Object* o = c.find(a[0].text);
              return o && expectVector(c, a, o->position(), 1e-3);
          }},
         {"expect-timescale",
-         {{"VALUE", P::Number}},
+         {{"VALUE", P::Number, false, {0, Time::kMaxTimeScale}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double actual = c.engine.time().timeScale();
              if (near(actual, a[0].number, 1e-9 + 1e-6 * std::fabs(a[0].number))) return true;
@@ -251,7 +266,7 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              return c.fail("expected " + inQuotes(a[0].text) + ", the last link opened was " + inQuotes(urls.back()));
          }},
         {"expect-urls-opened",
-         {{"N", P::Whole}},
+         {{"N", P::Whole, false, kCountRange}},
          [](ScriptContext& c, const ScriptArgs& a) {
              const auto n = c.engine.app().openedUrls().size();
              if (n == static_cast<std::size_t>(a[0].whole) && a[0].whole >= 0) return true;

@@ -2,6 +2,7 @@
 
 #include "app/runner/drive_commands.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -44,6 +45,19 @@ bool ScriptContext::waitReal(const std::function<bool()>& done, double seconds) 
         if (engine.time().realTime() >= until) return false;
         engine.frame(frameStep);
     }
+}
+
+namespace {
+// Whole ends as written ("2147483647"), others as short numbers.
+std::string end(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return shortNumber(v);
+}
+}  // namespace
+
+std::string ParamRange::describe() const {
+    if (aboveLeast) return "above " + end(least) + " and at most " + end(most);
+    return "from " + end(least) + " to " + end(most);
 }
 
 std::string ScriptCommand::usage() const {
@@ -103,6 +117,13 @@ bool readScriptArgs(const ScriptCommand& command, const std::vector<std::string>
             case ParamKind::Value:
                 ok = readScriptValue(a.text, a.value, fault);
                 break;
+        }
+        double read = p.kind == ParamKind::Whole ? a.whole : a.number;
+        if (ok && (p.kind == ParamKind::Number || p.kind == ParamKind::Whole) && !p.range.contains(read)) {
+            ok = false;
+            fault = std::string("expected ") +
+                    (p.kind == ParamKind::Whole ? "a whole number " : "a number ") + p.range.describe() +
+                    ", got " + inQuotes(a.text);
         }
         if (!ok) {
             why = command.usage() + ": " + p.name + ": " + fault;

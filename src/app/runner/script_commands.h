@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,47 @@ enum class ParamKind : std::uint8_t {
     Value,   // a value as in content files (JSON or a plain text)
 };
 
+// The values a number or whole-number parameter takes, both ends included unless
+// `aboveLeast` says the least is excluded. A script outside them is refused when read.
+struct ParamRange {
+    double least = 0;
+    double most = 0;
+    bool aboveLeast = false;
+    constexpr ParamRange() = default;
+    constexpr ParamRange(double l, double m, bool above = false) : least(l), most(m), aboveLeast(above) {}
+    bool contains(double v) const { return (aboveLeast ? v > least : v >= least) && v <= most; }
+    // "from 0 to 3600", "above 0 and at most 3600"
+    std::string describe() const;
+};
+
 struct ParamSpec {
     const char* name;
     ParamKind kind = ParamKind::Text;
     bool optional = false;  // optional parameters come last
+    ParamRange range;       // for Number and Whole
+
+    ParamSpec(const char* n, ParamKind k = ParamKind::Text, bool opt = false, ParamRange r = {})
+        : name(n), kind(k), optional(opt), range(r) {}
 };
+
+// Ranges shared by the commands. Longest wait of one command: an hour of game or real
+// time, or an hour of frames at 60 a second.
+constexpr double kMaxScriptSeconds = 3600;
+constexpr int kMaxScriptWaitFrames = 216000;
+// Farthest from the origin a script places or checks an object, in metres.
+constexpr double kMaxScriptDistance = 100000;
+// Largest tolerance of a check, and largest magnitude of a slider's value.
+constexpr double kMaxScriptMagnitude = 1e6;
+
+constexpr ParamRange kSecondsRange{0, kMaxScriptSeconds};
+constexpr ParamRange kFramesRange{0, kMaxScriptWaitFrames};
+constexpr ParamRange kDistanceRange{-kMaxScriptDistance, kMaxScriptDistance};
+constexpr ParamRange kMagnitudeRange{-kMaxScriptMagnitude, kMaxScriptMagnitude};
+constexpr ParamRange kToleranceRange{0, kMaxScriptMagnitude};
+constexpr ParamRange kCountRange{0, std::numeric_limits<int>::max()};
+constexpr ParamRange kAnyIntRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+// What a 32-bit float holds: a stored float is one.
+constexpr ParamRange kAnyFloatRange{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
 
 using ScriptArgs = std::vector<ScriptArg>;
 

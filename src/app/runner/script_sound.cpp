@@ -76,7 +76,7 @@ std::vector<ScriptCommand> scriptSoundCommands() {
          {{"SOURCE_OR_CLIP"}},
          [](ScriptContext& c, const ScriptArgs& a) { return expectPlaying(c, a, false); }},
         {"expect-volume",
-         {{"PATH"}, {"VALUE", P::Number}, {"TOLERANCE", P::Number, true}},
+         {{"PATH"}, {"VALUE", P::Number, false, {0, 1}}, {"TOLERANCE", P::Number, true, {0, 1}}},
          [](ScriptContext& c, const ScriptArgs& a) {
              double actual = 0;
              if (a[0].text == kListener) {

@@ -29,6 +29,12 @@ void Time::setTimeScale(double scale) {
         if (log_) log_->error("Time scale " + text(scale) + " is below 0: using 0");
         scale = 0;
     }
+    if (scale > kMaxTimeScale) {
+        if (log_)
+            log_->error("Time scale " + text(scale) + " is above " + text(kMaxTimeScale) + ": using " +
+                        text(kMaxTimeScale));
+        scale = kMaxTimeScale;
+    }
     timeScale_ = static_cast<float>(scale);
 }
 

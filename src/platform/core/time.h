@@ -20,6 +20,9 @@ public:
     // beyond them (a time scale of thousands) is dropped from the fixed steps.
     static constexpr int kMaxFixedStepsPerFrame = 17;
     static_assert(kMaxFixedStepsPerFrame * kFixedStep >= kMaxFrameStep);
+    // The fastest the game runs. Beyond it a frame's step would outgrow what the
+    // fixed steps, the effects and the timed sequences can follow.
+    static constexpr double kMaxTimeScale = 100;
 
     // Refused time scales are reported to `log` when one is given.
     explicit Time(Log* log = nullptr) : log_(log) {}
@@ -38,8 +41,8 @@ public:
     double timeSinceSceneLoad() const { return gameTime_ - sceneLoadTime_; }
 
     float timeScale() const { return timeScale_; }
-    // A negative scale is taken as 0; one that is not a finite float is refused
-    // and the scale stays as it was. Either is logged.
+    // A negative scale is taken as 0 and one above kMaxTimeScale as kMaxTimeScale; one
+    // that is not a finite float is refused and the scale stays as it was. Each is logged.
     void setTimeScale(double scale);
 
     std::int64_t frameCount() const { return frameCount_; }

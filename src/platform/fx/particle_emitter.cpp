@@ -225,19 +225,49 @@ void ParticleEmitter::advance(float dt) {
         if (left <= 0) return;
     }
     float cycle = std::max(duration.value, 1e-3f);
-    while (left > 0 && emitting_) {
-        float step = std::min(left, cycle - cycleTime_);
-        emitDue(cycleTime_, cycleTime_ + step);
-        cycleTime_ += step;
-        left -= step;
-        if (cycleTime_ >= cycle) {
-            if (looping) {
-                cycleTime_ = 0;
-            } else {
-                emitting_ = false;
-            }
-        }
+    // At most three passes: the rest of this cycle, the whole cycles at once, the start of the
+    // last one. Walking a long step cycle by cycle would never end once `left - cycle == left`.
+    float toEnd = std::max(cycle - cycleTime_, 0.f);
+    if (left < toEnd) {
+        emitDue(cycleTime_, cycleTime_ + left);
+        cycleTime_ += left;
+        return;
     }
+    emitDue(cycleTime_, cycle);
+    left -= toEnd;
+    if (!looping) {
+        cycleTime_ = cycle;
+        emitting_ = false;
+        return;
+    }
+    cycleTime_ = 0;
+    if (left >= cycle) {
+        emitWholeCycles(std::floor(left / cycle), cycle);
+        left = std::fmod(left, cycle);
+    }
+    if (left > 0) {
+        emitDue(0, left);
+        cycleTime_ = left;
+    }
+}
+
+// What `cycles` whole cycles owe, emitted together: the particles of one frame are all born
+// at its end anyway, and the cap bounds the count.
+void ParticleEmitter::emitWholeCycles(float cycles, float cycle) {
+    double perCycle = 0;
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= 0 && b.time < cycle) perCycle += b.count;
+    spawn(static_cast<std::uint32_t>(std::min(perCycle * cycles, static_cast<double>(kHardCap))));
+    float owed = carry_ + rate * cycle * cycles;
+    if (!(owed < static_cast<float>(kHardCap))) {
+        // So many that the cap is full: no fraction is worth keeping.
+        carry_ = 0;
+        spawn(kHardCap);
+        return;
+    }
+    float whole = std::floor(owed);
+    carry_ = owed - whole;
+    spawn(static_cast<std::uint32_t>(whole));
 }
 
 void ParticleEmitter::onEnable() {

@@ -175,6 +175,7 @@ public:
 private:
     void spawn(std::uint32_t count);
     void emitDue(float from, float to);
+    void emitWholeCycles(float cycles, float cycle);
     std::uint32_t cap() const;
 
     std::vector<Particle> particles_;

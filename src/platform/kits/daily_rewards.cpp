@@ -26,6 +26,12 @@ int localDayNumber() {
                      day{static_cast<unsigned>(local.tm_mday)});
 }
 
+// The saved streak, 0..kDays: a value the calendar never writes starts the run again.
+int streakOf(const Store& store) {
+    int streak = store.getInt(DailyRewards::kStreakKey);
+    return streak < 0 || streak > DailyRewards::kDays ? 0 : streak;
+}
+
 }  // namespace
 
 bool parseDayNumber(const std::string& date, int& out) {
@@ -66,7 +72,7 @@ int DailyRewards::claimableDay() const {
     int now = todayNumber();
     // A clock set back before the last claim waits for a later day.
     if (now <= last) return -1;
-    if (now == last + 1) return store.getInt(kStreakKey) % kDays;
+    if (now == last + 1) return streakOf(store) % kDays;
     return 0;
 }
 
@@ -74,7 +80,7 @@ int DailyRewards::claimedInRun() const {
     Store& store = engine().store();
     if (!store.hasKey(kLastClaimDayKey)) return 0;
     int last = store.getInt(kLastClaimDayKey);
-    int streak = store.getInt(kStreakKey);
+    int streak = streakOf(store);
     int now = todayNumber();
     if (now <= last) return streak;
     if (now == last + 1) return streak >= kDays ? 0 : streak;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <thread>
 
@@ -83,6 +84,29 @@ TEST_F(AnalyticsTest, CapturedLevelStaysUntilTheListenerIsEnabledAgain) {
     l.object().setActive(true);
     press([&] { l.Pause_Panel_Opened(); });
     EXPECT_EQ(lastStored(), "Mode_4_Level_7_Paused");
+}
+
+// A damaged save: the level number is the saved index plus one for every int, the
+// largest included, in the names read now and in those captured on enable.
+TEST_F(AnalyticsTest, LevelNumberIsTheSavedIndexPlusOneForEveryInt) {
+    const struct {
+        int level;
+        const char* started;
+        const char* paused;
+    } cases[] = {{INT_MAX, "Mode_2_Level_2147483648_Started", "Mode_2_Level_2147483648_Paused"},
+                 {-1, "Mode_2_Level_0_Started", "Mode_2_Level_0_Paused"},
+                 {INT_MIN, "Mode_2_Level_-2147483647_Started", "Mode_2_Level_-2147483647_Paused"}};
+    engine().store().setInt("CurrentMode", 2);
+    readyService();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine().store().setInt("SelectedLevel", c.level);
+        AnalyticsListener& l = listener();
+        press([&] { l.GamePlay_Scene_Opened(); });
+        EXPECT_EQ(lastStored(), c.started);
+        press([&] { l.Pause_Panel_Opened(); });
+        EXPECT_EQ(lastStored(), c.paused);
+    }
 }
 
 TEST_F(AnalyticsTest, SceneClosedSendsNothing) {

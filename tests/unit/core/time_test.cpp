@@ -157,6 +157,32 @@ TEST_F(TimeTest, NegativeTimeScaleIsLoggedOnce) {
     EXPECT_EQ(engine.log().lines()[0].text, "Time scale -2 is below 0: using 0");
 }
 
+// The scale has one upper limit; anything above it runs at the limit and says so once.
+TEST_F(TimeTest, TimeScaleAboveTheLimitIsTheLimitWithOneLogLine) {
+    const struct {
+        double asked;
+        float got;
+        std::size_t lines;
+    } cases[] = {{Time::kMaxTimeScale, static_cast<float>(Time::kMaxTimeScale), 0},
+                 {Time::kMaxTimeScale + 1, static_cast<float>(Time::kMaxTimeScale), 1},
+                 {1e30, static_cast<float>(Time::kMaxTimeScale), 1},
+                 {std::numeric_limits<float>::max(), static_cast<float>(Time::kMaxTimeScale), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        engine.log().clear();
+        engine.time().setTimeScale(c.asked);
+        EXPECT_EQ(engine.time().timeScale(), c.got);
+        ASSERT_EQ(engine.log().lines().size(), c.lines);
+        if (c.lines) {
+            EXPECT_NE(engine.log().lines()[0].text.find("is above 100: using 100"), std::string::npos);
+        }
+    }
+    // A frame at the limit advances game time by the limit times the frame.
+    double before = engine.time().gameTime();
+    engine.frame(0.1);
+    EXPECT_NEAR(engine.time().gameTime() - before, Time::kMaxTimeScale * 0.1, 1e-6);
+}
+
 TEST_F(TimeTest, TimeScaleThatIsNoFiniteNumberIsRefusedWithOneLogLine) {
     const double refused[] = {std::numeric_limits<double>::infinity(),
                               -std::numeric_limits<double>::infinity(),

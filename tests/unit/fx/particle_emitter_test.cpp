@@ -133,6 +133,40 @@ TEST_F(ParticleTest, ALoopingEmitterBurstsEveryCycleAndARateEmitsItsShare) {
     EXPECT_FALSE(r.emitting());
 }
 
+// One long step (a frame at a huge time scale) ends, and emits what its cycles owe.
+TEST_F(ParticleTest, ALongStepEndsAndEmitsWhatItsCyclesOwe) {
+    const struct {
+        float duration;
+        std::uint32_t burst;
+        float rate;
+        float seconds;
+        std::uint64_t expected;
+    } cases[] = {
+        {0.5f, 3, 0, 10.f, 60},    // 20 whole cycles
+        {0.5f, 3, 0, 10.25f, 63},  // and the start of the 21st
+        {0.25f, 1, 4, 2.f, 16},    // 8 bursts and 2 s of the rate
+        {1e-3f, 5, 0, 1e30f, ParticleEmitter::kHardCap},
+        {1.f, 0, 1e30f, 1e30f, ParticleEmitter::kHardCap},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        ParticleEmitter& e = emitter("Long" + std::to_string(n++), [&](ParticleEmitter& e) {
+            e.looping = true;
+            e.playOnEnable = false;
+            e.duration = Amount{c.duration};
+            e.bursts = {{Amount{0}, c.burst}};
+            e.rate = Amount{c.rate};
+            e.maxParticles = ParticleEmitter::kHardCap;
+            e.lifetime = {1e9f, 1e9f};
+        });
+        e.play();
+        e.advance(c.seconds);
+        EXPECT_EQ(e.emittedTotal(), c.expected);
+        EXPECT_TRUE(e.emitting()) << "a looping emitter goes on";
+    }
+}
+
 TEST_F(ParticleTest, AHugeRateFillsTheCapAndNoMore) {
     ParticleEmitter& e = emitter("Flood", [](ParticleEmitter& e) {
         e.rate = Amount{1e30f};

@@ -9,6 +9,7 @@
 #include "../support/temp_engine.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
+#include "app/runner/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
@@ -79,6 +80,29 @@ TEST_F(RecorderTest, InTheWindowWaitsAreRealSecondsAndRecordingStopsWithTheRecor
     // A recorder that is gone hears nothing more (and nothing crashes).
     engine().input().pressKey(Key::S);
     engine().input().setAxis("Vertical", 1);
+}
+
+// A pause longer than one wait may be is written as several waits, and reads back.
+TEST_F(RecorderTest, ALongPauseIsSplitIntoWaitsAScriptTakes) {
+    {
+        SessionRecorder rec(engine(), false, 1.0 / 60.0);
+        engine().frame(kMaxScriptSeconds * 2 + 0.5);
+        engine().input().pressKey(Key::W);
+        std::string text = rec.script();
+        EXPECT_EQ(lines(text), (std::vector<std::string>{"wait-real 3600", "wait-real 3600", "wait-real 0.5",
+                                                         "key-down W"}));
+        std::vector<ScriptLine> parsed;
+        std::string error;
+        EXPECT_TRUE(parseScript(text, "recording", parsed, error)) << error;
+    }
+    SessionRecorder rec(engine(), true, 1.0 / 60.0);
+    engine().runFrames(kMaxScriptWaitFrames + 3);
+    engine().input().pressKey(Key::S);
+    std::string text = rec.script();
+    EXPECT_EQ(lines(text), (std::vector<std::string>{"wait-frames 216000", "wait-frames 3", "key-down S"}));
+    std::vector<ScriptLine> parsed;
+    std::string error;
+    EXPECT_TRUE(parseScript(text, "recording", parsed, error)) << error;
 }
 
 TEST_F(RecorderTest, ARecordingThatCannotBeWrittenSaysSo) {

@@ -13,6 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/kits/character_controller.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
@@ -117,6 +118,18 @@ TEST_F(ScriptTest, AWaitThatCannotEndFailsInsteadOfHanging) {
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.message.find("frozen.fws:2"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("time scale 0"), std::string::npos) << r.message;
+}
+
+// At time scale 0 game time stands still: the walk gives up after the wait's frames.
+TEST_F(ScriptTest, AWalkAtTimeScaleZeroFailsInsteadOfHanging) {
+    engine_->createObject("Farmer").addComponent<CharacterController>();
+    engine_->createObject("Far").setPosition({0, 0, 50});
+    ScriptRunner runner(*engine_, out_);
+    runner.maxWaitFrames = 50;
+    ScriptResult r = runner.runText("timescale 0\nwalk-to Far 10\n", "frozen.fws");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("frozen.fws:2"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("within 50 frames"), std::string::npos) << r.message;
 }
 
 struct FailCase {
