@@ -770,7 +770,11 @@ float Store::getFloat(std::string_view key, float fallback) const {
 float Store::getFloat(std::string_view key, float fallback, float min, float max) const {
     const StoredValue* v = find(key);
     const float* f = v ? std::get_if<float>(v) : nullptr;
-    if (!f) return std::clamp(getFloat(key, fallback), min, max);
+    if (!f) {
+        // A NaN default would pass through std::clamp: it reads as the low end.
+        const float value = getFloat(key, fallback);
+        return std::isnan(value) ? min : std::clamp(value, min, max);
+    }
     float clamped = std::clamp(*f, min, max);
     if (clamped != *f)
         noteOnce(key, "store: '" + printableKey(key) + "' holds " + numberText(*f) + ", outside " +

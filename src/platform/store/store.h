@@ -63,7 +63,8 @@ public:
     // readable as a float, as in the save format we inherited.
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.f) const;
-    // The stored value clamped to [min, max]; a value outside is logged once.
+    // The stored value clamped to [min, max]; a value outside is logged once. The
+    // result is always in range, a NaN fallback included.
     float getFloat(std::string_view key, float fallback, float min, float max) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
 

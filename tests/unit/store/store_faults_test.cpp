@@ -476,6 +476,10 @@ TEST_F(StoreTest, FloatsTheGameReadsAreClampedToTheirRange) {
     EXPECT_EQ(store->getFloat("absent", 1, 0, 1), 1.f);
     EXPECT_EQ(store->getFloat("absent", 4, 0, 1), 1.f);     // a default outside is clamped too
     EXPECT_EQ(store->getFloat("Coins", 0.5f, 0, 1), 0.5f);  // wrong type: the default
+    // Whatever the default, a clamped read stays in its range.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(store->getFloat("absent", nan, 0.25f, 1), 0.25f);
+    EXPECT_EQ(store->getFloat("Coins", nan, 0.25f, 1), 0.25f);
     store->getFloat("SFXVol", 1, 0, 1);
     EXPECT_EQ(linesContaining("'SFXVol' holds 7.5, outside 0 to 1; read as 1"), 1);
     EXPECT_EQ(linesContaining("'MusicVol' holds -0.5"), 1);
