@@ -2,12 +2,12 @@
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
 # in build/fuzz and runs them. See docs/fuzzing.md.
 #   scripts/fuzz.sh                  every target for 30 s, after replaying its corpus
-#   scripts/fuzz.sh TARGET SECONDS   one target (scene_file, asset_file, script, store_rows, options) for longer
+#   scripts/fuzz.sh TARGET SECONDS   one target (scene_file, asset_file, script, store_rows, stored_values, options) for longer
 #   scripts/fuzz.sh --replay         replay every corpus only (the regression cases)
 # New inputs that raise coverage go to build/fuzz/corpus/TARGET, crashes to build/fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(scene_file asset_file script store_rows options)
+targets=(scene_file asset_file script store_rows stored_values options)
 jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_FUZZ=ON -DFURROW_WERROR=ON \

@@ -12,14 +12,18 @@ void SaveWarning::start() {
 }
 
 void SaveWarning::update() {
-    if (engine().store().problemSerial() != shownSerial_) refresh();
+    const Store& store = engine().store();
+    if (store.problemSerial() != shownSerial_ || !store.notice().empty()) refresh();
 }
 
 void SaveWarning::refresh() {
-    const Store& store = engine().store();
+    Store& store = engine().store();
     shownSerial_ = store.problemSerial();
-    if (message) message->text = store.problem();
-    if (panel) panel->setActive(!store.problem().empty());
+    // A notice is shown by the one screen that takes it, and goes with that screen.
+    if (!store.notice().empty()) notice_ = store.takeNotice();
+    const std::string& line = store.problem().empty() ? notice_ : store.problem();
+    if (message) message->text = line;
+    if (panel) panel->setActive(!line.empty());
 }
 
 }  // namespace furrow

@@ -6,9 +6,10 @@
 //      before or after that copy, never damaged;
 //   3. without IndexedDB the game plays from memory with its save warning; without
 //      WebGL 2 or WebAssembly the page says what is missing;
-//   4. after one visit the connection goes (and the server with it): the game still
+//   4. two tabs on one save: the second says so and never copies its saves over the first's;
+//   5. after one visit the connection goes (and the server with it): the game still
 //      starts, from the service worker's copy, with no byte from the network.
-// --dpr N sets the phone's device pixel ratio (2 unless given). With --shots DIR it
+// --dpr N sets the phone's device pixel ratio (2 unless given); --case N runs that case alone. With --shots DIR it
 // also writes the phone view's screenshots there; with --bench it
 // measures download, start-up and frame figures instead (docs/web.md).
 //   node tests/web/browser_test.mjs [--root build/web] [--shots DIR] [--bench]
@@ -21,12 +22,13 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
-const args = { root: path.join(repo, 'build', 'web'), shots: '', bench: false, dpr: 2 };
+const args = { root: path.join(repo, 'build', 'web'), shots: '', bench: false, dpr: 2, only: 0 };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   if (a === '--bench') args.bench = true;
   else if (a === '--root' || a === '--shots') args[a.slice(2)] = path.resolve(process.argv[++i] || '');
   else if (a === '--dpr') args.dpr = Number(process.argv[++i]);
+  else if (a === '--case') args.only = Number(process.argv[++i]);
   else {
     console.error(`browser_test: unknown option ${a}`);
     process.exit(2);
@@ -327,6 +329,54 @@ async function killedWhileSaving(url, profile, trials) {
   }
 }
 
+// Two tabs of the site on one save: the first owns it; the second says so on screen,
+// plays, and never copies its saves over the first tab's, even after the first has gone.
+const SECOND_TAB = "The game is already running on this save: progress made here won't be saved";
+async function twoTabs(url, profile) {
+  const context = await launch(profile);
+  const setCoins = (game, n) => game.call('furrow_set_saved', null, ['string', 'number', 'string'], ['TabCoins', n, null]);
+  const copied = async (game, page) => {
+    const writes = await game.call('furrow_write_count', 'number', [], []);
+    await page.evaluate(() => Module.furrowPersistSaves());
+    await game.waitFor('the copy to IndexedDB', () => page.evaluate((w) => window.furrowPage.copiedWrites >= w, writes), 10);
+  };
+  const firstPage = context.pages()[0] || (await context.newPage());
+  const first = new Game(firstPage);
+  await firstPage.goto(url + '?no-offline');
+  await first.waitForScene('Profile', 40);
+  await setCoins(first, 1200);
+  await copied(first, firstPage);
+
+  const secondPage = await context.newPage();
+  const second = new Game(secondPage);
+  await secondPage.goto(url + '?no-offline');
+  await second.waitForScene('Profile', 40);
+  await second.waitFor('the second tab\'s warning', () => second.box('SaveWarning/Panel/Message'), 10);
+  check((await secondPage.evaluate(() => window.furrowPage.storageProblem)) === SECOND_TAB, 'the second tab says something else');
+  check(/store: The game is already running on this save/.test(await second.log()), 'no log line in the second tab');
+  check((await first.box('SaveWarning/Panel/Message')) === null, 'the first tab shows a warning');
+  check((await second.savedInt('TabCoins')) === 1200, 'the second tab did not read the save');
+
+  // Both pay a reward of 200 from what they read; the first quits, then the second.
+  await setCoins(first, 1400);
+  await copied(first, firstPage);
+  await firstPage.close();
+  await setCoins(second, 1400 - 200);
+  await secondPage.evaluate(() => Module.furrowPersistSaves());
+  await secondPage.waitForTimeout(1500);
+  check((await secondPage.evaluate(() => window.furrowPage.persisted)) === 0, 'the second tab copied its saves');
+  await secondPage.close();
+
+  const thirdPage = await context.newPage();
+  const third = new Game(thirdPage);
+  await thirdPage.goto(url + '?no-offline');
+  await third.waitForScene('Profile', 40);
+  check((await third.savedInt('TabCoins')) === 1400, `the save holds ${await third.savedInt('TabCoins')} coins, not 1400`);
+  check((await thirdPage.evaluate(() => window.furrowPage.storageProblem)) === '', 'a tab opened alone is warned');
+  console.log('  the second tab warned and saved nothing; the first tab\'s 1400 coins kept');
+  await context.close();
+}
+
 // Without IndexedDB the game plays from memory and says so on screen; without WebGL 2
 // or WebAssembly the page says what is missing.
 async function browserLacks(url, profile) {
@@ -375,14 +425,19 @@ async function main() {
       await bench({ launch, profile, Game, root: args.root });
       return;
     }
-    console.log('case 1: a new player, by taps, to a won level 1 that is still won after a reload');
-    await newPlayerWinsLevelOne(url, profile());
-    console.log('case 2: the browser killed while the save is copied, 12 times');
-    await killedWhileSaving(url, profile, 12);
-    console.log('case 3: a browser without IndexedDB, WebGL 2 or WebAssembly');
-    await browserLacks(url, profile);
-    console.log('case 4: the game starts offline after one visit (the server goes with it)');
-    await startsOffline(url, server, profile());
+    const cases = [
+      ['a new player, by taps, to a won level 1 that is still won after a reload', () => newPlayerWinsLevelOne(url, profile())],
+      ['the browser killed while the save is copied, 12 times', () => killedWhileSaving(url, profile, 12)],
+      ['a browser without IndexedDB, WebGL 2 or WebAssembly', () => browserLacks(url, profile)],
+      ['two tabs on one save', () => twoTabs(url, profile())],
+      // Last: it stops the server.
+      ['the game starts offline after one visit (the server goes with it)', () => startsOffline(url, server, profile())],
+    ];
+    for (let n = 1; n <= cases.length; n++) {
+      if (args.only && args.only !== n) continue;
+      console.log(`case ${n}: ${cases[n - 1][0]}`);
+      await cases[n - 1][1]();
+    }
     console.log('browser test passed');
   } finally {
     server.kill();

@@ -1,6 +1,9 @@
 #include "platform/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +27,9 @@ namespace {
 // How long a statement waits for a lock held by another connection. Only a
 // second copy of the game (or a debugging tool) ever holds one, so keep it short.
 constexpr int kBusyTimeoutMs = 200;
+
+constexpr const char* kRunningElsewhere =
+    "The game is already running on this save: progress made here won't be saved";
 
 // A save is a few dozen keys; a file far larger than this is not read into memory.
 constexpr std::uintmax_t kMaxSalvageBytes = 64u << 20;
@@ -58,6 +64,9 @@ struct Attempt {
     StmtPtr upsert;
     Cache cache;
     std::vector<std::string> skipped;  // log lines for rows that were left out
+    // An Unavailable file whose rows were read all the same, and what the player is told.
+    bool rowsRead = false;
+    std::string sentence;
 };
 
 Outcome classify(int rc) {
@@ -139,30 +148,44 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
                        static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
 }
 
-// Checks that an existing prefs table is the one we create. Anything else means
-// the file belongs to something else or an incompatible build.
-std::optional<std::string> checkPrefsColumns(sqlite3* db, int& rcOut) {
+// What an existing prefs table is to this build: ours; ours with columns a newer
+// build added (read and written, the new columns left alone); one of those whose
+// new columns we cannot fill (read only); or something else (not a save).
+enum class Layout { Ours, Newer, NewerUnwritable, Foreign };
+
+// Checks the prefs table's columns. rcOut is set when they could not be read.
+Layout prefsLayout(sqlite3* db, int& rcOut) {
     sqlite3_stmt* raw = nullptr;
     rcOut = sqlite3_prepare_v2(
-        db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &raw,
-        nullptr);
+        db, "SELECT name, type, \"notnull\", dflt_value IS NOT NULL, pk FROM pragma_table_info('prefs')", -1,
+        &raw, nullptr);
     StmtPtr stmt(raw);
-    if (rcOut != SQLITE_OK) return std::string("cannot read the prefs table layout");
-    struct Column {
-        std::string name, type;
-        int notNull, pk;
-    };
-    std::vector<Column> cols;
-    while ((rcOut = sqlite3_step(stmt.get())) == SQLITE_ROW)
-        cols.push_back({columnText(stmt.get(), 0), columnText(stmt.get(), 1),
-                        sqlite3_column_int(stmt.get(), 2), sqlite3_column_int(stmt.get(), 3)});
-    if (rcOut != SQLITE_DONE) return std::string("cannot read the prefs table layout");
+    if (rcOut != SQLITE_OK) return Layout::Foreign;
+    bool key = false, type = false, value = false, extra = false, unfillable = false;
+    int keyParts = 0;
+    while ((rcOut = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const std::string name = columnText(stmt.get(), 0), declared = columnText(stmt.get(), 1);
+        const bool notNull = sqlite3_column_int(stmt.get(), 2) != 0;
+        const bool hasDefault = sqlite3_column_int(stmt.get(), 3) != 0;
+        const int pk = sqlite3_column_int(stmt.get(), 4);
+        if (pk != 0) ++keyParts;
+        if (name == "key")
+            key = equalsNoCase(declared, "TEXT") && pk == 1;
+        else if (name == "type")
+            type = equalsNoCase(declared, "INTEGER") && notNull && pk == 0;
+        else if (name == "value")
+            value = pk == 0;
+        else {
+            extra = true;
+            // Our writes name only key, type and value.
+            if (notNull && !hasDefault) unfillable = true;
+        }
+    }
+    if (rcOut != SQLITE_DONE) return Layout::Foreign;
     rcOut = SQLITE_OK;
-    bool ok = cols.size() == 3 && cols[0].name == "key" && equalsNoCase(cols[0].type, "TEXT") &&
-              cols[0].pk == 1 && cols[1].name == "type" && equalsNoCase(cols[1].type, "INTEGER") &&
-              cols[1].notNull == 1 && cols[1].pk == 0 && cols[2].name == "value" && cols[2].pk == 0;
-    if (!ok) return std::string("the prefs table has an unknown layout");
-    return std::nullopt;
+    if (!key || !type || !value || keyParts != 1) return Layout::Foreign;
+    if (!extra) return Layout::Ours;
+    return unfillable ? Layout::NewerUnwritable : Layout::Newer;
 }
 
 StoredCell cellOf(sqlite3_stmt* stmt, int col) {
@@ -210,6 +233,7 @@ int loadRows(sqlite3* db, Cache& cache, std::vector<std::string>& skipped) {
 struct SchemaCheck {
     bool ok = false;
     bool hasPrefs = false;
+    bool writable = true;  // false for a newer build's table we cannot add rows to
     int rc = SQLITE_OK;
     std::string problem;
 };
@@ -224,10 +248,16 @@ SchemaCheck checkSchema(sqlite3* db) {
     }
     c.hasPrefs = text == "1";
     if (c.hasPrefs) {
-        if (auto problem = checkPrefsColumns(db, c.rc)) {
-            c.problem = *problem;
+        const Layout layout = prefsLayout(db, c.rc);
+        if (c.rc != SQLITE_OK) {
+            c.problem = "cannot read the prefs table layout";
             return c;
         }
+        if (layout == Layout::Foreign) {
+            c.problem = "the prefs table has an unknown layout";
+            return c;
+        }
+        c.writable = layout != Layout::NewerUnwritable;
     } else {
         // An empty database is a new store; one with other tables is some other file.
         // The analytics events table lives in the same file and may come first.
@@ -280,6 +310,17 @@ Attempt attemptOpen(const fs::path& path, const StoreOptions& options) {
         rc = loadRows(db, a.cache, a.skipped);
         if (rc != SQLITE_OK) return failSql(a, rc, "cannot read the prefs table");
     }
+    if (!schema.writable) {
+        // A newer build's save: played from, left as it is.
+        a.outcome = Outcome::Unavailable;
+        a.rc = SQLITE_READONLY;
+        a.rowsRead = true;
+        a.reason = "the prefs table has columns this version cannot fill";
+        a.sentence = "Progress can't be saved right now: the save is from a newer version of the game";
+        a.upsert.reset();
+        a.db.reset();
+        return a;
+    }
 
     // WAL with synchronous=NORMAL: each commit is one append to the log, and a
     // crash of the game never loses a committed write.
@@ -303,46 +344,16 @@ Attempt attemptOpen(const fs::path& path, const StoreOptions& options) {
     a.upsert.reset(rawStmt);
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot prepare writes");
 
+    // Write once now (the unchanged user_version): a connection that opens but
+    // cannot write, such as one whose -wal another connection made while the file
+    // was read-only, is found here and not at the game's first write.
+    rc = queryText(db, "PRAGMA user_version", text);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + text).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failSql(a, rc, "cannot write");
+
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     a.outcome = Outcome::Ok;
     return a;
-}
-
-// Reads what it can of a file SQLite cannot use in place: the main file's bytes,
-// copied into memory, with no lock taken and nothing written. Writes still in an
-// un-checkpointed -wal are not seen here; they stay on disk for the next open.
-Cache salvage(const fs::path& file, std::vector<std::string>& skipped) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size == 0 || size > kMaxSalvageBytes) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
-    // Bytes 18 and 19 of the header say "WAL"; the copy has no WAL, so mark it as
-    // a plain file or SQLite would go looking for one.
-    if (bytes.size() >= 20 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) return {};
-    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-    if (!buffer) return {};
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    rc = sqlite3_deserialize(db.get(), "main", buffer, static_cast<sqlite3_int64>(bytes.size()),
-                             static_cast<sqlite3_int64>(bytes.size()),
-                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-    if (rc != SQLITE_OK) return {};
-    std::string text;
-    if (queryText(db.get(), "PRAGMA quick_check(1)", text) != SQLITE_OK || text != "ok") return {};
-    SchemaCheck schema = checkSchema(db.get());
-    if (!schema.ok || !schema.hasPrefs) return {};
-    Cache cache;
-    std::vector<std::string> lines;
-    if (loadRows(db.get(), cache, lines) != SQLITE_OK) return {};
-    skipped.insert(skipped.end(), lines.begin(), lines.end());
-    return cache;
 }
 
 bool pathExists(const fs::path& p) {
@@ -353,6 +364,62 @@ bool pathExists(const fs::path& p) {
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     fs::path out = p;
     out += std::string(suffix);
+    return out;
+}
+
+// What could be read of a file SQLite cannot use in place.
+struct Salvaged {
+    Cache cache;
+    // The bytes are not a usable save (it would be moved aside if the folder let us).
+    bool damaged = false;
+};
+
+// Reads what it can of a file SQLite cannot use in place: the main file's bytes,
+// copied into memory, with no lock taken and nothing written. Writes still in an
+// un-checkpointed -wal are not seen here; they stay on disk for the next open.
+Salvaged salvage(const fs::path& file, std::vector<std::string>& skipped) {
+    Salvaged out;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return out;
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size == 0 || size > kMaxSalvageBytes) return out;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return out;
+    // A -wal with pages in it may be what makes the main file whole: then the main
+    // file alone says nothing about damage.
+    const std::uintmax_t walSize = fs::file_size(withSuffix(file, "-wal"), ec);
+    const bool judgeable = ec || walSize == 0;
+    auto damaged = [&] {
+        out.damaged = judgeable;
+        return std::move(out);
+    };
+    // Bytes 18 and 19 of the header say "WAL"; the copy has no WAL, so mark it as
+    // a plain file or SQLite would go looking for one.
+    if (bytes.size() >= 20 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return out;
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!buffer) return out;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    rc = sqlite3_deserialize(db.get(), "main", buffer, static_cast<sqlite3_int64>(bytes.size()),
+                             static_cast<sqlite3_int64>(bytes.size()),
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) return out;
+    std::string text;
+    if (queryText(db.get(), "PRAGMA quick_check(1)", text) != SQLITE_OK || text != "ok") return damaged();
+    SchemaCheck schema = checkSchema(db.get());
+    if (!schema.ok) return damaged();
+    if (!schema.hasPrefs) return out;
+    std::vector<std::string> lines;
+    if (loadRows(db.get(), out.cache, lines) != SQLITE_OK) {
+        out.cache.clear();
+        return damaged();
+    }
+    skipped.insert(skipped.end(), lines.begin(), lines.end());
     return out;
 }
 
@@ -422,11 +489,13 @@ Store::~Store() {
         log_.error("store: closing with " + std::to_string(unsaved_.size()) + " keys not saved to '" +
                    file_.string() + "'");
     disconnect();
+    releaseFolder();
 }
 
 void Store::connect() {
     const bool firstTry = !triedBefore_;
     triedBefore_ = true;
+    if (lockedOut_) return;
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
@@ -434,8 +503,50 @@ void Store::connect() {
                    "cannot create folder '" + dir_.string() + "': " + ec.message());
         return;
     }
+    std::string lockError;
+    const int lockErrno = ownFolder(lockError);
+    if (lockErrno == EWOULDBLOCK) {
+        lockedOut_ = true;
+        setProblem(kRunningElsewhere, "another copy of the game holds the lock on '" +
+                                          lockFileIn(dir_).string() +
+                                          "'; this one plays on without saving until it ends");
+        playFromOthersSave();
+        return;
+    }
 
-    Attempt a = attemptOpen(file_, options_);
+    Attempt a;
+    if (lockErrno != 0) {
+        // Without the lock nothing is written: the same as a file that cannot be used.
+        a.outcome = Outcome::Unavailable;
+        a.rc = SQLITE_CANTOPEN;
+        a.sysErrno = lockErrno;
+        a.reason = lockError;
+    } else {
+        a = attemptOpen(file_, options_);
+        // A -wal that another connection made while the save was read-only is read-only
+        // too. The connection that opens it sets its mode right (SQLite does so for an
+        // empty one) but cannot write through it; the next connection can.
+        if (a.outcome == Outcome::Unavailable && (a.rc & 0xff) == SQLITE_READONLY && !a.rowsRead &&
+            ::access(file_.c_str(), W_OK) == 0)
+            a = attemptOpen(file_, options_);
+    }
+    if (a.outcome == Outcome::Unavailable) {
+        if (a.rowsRead) {
+            if (firstTry) cache_ = std::move(a.cache);
+        } else if (firstTry) {
+            // What can be read of it without SQLite's help, and whether it is a save at all.
+            Salvaged salvaged = salvage(file_, a.skipped);
+            cache_ = std::move(salvaged.cache);
+            damagedAtStart_ = salvaged.damaged;
+        }
+        if (firstTry)
+            for (const auto& line : a.skipped) log_.error(line);
+        // A damaged file goes aside whatever else is wrong with it, once we own the folder.
+        if (damagedAtStart_ && lockErrno == 0) {
+            a.outcome = Outcome::Broken;
+            a.reason = "its bytes are not a usable save; " + a.reason;
+        }
+    }
     if (a.outcome == Outcome::Broken) {
         if (pathExists(file_)) {
             std::string error;
@@ -447,6 +558,8 @@ void Store::connect() {
             }
             log_.error("store: '" + file_.string() + "' is unusable (" + a.reason + "); moved it to '" +
                        moved->string() + "' and started a fresh store");
+            notice_ = "Your progress could not be read; the old save was kept as " + moved->filename().string();
+            damagedAtStart_ = false;
         }
         a = attemptOpen(file_, options_);
         if (a.outcome == Outcome::Broken) {
@@ -455,12 +568,14 @@ void Store::connect() {
         }
     }
     if (a.outcome == Outcome::Unavailable) {
-        std::vector<std::string> skipped;
-        if (firstTry) cache_ = salvage(file_, skipped);
-        for (const auto& line : skipped) log_.error(line);
-        setProblem(problemFor(a.rc, a.sysErrno), "cannot use '" + file_.string() + "' (" + a.reason +
-                                                     "); left it untouched, playing on with the " +
-                                                     std::to_string(cache_.size()) + " keys read from it");
+        // A damaged file that cannot be moved aside yet is damaged, whatever else is wrong.
+        std::string sentence = damagedAtStart_     ? problemFor(SQLITE_CORRUPT, 0)
+                               : a.sentence.empty() ? problemFor(a.rc, a.sysErrno)
+                                                    : a.sentence;
+        setProblem(std::move(sentence), "cannot use '" + file_.string() + "' (" + a.reason +
+                                            (damagedAtStart_ ? "; its bytes are not a usable save" : "") +
+                                            "); left it untouched, playing on with the " +
+                                            std::to_string(cache_.size()) + " keys read from it");
         return;
     }
 
@@ -471,7 +586,53 @@ void Store::connect() {
         if (auto it = cache_.find(key); it != cache_.end()) merged.insert_or_assign(key, it->second);
     cache_ = std::move(merged);
     adopt(a.db.release(), a.upsert.release());
+    damagedAtStart_ = false;
     log_.info("store: opened '" + file_.string() + "' with " + std::to_string(cache_.size()) + " keys");
+}
+
+int Store::ownFolder(std::string& error) {
+    if (lockFd_ >= 0) return 0;
+    const fs::path lock = lockFileIn(dir_);
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder that cannot be written may still hold the lock file of an earlier run.
+    if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        error = "cannot open the lock file '" + lock.string() + "': " + std::strerror(err);
+        return err;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        error = "cannot lock '" + lock.string() + "': " + std::strerror(err);
+        return err;
+    }
+    lockFd_ = fd;
+    return 0;
+}
+
+void Store::playFromOthersSave() {
+    // The other copy owns the file: read it as it is now (its WAL included) and
+    // never write, move or check it.
+    std::vector<std::string> skipped;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY,
+                             options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    DbPtr db(raw);
+    bool read = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        SchemaCheck schema = checkSchema(db.get());
+        read = schema.ok && (!schema.hasPrefs || loadRows(db.get(), cache_, skipped) == SQLITE_OK);
+    }
+    if (!read) {
+        cache_.clear();
+        skipped.clear();
+        cache_ = salvage(file_, skipped).cache;
+    }
+    for (const auto& line : skipped) log_.error(line);
+    log_.info("store: read " + std::to_string(cache_.size()) + " keys from '" + file_.string() +
+              "', which another copy of the game is using");
 }
 
 int Store::onWalCommit(void* self, sqlite3*, const char*, int pages) {
@@ -495,11 +656,17 @@ void Store::disconnect() {
     db_ = nullptr;
 }
 
+void Store::releaseFolder() {
+    if (lockFd_ < 0) return;
+    ::close(lockFd_);  // closing the only descriptor lets the lock go
+    lockFd_ = -1;
+}
+
 void Store::setProblem(std::string problem, const std::string& detail) {
     if (problem == problem_) return;
     problem_ = std::move(problem);
     ++problemSerial_;
-    log_.error("store: " + problem_ + ". " + detail + "; retried at the next quiet moment");
+    log_.error("store: " + problem_ + ". " + detail + (lockedOut_ ? "" : "; retried at the next quiet moment"));
 }
 
 void Store::quietMoment() {
@@ -603,7 +770,11 @@ float Store::getFloat(std::string_view key, float fallback) const {
 float Store::getFloat(std::string_view key, float fallback, float min, float max) const {
     const StoredValue* v = find(key);
     const float* f = v ? std::get_if<float>(v) : nullptr;
-    if (!f) return std::clamp(getFloat(key, fallback), min, max);
+    if (!f) {
+        // A NaN default would pass through std::clamp: it reads as the low end.
+        const float value = getFloat(key, fallback);
+        return std::isnan(value) ? min : std::clamp(value, min, max);
+    }
     float clamped = std::clamp(*f, min, max);
     if (clamped != *f)
         noteOnce(key, "store: '" + printableKey(key) + "' holds " + numberText(*f) + ", outside " +

@@ -9,6 +9,10 @@
 // copy, an I/O error) is never moved or changed: the store plays on from what it
 // could read, keeps new writes in memory, says so through problem(), and tries
 // the disk again at the next quiet moment.
+//
+// One copy of the game at a time owns a data folder: the store holds a lock on
+// dir/prefs.lock for its whole life (the kernel lets it go when the process dies).
+// A second copy plays from what the file held when it started and never writes.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/store/row.h"
 
@@ -43,8 +48,9 @@ public:
     // reports as damaged or that is not a save (not a database, failed integrity
     // check, another program's tables) is renamed to
     // prefs.db.corrupt-YYYYMMDD-HHMMSS (its -wal/-shm files with it) and logged,
-    // then a fresh store is made. Any other failure leaves every file where it
-    // is and the store runs in memory (see problem()). Never returns nullptr.
+    // then a fresh store is made and notice() says where the old file went. Any
+    // other failure leaves every file where it is and the store runs in memory
+    // (see problem()). Never returns nullptr.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, StoreOptions options = {});
     // Writes what is still held in memory if it can, then closes the file.
     ~Store();
@@ -57,7 +63,8 @@ public:
     // readable as a float, as in the save format we inherited.
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.f) const;
-    // The stored value clamped to [min, max]; a value outside is logged once.
+    // The stored value clamped to [min, max]; a value outside is logged once. The
+    // result is always in range, a NaN fallback included.
     float getFloat(std::string_view key, float fallback, float min, float max) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
 
@@ -86,6 +93,10 @@ public:
 
     // Empty while saving works; otherwise one plain sentence for the player.
     const std::string& problem() const { return problem_.empty() ? deviceProblem_ : problem_; }
+    // A one-off sentence for the player (the save could not be read and was moved
+    // aside), empty when there is none. takeNotice() hands it over and clears it.
+    const std::string& notice() const { return notice_; }
+    std::string takeNotice() { return std::exchange(notice_, {}); }
     // Changes whenever problem() does.
     std::uint64_t problemSerial() const { return problemSerial_; }
     // Counts every key written this session, so a host can tell when there is news to copy.
@@ -98,6 +109,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // The save file a store in `dir` uses.
     static std::filesystem::path fileIn(const std::filesystem::path& dir) { return dir / "prefs.db"; }
+    // The file whose lock says which copy of the game owns `dir`.
+    static std::filesystem::path lockFileIn(const std::filesystem::path& dir) { return dir / "prefs.lock"; }
 
 private:
     using Cache = std::map<std::string, StoredValue, std::less<>>;
@@ -106,8 +119,13 @@ private:
 
     static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
     void connect();
+    // Takes the data folder's lock: 0, or the system error (EWOULDBLOCK: another
+    // process holds it) with `error` set.
+    int ownFolder(std::string& error);
+    void playFromOthersSave();
     void adopt(sqlite3* db, sqlite3_stmt* upsert);
     void disconnect();
+    void releaseFolder();
     const StoredValue* find(std::string_view key) const;
     void set(std::string_view key, StoredValue value);
     int persist(std::string_view key, const StoredValue& value);
@@ -135,6 +153,10 @@ private:
     std::string writeError_;  // the last failed write's message and system error
     int writeErrno_ = 0;
     mutable std::set<std::string, std::less<>> noted_;
+    std::string notice_;
+    int lockFd_ = -1;
+    bool lockedOut_ = false;  // another copy owns the folder: never write this run
+    bool damagedAtStart_ = false;  // the file is damaged but could not be moved aside
 };
 
 }  // namespace furrow

@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "gameplay/game_classes.h"
@@ -58,6 +62,66 @@ TEST(SaveWarningTest, ShowsTheStoresMessageOnEveryScreenUntilSavingWorksAgain) {
         EXPECT_FALSE(panel->activeInHierarchy());
     }
     fs::remove_all(root);
+}
+
+// The game on a data folder that holds the given file as prefs.db (none when empty),
+// showing the first screens; what the warning line says on each.
+class SaveWarningScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        root_ = fs::temp_directory_path() / ("furrow-save-warning-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(data());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path data() const { return root_ / "data"; }
+
+    // The line shown on each of the given scenes, "" where it is hidden.
+    std::vector<std::string> linesOn(std::initializer_list<int> scenes) {
+        EngineConfig config;
+        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
+        config.dataDir = data();
+        config.echoLog = false;
+        Engine engine(config);
+        std::vector<std::string> lines;
+        if (!engine.scenes().readBuildList()) return {"<no build list>"};
+        for (int scene : scenes) {
+            if (!engine.scenes().loadNow(*engine.scenes().byIndex(scene))) return {"<scene not loaded>"};
+            engine.runFrames(2);
+            Object* panel = engine.find("SaveWarning/Panel");
+            Object* message = engine.find("SaveWarning/Panel/Message");
+            if (!panel || !message || !message->getComponent<Text>()) return {"<no warning line>"};
+            lines.push_back(panel->activeInHierarchy() ? message->getComponent<Text>()->text : "");
+        }
+        return lines;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(SaveWarningScreens, ASecondCopyOfTheGameSaysSoOnEveryScreen) {
+    // Another copy of the game owns the folder while this one runs.
+    const int lock = ::open(Store::lockFileIn(data()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const std::string running = "The game is already running on this save: progress made here won't be saved";
+    EXPECT_EQ(linesOn({0, 1, 0}), (std::vector<std::string>{running, running, running}));
+    ::close(lock);
+    EXPECT_EQ(linesOn({0, 1}), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(SaveWarningScreens, AnUnreadableSaveIsToldOnTheFirstScreenOnly) {
+    std::ofstream(data() / "prefs.db") << "not a save at all, just words";
+    const auto lines = linesOn({0, 1, 0});
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string lead = "Your progress could not be read; the old save was kept as prefs.db.corrupt-";
+    EXPECT_EQ(lines[0].rfind(lead, 0), 0u) << lines[0];
+    EXPECT_TRUE(fs::exists(data() / lines[0].substr(lines[0].find("prefs.db.corrupt-")))) << lines[0];
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(linesOn({0}), std::vector<std::string>{""});
 }
 
 }  // namespace

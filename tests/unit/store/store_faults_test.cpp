@@ -16,6 +16,7 @@
 #include <string>
 
 #include "faulty_vfs.h"
+#include "platform/store/event_table.h"
 #include "store_fixture.h"
 
 namespace furrow {
@@ -151,6 +152,136 @@ TEST_F(StoreFaultTest, AnUnusableSaveIsLeftUntouchedAndPlayedFromMemory) {
         ASSERT_TRUE(reopened);
         EXPECT_EQ(reopened->problem(), "");
         expectSaveReadable(*reopened, 140);
+    }
+}
+
+// Another connection to the save made while it was read-only (the game's analytics
+// connection, opened as the game opens it, or a tool reading the save) must not
+// keep the save's own writes failing once the file can be written.
+TEST_F(StoreFaultTest, AReadOnlySaveMadeWritableIsSavedAtTheFirstQuietMomentWhateverIsConnected) {
+    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
+    struct Other {
+        const char* what;
+        std::function<std::shared_ptr<void>(const fs::path& file)> connect;
+    };
+    const Other others[] = {
+        {"the analytics connection",
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             std::string error;
+             return EventTable::open(file, error);
+         }},
+        {"a connection that reads the save",
+         [](const fs::path& file) -> std::shared_ptr<void> {
+             auto raw = std::make_shared<RawDb>(file);
+             EXPECT_EQ(raw->query("SELECT value FROM prefs WHERE key = 'coins'"), "120");
+             return raw;
+         }},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        AsNobody::own(dir_);
+        writeSave();
+        {
+            std::string error;
+            auto events = EventTable::open(db(), error);  // a save that has seen analytics before
+            ASSERT_TRUE(events) << error;
+            ASSERT_NE(events->append(1, "menu_opened", "{}", error), 0) << error;
+        }
+        for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
+        fs::permissions(db(), fs::perms(0444));
+        {
+            AsNobody user;
+            auto store = open();
+            ASSERT_TRUE(store);
+            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is read-only");
+            auto connection = other.connect(store->file());
+            store->setInt("coins", 150);
+            store->quietMoment();
+            EXPECT_EQ(store->unsavedCount(), 1u);
+
+            fs::permissions(db(), fs::perms(0644));
+            store->quietMoment();
+            EXPECT_EQ(store->problem(), "");
+            EXPECT_EQ(store->unsavedCount(), 0u);
+            RawDb check(db());
+            EXPECT_EQ(check.query("SELECT value FROM prefs WHERE key = 'coins'"), "150");
+        }
+        // And the next run saves as well.
+        {
+            AsNobody user;
+            auto reopened = open();
+            expectSaveReadable(*reopened, 150);
+            reopened->setInt("coins", 160);
+            EXPECT_EQ(reopened->problem(), "");
+            EXPECT_EQ(reopened->unsavedCount(), 0u);
+        }
+    }
+}
+
+// A damaged save that cannot be moved aside because of where it sits is damaged,
+// not read-only; it goes aside once the folder can be written.
+TEST_F(StoreFaultTest, ADamagedSaveInAReadOnlyFolderIsReportedAsDamaged) {
+    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
+    struct Case {
+        const char* what;
+        bool walHeader;  // the damaged file says it is in WAL mode, as a real save does
+        bool readOnlyFile;
+    };
+    const Case cases[] = {
+        {"garbage bytes", false, false},
+        {"garbage bytes in a read-only file", false, true},
+        {"a save with its table pages scribbled over", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        AsNobody::own(dir_);
+        if (c.walHeader) {
+            {
+                auto store = open();
+                for (int i = 0; i < 50; ++i) store->setString("field." + std::to_string(i), std::string(100, 'w'));
+            }
+            std::string bytes = readBytes(db());
+            ASSERT_GE(bytes.size(), 3u * 4096u);
+            ASSERT_EQ(bytes[18], 2);
+            const std::string scribble = testing::garbage(bytes.size() - 4096, 11);
+            bytes.replace(4096, scribble.size(), scribble);
+            writeBytes(db(), bytes);
+        } else {
+            writeBytes(db(), testing::garbage(6000, 7));
+        }
+        for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
+        const std::string before = readBytes(db());
+        if (c.readOnlyFile) fs::permissions(db(), fs::perms(0444));
+        fs::permissions(dir_, fs::perms(0555));
+        log_.clear();
+        {
+            AsNobody user;
+            auto store = open();
+            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
+            EXPECT_EQ(errorsContaining("the save file is damaged"), 1);
+            store->setInt("coins", 3);
+            EXPECT_EQ(store->getInt("coins"), 3);
+            store->quietMoment();
+            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
+            EXPECT_EQ(readBytes(db()), before);
+            EXPECT_TRUE(quarantined().empty());
+
+            fs::permissions(dir_, fs::perms(0755));
+            store->quietMoment();
+            EXPECT_EQ(store->problem(), "");
+            // The file, and the -wal and -shm SQLite may have made beside it when it opened.
+            const auto names = quarantined();
+            ASSERT_FALSE(names.empty());
+            for (size_t i = 1; i < names.size(); ++i)
+                EXPECT_TRUE(names[i] == names[0] + "-wal" || names[i] == names[0] + "-shm") << names[i];
+            EXPECT_EQ(readBytes(dir_ / names[0]), before);
+            EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
+        }
+        EXPECT_EQ(open()->getInt("coins"), 3);
     }
 }
 
@@ -345,6 +476,10 @@ TEST_F(StoreTest, FloatsTheGameReadsAreClampedToTheirRange) {
     EXPECT_EQ(store->getFloat("absent", 1, 0, 1), 1.f);
     EXPECT_EQ(store->getFloat("absent", 4, 0, 1), 1.f);     // a default outside is clamped too
     EXPECT_EQ(store->getFloat("Coins", 0.5f, 0, 1), 0.5f);  // wrong type: the default
+    // Whatever the default, a clamped read stays in its range.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(store->getFloat("absent", nan, 0.25f, 1), 0.25f);
+    EXPECT_EQ(store->getFloat("Coins", nan, 0.25f, 1), 0.25f);
     store->getFloat("SFXVol", 1, 0, 1);
     EXPECT_EQ(linesContaining("'SFXVol' holds 7.5, outside 0 to 1; read as 1"), 1);
     EXPECT_EQ(linesContaining("'MusicVol' holds -0.5"), 1);

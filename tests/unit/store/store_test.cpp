@@ -260,6 +260,10 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideIntactAndAFreshStoreIsMade) {
         const fs::path moved = dir_ / names[0];
         EXPECT_EQ(readBytes(moved), original);
         EXPECT_TRUE(hasErrorContaining(db().string(), moved.string()));
+        // The player is told, once, and where the old file is.
+        EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
+        EXPECT_EQ(store->takeNotice(), "Your progress could not be read; the old save was kept as " + names[0]);
+        EXPECT_EQ(store->notice(), "");
 
         // The fresh store starts empty, works, and keeps what it is given.
         EXPECT_FALSE(store->hasKey("coins"));
@@ -272,6 +276,63 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideIntactAndAFreshStoreIsMade) {
         EXPECT_EQ(store->getInt("coins"), 5);
         EXPECT_EQ(quarantined(), names);
         EXPECT_FALSE(log_.contains("corrupt"));
+        EXPECT_EQ(store->notice(), "");
+    }
+}
+
+// A later version of the game may add columns to the prefs table and new type
+// codes: such a save is played from and its rows are kept, never moved aside.
+TEST_F(StoreTest, ASaveFromANewerVersionIsReadAndItsRowsKept) {
+    struct Case {
+        const char* what;
+        const char* column;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"a column that may be empty", "origin TEXT", true},
+        {"a column with a default", "origin TEXT NOT NULL DEFAULT 'cloud'", true},
+        {"a column this version cannot fill", "origin TEXT NOT NULL", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_.clear();
+        {
+            RawDb raw(db());
+            raw.exec(std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, ") +
+                     c.column + ");"
+                     "INSERT INTO prefs VALUES('coins', 1, 250, 'phone'), ('farm', 3, 'North', 'phone'),"
+                     "('trophies', 4, x'0102', 'phone');");
+        }
+        const std::string before = readBytes(db());
+        {
+            auto store = open();
+            EXPECT_TRUE(quarantined().empty());
+            EXPECT_EQ(store->notice(), "");
+            EXPECT_EQ(store->getInt("coins"), 250);
+            EXPECT_EQ(store->getString("farm"), "North");
+            EXPECT_FALSE(store->hasKey("trophies"));
+            EXPECT_EQ(errorsContaining("skipped the saved value of 'trophies'"), 1);
+            store->setInt("coins", 450);
+            store->setInt("SelectedLevel", 2);
+            if (c.writable) {
+                EXPECT_EQ(store->problem(), "");
+                EXPECT_EQ(store->unsavedCount(), 0u);
+            } else {
+                EXPECT_EQ(store->problem(),
+                          "Progress can't be saved right now: the save is from a newer version of the game");
+                EXPECT_EQ(store->unsavedCount(), 2u);
+            }
+        }
+        if (!c.writable) {
+            EXPECT_EQ(readBytes(db()), before);
+            continue;
+        }
+        RawDb raw(db());
+        EXPECT_EQ(raw.query("SELECT value || '/' || origin FROM prefs WHERE key = 'coins'"), "450/phone");
+        EXPECT_EQ(raw.query("SELECT value FROM prefs WHERE key = 'SelectedLevel'"), "2");
+        EXPECT_EQ(raw.query("SELECT hex(value) FROM prefs WHERE key = 'trophies'"), "0102");
     }
 }
 

@@ -56,10 +56,14 @@
   // --- the save folder in IndexedDB ----------------------------------------------
   const NO_LASTING_SAVES = 'Progress cannot be kept in this browser (a private window, or no space left): ' +
                            'you can play, but what you win is lost when the page closes';
-  const saves = { mounted: false, busy: false, again: false, attached: false, writes: 0 };
+  // One tab at a time owns the saves, as one copy of the game owns a data folder on a
+  // desktop. Another tab of this site plays from the saves as they are and never copies
+  // its own over them.
+  const SECOND_TAB = "The game is already running on this save: progress made here won't be saved";
+  const saves = { mounted: false, busy: false, again: false, attached: false, writes: 0, owner: true };
 
   function reportStorage(problem) {
-    if (problem === state.storageProblem) return;
+    if (!saves.owner || problem === state.storageProblem) return;
     state.storageProblem = problem;
     if (saves.attached) Module.ccall('furrow_storage_result', null, ['string'], [problem]);
   }
@@ -68,7 +72,7 @@
   // leaves the copy there as it was before.
   function persistSaves(writes) {
     if (typeof writes === 'number') saves.writes = Math.max(saves.writes, writes);
-    if (!saves.mounted) return;
+    if (!saves.mounted || !saves.owner) return;
     if (saves.busy) {
       saves.again = true;
       return;
@@ -106,13 +110,30 @@
     const settle = function (err) {
       if (settled) return;
       settled = true;
-      if (err) state.storageProblem = NO_LASTING_SAVES;
-      else saves.mounted = true;
+      if (err && saves.owner) state.storageProblem = NO_LASTING_SAVES;
+      else if (!err) saves.mounted = true;
       removeRunDependency('saves');
     };
     // A browser that never answers must not keep the game from starting.
     setTimeout(function () { settle(new Error('IndexedDB did not answer')); }, 8000);
-    FS.syncfs(true, settle);
+    const load = function () { FS.syncfs(true, settle); };
+    if (!navigator.locks || !navigator.locks.request) {
+      load();  // a browser without Web Locks (before 2022): each tab as its own owner
+      return;
+    }
+    // The lock is held while this page lives; the browser lets it go with the tab.
+    navigator.locks.request('furrow-saves', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        saves.owner = false;
+        state.storageProblem = SECOND_TAB;
+        line('page: another tab owns the saves; this one plays without saving');
+      }
+      load();
+      return lock ? new Promise(function () {}) : null;
+    }).catch(function (e) {
+      line('page: no lock on the saves (' + e + ')');
+      load();
+    });
   }
 
   // --- the safe area -----------------------------------------------------------
