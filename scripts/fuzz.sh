@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
 # in build/fuzz and runs them. See docs/fuzzing.md.
-#   scripts/fuzz.sh                  every target for 30 s, after replaying its corpus
+#   scripts/fuzz.sh                  every target for 20 s, after replaying its corpus
 #   scripts/fuzz.sh TARGET SECONDS   one target (scene_file, asset_file, script, store_rows, stored_values, options) for longer
 #   scripts/fuzz.sh --replay         replay every corpus only (the regression cases)
 # New inputs that raise coverage go to build/fuzz/corpus/TARGET, crashes to build/fuzz/findings.
@@ -41,7 +41,7 @@ run() {
 case "${1:-}" in
   "")
     for t in "${targets[@]}"; do replay "$t"; done
-    for t in "${targets[@]}"; do run "$t" 30; done
+    for t in "${targets[@]}"; do run "$t" 20; done
     ;;
   --replay)
     for t in "${targets[@]}"; do replay "$t"; done

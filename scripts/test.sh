@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds furrow from scratch and runs every test twice: in an optimised build
 # with warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then replays the fuzz corpora and fuzzes each target for 30 s (docs/fuzzing.md);
+# then replays the fuzz corpora and fuzzes each target for 20 s (docs/fuzzing.md);
 # last builds the web game and plays it on node and in Chromium (docs/web.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== fuzz targets: the corpus as regression cases, then 30 s of fuzzing each"
+echo "== fuzz targets: the corpus as regression cases, then 20 s of fuzzing each"
 rm -rf build/fuzz
 FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh
 

@@ -8,15 +8,6 @@
 
 namespace furrow {
 
-std::string messageValue(std::string_view value) {
-    constexpr std::size_t kWhole = 80, kKept = 60;
-    if (value.size() <= kWhole) return std::string(value);
-    std::size_t cut = kKept;
-    // Back to the start of a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes)";
-}
-
 std::string usage() {
     return "usage: furrow [options]\n"
            "  --headless            run without a window or audio device, on the virtual clock\n"

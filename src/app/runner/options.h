@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace furrow {
 
 struct Options {
@@ -57,10 +59,6 @@ struct Options {
 // range it takes. Never exits and never starts anything.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
-
-// A value as the runner echoes it in a message: whole up to 80 bytes, else its first
-// 60 bytes (never half a character), an ellipsis and its length.
-std::string messageValue(std::string_view value);
 
 // Where content lives when no --content is given: $FURROW_CONTENT_DIR, else the first
 // folder of contentSearchPath() holding a build list, else ./content.

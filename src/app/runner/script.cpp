@@ -63,18 +63,18 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         line.text = raw;
         std::string why;
         if (!splitWords(raw, line.words, why)) {
-            error = file + ":" + std::to_string(number) + ": " + why;
+            error = messageValue(file) + ":" + std::to_string(number) + ": " + why;
             return false;
         }
         if (line.words.empty()) continue;
         line.command = findScriptCommand(line.words[0]);
         if (!line.command) {
-            error = file + ":" + std::to_string(number) + ": unknown command " + inQuotes(line.words[0]);
+            error = messageValue(file) + ":" + std::to_string(number) + ": unknown command " + inQuotes(line.words[0]);
             return false;
         }
         std::vector<std::string> args(line.words.begin() + 1, line.words.end());
         if (!readScriptArgs(*line.command, args, line.args, why)) {
-            error = file + ":" + std::to_string(number) + ": " + why;
+            error = messageValue(file) + ":" + std::to_string(number) + ": " + why;
             return false;
         }
         out.push_back(std::move(line));
@@ -115,7 +115,8 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::
             result.ok = false;
             std::string trimmed = line.text;
             trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-            result.message = file + ":" + std::to_string(line.number) + ": " + trimmed + "\n    " + ctx.why;
+            result.message = messageValue(file) + ":" + std::to_string(line.number) + ": " + messageValue(trimmed, 400) +
+                             "\n    " + ctx.why;
             return result;
         }
         ++result.commandsRun;

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/log.h"
+
 namespace furrow {
 
 namespace {
 
 std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
+    return "\"" + messageValue(s) + "\"";
 }
 
 // Nesting of lists and objects outside quoted texts, without parsing.

@@ -13,7 +13,7 @@
 namespace furrow {
 
 std::string inQuotes(const std::string& s) {
-    return "\"" + s + "\"";
+    return "\"" + messageValue(s) + "\"";
 }
 
 std::string shortNumber(double v) {

@@ -4,6 +4,14 @@
 
 namespace furrow {
 
+std::string messageValue(std::string_view value, std::size_t whole) {
+    if (value.size() <= whole) return std::string(value);
+    std::size_t cut = whole * 3 / 4;
+    // Back to the start of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "\u2026 (" + std::to_string(value.size()) + " bytes)";
+}
+
 void Log::info(std::string_view text) {
     add(LogLevel::Info, text);
 }

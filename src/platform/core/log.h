@@ -2,11 +2,16 @@
 // The engine log: info and error lines, kept in memory so tests and scripts
 // can read them back, and echoed to stderr unless silenced.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace furrow {
+
+// A value as a message echoes it: whole up to `whole` bytes, else its first three quarters
+// of that (never half a character), an ellipsis and its length. A 10 MB name makes a short line.
+std::string messageValue(std::string_view value, std::size_t whole = 80);
 
 enum class LogLevel { Info, Error };
 

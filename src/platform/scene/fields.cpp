@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/log.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {
@@ -51,7 +52,7 @@ std::string NumberLimits::text(bool whole) const {
 }
 
 std::string jsonForMessage(const Json& j) {
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return messageValue(j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 std::string jsonTypeName(const Json& j) {

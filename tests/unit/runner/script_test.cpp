@@ -246,6 +246,28 @@ TEST_F(ScriptTest, ABadLineAnywhereStopsTheScriptBeforeItRuns) {
     EXPECT_EQ(out_.str(), "");
 }
 
+// A megabyte word, at the read or while playing, makes a line a person can read: the
+// value shortened with its length, the reason still at the end.
+TEST_F(ScriptTest, LongWordsAreEchoedShortenedInFailures) {
+    const std::string huge(1u << 20, '9');
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"wait-frames " + huge + "\n", "expected a whole number"},
+        {"press Canvas/" + huge + "\n", "no object at path"},
+        {huge + "\n", "unknown command"},
+        {"expect-text Canvas \"" + huge + "\"\n", ""},
+    };
+    for (const auto& c : cases) {
+        ScriptResult r = run(c.text);
+        ASSERT_FALSE(r.ok);
+        EXPECT_LT(r.message.size(), 1000u) << r.message.substr(0, 300);
+        EXPECT_NE(r.message.find("bytes)"), std::string::npos) << r.message.substr(0, 300);
+        EXPECT_NE(r.message.find(c.reason), std::string::npos) << r.message.substr(0, 300);
+    }
+}
+
 TEST_F(ScriptTest, AScriptPathThatIsNoRegularFileIsRefusedUnread) {
     write("good.fws", "set-int A 1\n");
     // Sparse, so it costs no disk: one byte over the limit.
