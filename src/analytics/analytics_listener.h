@@ -16,7 +16,9 @@ public:
     int currentModeIndex = 0;
     int currentLevelIndex = 0;
 
-    void onEnable() override { SetModeAndLevelNo(); }
+    // Enabled, it also reports each interstitial that loads, until it is disabled.
+    void onEnable() override;
+    void onDisable() override;
 
     void MenuScreenOpen();
     void MenuScreenClose();
