@@ -23,7 +23,8 @@ SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
 CREAM = "#f4ebc8"
 CARD = "#2e4a30"
 GOLD = "#f2c230"
-RED = "#b5392f"
+# A red that reads on the card as a title.
+LIGHT_RED = "#ff8a80"
 WHITE = "#ffffff"
 DIM = [0, 0, 0, 0.6]
 # Above every screen of the game, below the ad network's own overlay.
@@ -109,7 +110,7 @@ def ads_manager():
         loading,
         trying,
         popup("RewardPopup", "REWARD", GOLD, "RewardText"),
-        popup("RewardFailedPopup", "SORRY", RED, "FailText"),
+        popup("RewardFailedPopup", "SORRY", LIGHT_RED, "FailText"),
         init_fail,
         debug,
     ])
