@@ -23,7 +23,8 @@ SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
 CREAM = "#f4ebc8"
 CARD = "#2e4a30"
 GOLD = "#f2c230"
-RED = "#b5392f"
+# A red that reads on the card as a title.
+LIGHT_RED = "#ff8a80"
 WHITE = "#ffffff"
 DIM = [0, 0, 0, 0.6]
 # Above every screen of the game, below the ad network's own overlay.
@@ -109,7 +110,7 @@ def ads_manager():
         loading,
         trying,
         popup("RewardPopup", "REWARD", GOLD, "RewardText"),
-        popup("RewardFailedPopup", "SORRY", RED, "FailText"),
+        popup("RewardFailedPopup", "SORRY", LIGHT_RED, "FailText"),
         init_fail,
         debug,
     ])
@@ -176,7 +177,7 @@ END = {
         "press AdOverlay/FullScreenAd/Close",
         "wait 5",
         "expect-int TotalCoinsEarned 1100",
-        "press Canvas/LevelCompletePanel/Card/DoubleRewardButton",
+        "press Canvas/LevelCompletePanel/Card/DoubleOffers/DoubleRewardButton",
         f"wait-until-text {CANVAS}/TryingToDoublePanel/Text \"Trying to Double Your Reward...\" 2",
         f"wait-until-text {CANVAS}/TryingToDoublePanel/Text \"IN PROGRESS...\" 5",
         "wait-until-ad rewarded-interstitial 10",
@@ -184,7 +185,7 @@ END = {
         f"wait-until-active {CANVAS}/RewardPopup 10",
         f"expect-text {CANVAS}/RewardPopup/Card/RewardText \"YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD\"",
         "expect-int TotalCoinsEarned 1200",
-        "expect-inactive Canvas/LevelCompletePanel/Card/DoubleRewardButton",
+        "expect-inactive Canvas/LevelCompletePanel/Card/DoubleOffers/DoubleRewardButton",
         "wait-real 0.2",
         "press AdOverlay/FullScreenAd/Close",
         "wait-real 3.2",
@@ -199,14 +200,14 @@ END = {
         "expect-timescale 1",
         "wait 5",
         "expect-int TotalCoinsEarned 1100",
-        "press Canvas/LevelCompletePanel/Card/DoubleRewardButton",
+        "press Canvas/LevelCompletePanel/Card/DoubleOffers/DoubleRewardButton",
         f"wait-until-text {CANVAS}/TryingToDoublePanel/Text \"IN PROGRESS...\" 5",
         f"wait-until-active {CANVAS}/RewardFailedPopup 10",
         f"expect-text {CANVAS}/RewardFailedPopup/Card/FailText \"Ads Not Available\"",
         "wait-real 3.2",
         "expect-timescale 1",
         "expect-int TotalCoinsEarned 1100",
-        "expect-active Canvas/LevelCompletePanel/Card/DoubleRewardButton",
+        "expect-active Canvas/LevelCompletePanel/Card/DoubleOffers/DoubleRewardButton",
     ],
     "0.5": [
         "wait-real 14",

@@ -38,18 +38,18 @@ GREY_BTN = "#55624f"
 SHADE = [0, 0, 0, 0.62]
 LOCKED_TILE = "#34432f"
 OVERLAY = "#101a10"
-PROMO = "#c46a1e"
+PROMO = "#9a5317"
 MORE_GAMES_URL = "https://furrow.example.org/games?from=modes"
 # The height of the controls along the bottom of the selection screens: clear of the
 # simple banner that stays up at the bottom centre from the main menu on.
 BOTTOM_ROW = 104
 
 MODES = [
-    # title, line under it, card colour
-    ("WHEAT FARM", "Plough, sow and cut the wheat", "#b8862b"),
-    ("SUNFLOWER FARM", "Grow sunflowers for market", "#c9a21a"),
-    ("MAIZE FARM", "Maize, seeds and deliveries", "#6d8f2a"),
-    ("OPEN FARM", "Roam the farm freely", "#3f7a8c"),
+    # title, line under it, card colour (deep enough for the cream line to read on it)
+    ("WHEAT FARM", "Plough, sow and cut the wheat", "#84601e"),
+    ("SUNFLOWER FARM", "Grow sunflowers for market", "#7a620f"),
+    ("MAIZE FARM", "Maize, seeds and deliveries", "#536e20"),
+    ("OPEN FARM", "Roam the farm freely", "#386d7d"),
 ]
 UNLOCK_KEYS = ["TotalLevelsUnlockedMode1", "TotalLevelsUnlockedMode2", "TotalLevelsUnlockedMode3",
                "TotalLevelsUnlockedMode4"]

@@ -1,5 +1,6 @@
 #include "ads/interstital_script.h"
 
+#include "ads/ad_events.h"
 #include "ads/ads_manager.h"
 #include "ads/full_screen_log.h"
 #include "platform/engine/engine.h"
@@ -89,6 +90,7 @@ void InterstitalScript::LoadAd(int n) {
             s->slotAd(n) = r.ad;
             s->RegisterEventHandlers(*r.ad);
             s->slotLoaded(n) = true;
+            adEventsOf(s->core()).interstitialLoaded();
             s->startSequence(s->ShowInterstitialWithDelay(n, 0.5));
         });
 }

@@ -1,5 +1,6 @@
 #include "analytics/analytics_listener.h"
 
+#include "ads/ad_events.h"
 #include "analytics/analytics_service.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -53,6 +54,15 @@ int AnalyticsListener::modeNow() const {
 
 long long AnalyticsListener::levelNow() const {
     return static_cast<long long>(engine().store().getInt(saved_keys::SelectedLevel, 0)) + 1;
+}
+
+void AnalyticsListener::onEnable() {
+    SetModeAndLevelNo();
+    adEventsOf(core()).onInterstitialLoaded(*this, [this] { Interstitial_AD_Loaded(); });
+}
+
+void AnalyticsListener::onDisable() {
+    adEventsOf(core()).forget(*this);
 }
 
 void AnalyticsListener::SetModeAndLevelNo() {

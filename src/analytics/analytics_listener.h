@@ -17,7 +17,9 @@ public:
     // The saved index plus one: wider than an int, so the largest saved index has a number too.
     long long currentLevelIndex = 0;
 
-    void onEnable() override { SetModeAndLevelNo(); }
+    // Enabled, it also reports each interstitial that loads, until it is disabled.
+    void onEnable() override;
+    void onDisable() override;
 
     void MenuScreenOpen();
     void MenuScreenClose();

@@ -141,6 +141,8 @@ public:
     static void describe(ClassBuilder<GamePlayManager>& c);
 
 private:
+    // Hides the objective dialogs and the instruction panel, quietly, as the level ends.
+    void putObjectivesAway();
     void modeCheck();
     void activateLevel();
     void armTimer(bool timed, float seconds);

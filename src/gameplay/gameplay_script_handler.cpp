@@ -114,7 +114,13 @@ void GameplayScript_Handler::lateUpdate() {
         levelEnded_ = true;
         return;
     }
-    if (engine().input().backPressed()) pauseGameDialoug();
+    if (!engine().input().backPressed()) return;
+    // Back closes the pause panel it opened, as on every other screen.
+    Object* pause = pauseScreen.get();
+    if (pause && pause->activeSelf())
+        resumeGameplay();
+    else
+        pauseGameDialoug();
 }
 
 void GameplayScript_Handler::fixedUpdate() {

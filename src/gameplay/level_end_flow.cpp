@@ -10,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
+#include "world/instruction_manager_crop_mode.h"
 
 namespace furrow {
 
@@ -84,7 +85,18 @@ void GamePlayManager::levelFail_CompleteStatusEvent(int temp) {
         }
     }
     hideButtons();
+    putObjectivesAway();
     startSequence(endSequence(won));
+}
+
+// The level's objective and instructions have no place over its end: the dialogs come
+// over the world, not over a text that has stopped meaning anything.
+void GamePlayManager::putObjectivesAway() {
+    show(objDialoug, false);
+    if (Game_Controller* gc = Game_Controller::Instance())
+        if (InstructionManager_CropMode* panel = gc->ref_InstructionManager_CropMode.get())
+            panel->HideInstructionPanel();
+    if (GameplayScript_Handler* open = GameplayScript_Handler::gsh()) show(open->objDialoug, false);
 }
 
 Task GamePlayManager::endSequence(bool won) {
@@ -147,6 +159,7 @@ void GamePlayManager::LevelCompleted() {
 
 void GamePlayManager::levelCompleteDialoug() {
     rewardDoubled_ = false;
+    putObjectivesAway();
     show(completeScreen, true);
     unlockNextLevel();
     if (payLevelReward()) startSequence(starSequence());

@@ -62,8 +62,7 @@ void InstructionManager_CropMode::CloseInstructionPanel() {
     SoundManager* sm = SoundManager::_SoundManager();
     if (sm) sm->playButtonClickSound();
     time().setTimeScale(1);
-    if (sequenceRunning(activeTypingSequence)) stopSequence(activeTypingSequence);
-    if (Object* p = instrctionPanel.get()) p->setActive(false);
+    HideInstructionPanel();
     GamePlayManager* gpm = GamePlayManager::Ins();
     if (gpm) gpm->ShowControls();
     Game_Controller* gc = Game_Controller::Instance();
@@ -72,6 +71,11 @@ void InstructionManager_CropMode::CloseInstructionPanel() {
     if (sm)
         if (AudioSource* songs = sm->gamePlaySongsSource.get(); songs && !songs->isPlaying())
             sm->playGamePlaySongs(1);
+}
+
+void InstructionManager_CropMode::HideInstructionPanel() {
+    if (sequenceRunning(activeTypingSequence)) stopSequence(activeTypingSequence);
+    if (Object* p = instrctionPanel.get()) p->setActive(false);
 }
 
 }  // namespace furrow

@@ -35,6 +35,8 @@ public:
     Task setObjective(std::string Objective, float time);
     void UpdatePanelIcon(Ref<Image> currentIcon);
     void CloseInstructionPanel();
+    // Puts the panel away without a sound and without touching time or controls (the level has ended).
+    void HideInstructionPanel();
 
     static void describe(ClassBuilder<InstructionManager_CropMode>& c);
 };

@@ -222,11 +222,14 @@ TEST_F(OpenWorldTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
     }
 }
 
-TEST_F(OpenWorldTest, TheBackKeyPausesAndPausesAgainWhilePaused) {
+TEST_F(OpenWorldTest, TheBackKeyPausesAndBackAgainResumes) {
     load(1);
     pressBack();
     EXPECT_TRUE(active("UI/PauseScreen"));
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.01f);
+    pressBack();
+    EXPECT_FALSE(active("UI/PauseScreen"));
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 1.f);
     pressBack();
     EXPECT_TRUE(active("UI/PauseScreen"));
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.01f);
