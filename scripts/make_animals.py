@@ -160,6 +160,7 @@ def animal(name, kind, pos, yaw=0):
                                         "angularSpeed": 240, "avoidOthers": True, "areaMask": 1}},
         {"type": "AudioSource", "fields": {"volume": 0.8}},
         {"type": "AnimPlayer", "fields": {"clips": clips(kind, neck, hip)}},
+    ] + animal_body(k, agent_radius) + [
         {"type": "Animal_AI", "fields": {
             "health": k["health"], "attacking_Dist": 2.5 if kind == "Bull" else 1.5,
             "basic_speed": k["walk"], "player_chase_speed": k["run"], "fake_chase_speed": k["run"] * 0.8,
@@ -168,6 +169,15 @@ def animal(name, kind, pos, yaw=0):
             "ref_enemyType": k["kind"], "ref_death_Sound": k["sound"],
             "ref_attacking_Sound": k["sound"], "effect_camera": "./DeathCam", "spine": "./Spine"}},
     ]}
+
+
+def animal_body(k, radius):
+    """A capsule the chase camera sees (the Animal layer): it touches nothing, so the agent still
+    walks the mesh and the vehicles shove the animal as before."""
+    height = max(2 * radius, k["leg"] + k["body"][1] + 0.1)
+    return [{"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False, "layer": "Animal"}},
+            {"type": "CapsuleCollider", "fields": {"radius": round(radius, 2), "height": round(height, 2),
+                                                   "center": [0, round(height / 2, 2), 0]}}]
 
 
 # The shared herd: every level of modes 1-3 places the members it uses (below) and

@@ -19,6 +19,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scenes.h"
@@ -429,6 +430,20 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
             EXPECT_TRUE(ai->player) << "watches the tractor";
             ASSERT_NE(ai->ref_agent, nullptr);
             EXPECT_TRUE(ai->ref_agent->onMesh());
+            // The chase camera sees it (a sphere swept at it from 6 m stops short of its middle);
+            // the vehicles' own queries do not.
+            const RigidBody* body = o->getComponent<RigidBody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->isKinematic);
+            EXPECT_EQ(body->layer, BodyLayer::Animal);
+            Physics& physics = *engine.service<Physics>();
+            Vec3 middle = o->position() + Vec3::up() * 0.7f, from = middle + Vec3{6, 0.3f, 0};
+            QueryFilter camera;
+            camera.hitAnimals = true;
+            SweepHit hit;
+            ASSERT_TRUE(physics.sweepSphere(from, middle, 0.3f, hit, camera));
+            EXPECT_EQ(hit.object, o);
+            EXPECT_EQ(physics.solidAt(middle, 0.2f), nullptr);
             bull |= ai->ref_enemyType == K::attacking;
             timid |= ai->ref_enemyType == K::non_attacking;
             starts.emplace_back(Ref<Object>(o), o->position());
