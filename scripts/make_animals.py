@@ -119,6 +119,8 @@ def clips(kind, neck, hip):
             tracks.append({"part": f"Model/Legs/{name}", "keys": [
                 key(0, p, (sign * angle, 0, 0)), key(length / 2, p, (-sign * angle, 0, 0)),
                 key(length, p, (sign * angle, 0, 0))]})
+        # The body at rest: a lunge, a flinch or a fall cut short never carries on into the walk.
+        tracks.append({"part": "Model", "keys": [key(0, (0, 0, 0))]})
         bob = 0.04 if kind != "Hen" else 0.03
         tracks.append({"part": "Model/Head", "keys": [
             key(0, neck, (0, 0, 0)), key(length / 4, [neck[0], neck[1] - bob, neck[2]], (8, 0, 0)),
