@@ -188,7 +188,13 @@ def maize_pile():
 
 
 PILES = {"WheatCrop": wheat_pile, "SunflowerCrop": sunflower_pile, "MaizeCrop": maize_pile}
+# How high each heap stands on its 1.7 m pallet: the lifter's body stops against it.
+PILE_HEIGHT = {"WheatCrop": 1.86, "SunflowerCrop": 1.0, "MaizeCrop": 1.0}
 
 
 def crop_pile(crop):
-    return obj("CropPile", children=PILES[crop]())
+    # Solid to the lifter's body; the fork's own volume is a trigger and passes into the
+    # pick-up zone around it, which reaches further out than the heap.
+    h = PILE_HEIGHT[crop]
+    return obj("CropPile", children=PILES[crop](), components=[
+        {"type": "BoxCollider", "fields": {"size": [1.7, h, 1.7], "center": [0, round(h / 2, 3), 0]}}])

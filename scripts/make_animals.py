@@ -119,6 +119,8 @@ def clips(kind, neck, hip):
             tracks.append({"part": f"Model/Legs/{name}", "keys": [
                 key(0, p, (sign * angle, 0, 0)), key(length / 2, p, (-sign * angle, 0, 0)),
                 key(length, p, (sign * angle, 0, 0))]})
+        # The body at rest: a lunge, a flinch or a fall cut short never carries on into the walk.
+        tracks.append({"part": "Model", "keys": [key(0, (0, 0, 0))]})
         bob = 0.04 if kind != "Hen" else 0.03
         tracks.append({"part": "Model/Head", "keys": [
             key(0, neck, (0, 0, 0)), key(length / 4, [neck[0], neck[1] - bob, neck[2]], (8, 0, 0)),
@@ -160,6 +162,7 @@ def animal(name, kind, pos, yaw=0):
                                         "angularSpeed": 240, "avoidOthers": True, "areaMask": 1}},
         {"type": "AudioSource", "fields": {"volume": 0.8}},
         {"type": "AnimPlayer", "fields": {"clips": clips(kind, neck, hip)}},
+    ] + animal_body(k, agent_radius) + [
         {"type": "Animal_AI", "fields": {
             "health": k["health"], "attacking_Dist": 2.5 if kind == "Bull" else 1.5,
             "basic_speed": k["walk"], "player_chase_speed": k["run"], "fake_chase_speed": k["run"] * 0.8,
@@ -168,6 +171,15 @@ def animal(name, kind, pos, yaw=0):
             "ref_enemyType": k["kind"], "ref_death_Sound": k["sound"],
             "ref_attacking_Sound": k["sound"], "effect_camera": "./DeathCam", "spine": "./Spine"}},
     ]}
+
+
+def animal_body(k, radius):
+    """A capsule the chase camera sees (the Animal layer): it touches nothing, so the agent still
+    walks the mesh and the vehicles shove the animal as before."""
+    height = max(2 * radius, k["leg"] + k["body"][1] + 0.1)
+    return [{"type": "RigidBody", "fields": {"isKinematic": True, "useGravity": False, "layer": "Animal"}},
+            {"type": "CapsuleCollider", "fields": {"radius": round(radius, 2), "height": round(height, 2),
+                                                   "center": [0, round(height / 2, 2), 0]}}]
 
 
 # The shared herd: every level of modes 1-3 places the members it uses (below) and

@@ -18,6 +18,7 @@ import os
 import sys
 
 import fork_lifter_model
+import make_avatars
 import tug_levels
 from world_effects import world_confetti
 
@@ -57,7 +58,13 @@ NAV_OBSTACLES = [("House", (20, 0, 15), (12, 6, 9)), ("Barn", (35, 0, 21), (12, 
                  ("Silo", (42, 0, 27), (6, 12, 6)), ("Shed", (-25, 0, 15), (10, 4, 6)),
                  ("Pond", (40, 0, -12), (14, 1, 10)),
                  # The tool yard's hay bales and spare tools north of its circle, and the crates by the shed.
-                 ("Yard Tools", (-25.3, 0, 7.7), (13, 2, 6.2)), ("Crates", (-19, 0, 13.5), (4, 2, 3))]
+                 ("Yard Tools", (-25.3, 0, 7.7), (13, 2, 6.2)), ("Crates", (-19, 0, 13.5), (4, 2, 3)),
+                 # The fences along both sides of the road north of the farmyard (solid, as the
+                 # scenery's rails are).
+                 ("Fence West", (-4.2, 0, 43.5), (0.5, 1.3, 39.6)), ("Fence East", (4.2, 0, 43.5), (0.5, 1.3, 39.6)),
+                 # The narrow way between the farmhouse and the barn: too tight for a tractor with
+                 # a trailer, so the routes go round the south of the house instead.
+                 ("House Barn Gap", (27.5, 0, 17), (3, 2, 5))]
 
 LOADING_SPOT = (-10, 0.1, 14)  # where the tractor waits for the fork lifter
 
@@ -278,7 +285,8 @@ def build_level(index, level, path):
 
 # Around the loading spot, in metres; the tractor faces +z there with its trailer behind.
 LIFTER_START = (4.6, 0.1, 0.5)
-PILE_AT = (5.5, 0, 14)
+# The pile stands 2.2 m clear of the road's west fence, which starts at its level.
+PILE_AT = (3.6, 0, 14)
 DELIVERY_AT = (3.3, 0, -5)
 FORK_CROPS = {1: "WheatCrop", 2: "SunflowerCrop", 3: "MaizeCrop"}
 
@@ -745,6 +753,72 @@ def check_leg_headings(where, level_object):
     return level_object
 
 
+# ---- The tool waiting to be hitched ---------------------------------------------------------
+# Each hitching zone has its tool standing in its circle until the player hitches it: the tool's
+# model, where the tractor's hitch will be once the zone has put the tractor at its handling spot
+# (so the tool does not move as it goes on). ToolsHandler hides it when the hitched tool shows.
+
+HITCH_BEHIND = -make_avatars.HITCH_Z  # the tractor's hitch, this far behind its origin
+WAITING_TOOLS = {f"Waiting{name}": {"name": f"Waiting{name}", "children": make()}
+                 for name, make in make_avatars.TOOLS}
+TEMPLATES.update(WAITING_TOOLS)
+# How far each tool reaches back from its hitch, and its half width (its wheels, boom, platform).
+TOOL_REACH = {"Hull": (3.4, 1.6), "Seeder": (1.9, 1.7), "SprayMachine": (3.0, 1.0), "cutter": (2.4, 1.8),
+              "Trolly": (4.8, 1.2), "waterTank": (3.9, 0.9), "cart": (3.4, 1.0), "DamagedVehicle": (7.6, 1.2)}
+
+
+def waiting_tool_pose(zone):
+    """Where a hitching zone's tool stands: behind the hitch of the tractor at the handling spot,
+    which faces the zone's heading turned 180 degrees."""
+    yaw = zone["rotation"][1]
+    x, _, z = zone["position"]
+    a = math.radians(yaw)
+    return (round(x + HITCH_BEHIND * math.sin(a), 3), 0, round(z + HITCH_BEHIND * math.cos(a), 3)), (yaw + 180) % 360
+
+
+def add_waiting_tools(level_object, path):
+    """Puts the tool of every hitching zone in its circle and tells the zone which it is."""
+    me = f"{path}/{level_object['name']}"
+    waiting = []
+    for task in by_name(level_object["children"], "Tasks")["children"]:
+        if task.get("template") != "ToolZone":
+            continue
+        fields = task["components"][0]["fields"]
+        if not fields["attachTool"] or fields["toolType"] == "None":
+            continue
+        at, yaw = waiting_tool_pose(task)
+        name = f"{task['name']} {fields['toolType']}"
+        waiting.append({"name": name, "template": f"Waiting{fields['toolType']}", "position": list(at),
+                        "rotation": [0, yaw, 0]})
+        fields["waitingTool"] = f"{me}/Waiting Tools/{name}"
+    if waiting:
+        level_object["children"].append({"name": "Waiting Tools", "children": waiting})
+    return level_object
+
+
+def check_waiting_tools(where, level_object, things):
+    """A waiting tool's hitch stands in its zone's circle and nothing of the farm stands on the tool."""
+    tasks = {t["name"]: t for t in by_name(level_object["children"], "Tasks")["children"]}
+    for group in level_object["children"]:
+        if group["name"] != "Waiting Tools":
+            continue
+        for tool in group["children"]:
+            zone = tasks[" ".join(tool["name"].split(" ")[:2])]
+            kind = tool["template"][len("Waiting"):]
+            x, _, z = tool["position"]
+            zx, _, zz = zone["position"]
+            if math.hypot(x - zx, z - zz) >= CIRCLE_RADIUS["ToolZone"]:
+                raise SystemExit(f"{where}: the {kind} waits outside the circle of {zone['name']}")
+            reach, half = TOOL_REACH[kind]
+            a = math.radians(tool["rotation"][1])
+            for k in range(int(reach / 0.5) + 1):
+                px, pz = x - k * 0.5 * math.sin(a), z - k * 0.5 * math.cos(a)
+                for name, tx, tz, hx, hz in things:
+                    if math.hypot(max(abs(tx - px) - hx, 0), max(abs(tz - pz) - hz, 0)) < half:
+                        raise SystemExit(f"{where}: {name} stands on the {kind} waiting in {zone['name']}")
+    return level_object
+
+
 # ---- Nothing stands in a task's circle ------------------------------------------------------
 # The farm's standing things (rocks, trees, the tool yard's bales and spare tools, the buildings)
 # are read from the shared scenery; a task's trigger circle must be clear of all of them.
@@ -941,7 +1015,7 @@ LEVELS = {
                  fork_text("maize heap", "cart"),
                  "The maize is in the cart. Take it to the farmhouse before time runs out."]},
         {"start": on_foot(1), "time": 0, "item": 5, "props": ["LoadingBay"],
-         "tasks": [ride(), attach("cart", "tool yard"), goods(), finish("farmhouse")],
+         "tasks": [ride(), attach("cart", "tool yard east"), goods(), finish("farmhouse")],
          "after": {1: "Cart on. Follow the arrow to the loading bay and wait in its orange circle while the "
                       "saplings go on.",
                    2: "Saplings on. Take them to the green circle at the farmhouse."},
@@ -1314,7 +1388,8 @@ def main():
     tug_levels.check_start_faces_line()
     for mode, specs in LEVELS.items():
         path = f"Levels/Mode{mode}Levels"
-        objects = [check_leg_headings(f"mode {mode} level {i + 1}", face_the_route(build_level(i, s, path)))
+        objects = [check_waiting_tools(f"mode {mode} level {i + 1}", add_waiting_tools(check_leg_headings(
+            f"mode {mode} level {i + 1}", face_the_route(build_level(i, s, path))), path), things)
                    for i, s in enumerate(specs)]
         if mode == TUG_MODE:
             objects += [tug_levels.build_tug_level(len(specs) + i, s, path)

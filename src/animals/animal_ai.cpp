@@ -110,6 +110,20 @@ bool Animal_AI::keepClear() {
     return true;
 }
 
+void Animal_AI::standUpright() {
+    Object& o = object();
+    if (o.up().y > 0.99999f) return;
+    // The heading: where it faces, or, pitched straight up or down, where its back points.
+    Vec3 f = o.forward();
+    f.y = 0;
+    if (f.length() < 1e-3f) {
+        f = o.up() * (o.forward().y > 0 ? -1.f : 1.f);
+        f.y = 0;
+    }
+    if (f.length() < 1e-3f) f = Vec3{0, 0, 1};
+    o.setRotation(Quat::lookRotation(f.normalized()));
+}
+
 void Animal_AI::playClip(const char* name, bool fade) {
     if (!ref_anim) return;
     if (fade)
@@ -120,6 +134,7 @@ void Animal_AI::playClip(const char* name, bool fade) {
 
 void Animal_AI::update() {
     try {
+        standUpright();
         keepClear();
         evaluate();
         lastFault_.clear();

@@ -104,6 +104,8 @@ public:
     // Shoves the animal out of whatever solid it stands in (a vehicle driving into it):
     // it steps aside on the ground and is never drawn inside one. True when it moved.
     bool keepClear();
+    // Stands the animal on its feet, keeping its heading, whatever tilted it.
+    void standUpright();
 
 private:
     void evaluate();

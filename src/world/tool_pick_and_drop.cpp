@@ -11,6 +11,7 @@
 #include "world/level_meta.h"
 #include "world/map_path_creator.h"
 #include "world/player_manager.h"
+#include "world/tools_handler.h"
 #include "world/zone_helpers.h"
 
 namespace furrow {
@@ -28,6 +29,7 @@ void ToolPickAndDrop::describe(ClassBuilder<ToolPickAndDrop>& c) {
         .field("toolHandlingPosition", &ToolPickAndDrop::toolHandlingPosition)
         .field("toolCam", &ToolPickAndDrop::toolCam)
         .field("confettiParticles", &ToolPickAndDrop::confettiParticles)
+        .field("waitingTool", &ToolPickAndDrop::waitingTool)
         .field("animateTractor", &ToolPickAndDrop::animateTractor);
 }
 
@@ -85,6 +87,10 @@ Task ToolPickAndDrop::FadeInDelay() {
     if (GamePlayManager* gpm = GamePlayManager::Ins()) {
         show(attachTool ? gpm->attachToolBtn : gpm->releaseToolBtn, true);
     }
+    // The tool stays where it stands until ATTACH puts it on the tractor.
+    if (attachTool && waitingTool)
+        if (ToolsHandler* tools = currentTractor ? currentTractor->getComponent<ToolsHandler>() : nullptr)
+            tools->toolWaiting = waitingTool;
     attachTool = !attachTool;
     object().setActive(false);
 }

@@ -22,6 +22,8 @@ public:
     Ref<Object> toolCam;
     Ref<Object> confettiParticles;
     Ref<Object> currentTractor;
+    // The tool standing in a hitching zone until the tractor hitches it.
+    Ref<Object> waitingTool;
     float startTime = 0;
     float journeyLength = 0;
     bool animateTractor = false;

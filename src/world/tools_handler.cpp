@@ -67,6 +67,9 @@ void ToolsHandler::ActivateSpecificTool() {
         return;
     }
     show(tractorTools[static_cast<std::size_t>(toolNum)], true);
+    // The tool that waited in the zone is now the one on the hitch.
+    show(toolWaiting, false);
+    toolWaiting = {};
     switch (static_cast<ToolType>(toolNum)) {
         case ToolType::Trolly:
             applyCamPreset(trollyCamDistance, trollyCamHeight);

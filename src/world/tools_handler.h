@@ -31,6 +31,8 @@ public:
     std::vector<Ref<Object>> tractorTools;
     int toolNum = 0;
     int itemToLoad = 0;
+    // The tool standing behind the tractor in a hitching zone: hidden once a tool is shown.
+    Ref<Object> toolWaiting;
 
     void SetIdleTractor(bool status);
     void EnableTractorTool(int index);

@@ -18,7 +18,9 @@ void CameraCheck::frame(double seconds) {
         const Camera* camera = o.getComponent<Camera>();
         if (!chase->enabled() || !o.activeInHierarchy() || !camera || !camera->enabled() || !chase->followed())
             continue;
-        Object* solid = physics->solidAt(o.position(), kEyeRadius);
+        QueryFilter solids;
+        solids.hitAnimals = true;
+        Object* solid = physics->solidAt(o.position(), kEyeRadius, solids);
         if (!solid) continue;
         if (framesInside_++ == 0) {
             Vec3 p = o.position();

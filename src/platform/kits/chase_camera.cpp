@@ -82,6 +82,7 @@ float ChaseCamera::clearLength(const Object& followed, Vec3 look, Vec3 eye) cons
     Physics* physics = engine().service<Physics>();
     if (!physics || !(clearance > 0)) return length;
     QueryFilter filter;
+    filter.hitAnimals = true;  // a cow behind the tractor hides it as a wall does
     if (const RigidBody* body = followed.getComponentInParent<RigidBody>()) {
         filter.ignore = body;
         filter.ignoreAlso = physics->joinedBodies(*body);

@@ -45,6 +45,7 @@ struct QueryFilter {
     const RigidBody* ignore = nullptr;  // e.g. the caster's own body
     std::vector<const RigidBody*> ignoreAlso;  // more bodies passed through (what it tows)
     bool hitDebris = false;
+    bool hitAnimals = false;  // bodies of the Animal layer
 };
 
 struct PhysicsCounts {

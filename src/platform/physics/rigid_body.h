@@ -22,14 +22,17 @@ struct BodyRec;
 class World;
 }  // namespace physics_detail
 
-// Debris (rope links and the like) touches only the static world.
-enum class BodyLayer { Default, Debris };
+// Debris (rope links and the like) touches only the static world. An Animal body touches
+// nothing and reports to no trigger: only the queries that ask for animals see it (the chase
+// camera), so a herd walking on its navigation mesh stays out of the vehicles' way.
+enum class BodyLayer { Default, Debris, Animal };
 
 template <>
 struct EnumNames<BodyLayer> {
     static const std::vector<std::pair<BodyLayer, const char*>>& list() {
         static const std::vector<std::pair<BodyLayer, const char*>> n{{BodyLayer::Default, "Default"},
-                                                                      {BodyLayer::Debris, "Debris"}};
+                                                                      {BodyLayer::Debris, "Debris"},
+                                                                      {BodyLayer::Animal, "Animal"}};
         return n;
     }
 };

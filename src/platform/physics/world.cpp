@@ -394,9 +394,9 @@ void World::addToWorld(BodyRec& b) {
         body.setAngularVelocity(btVector3(0, 0, 0));
     }
 
-    int group = b.layer == BodyLayer::Debris ? kDebris : kBody;
+    int group = b.layer == BodyLayer::Debris ? kDebris : b.layer == BodyLayer::Animal ? kAnimal : kBody;
     int mask = b.layer == BodyLayer::Debris ? kStatic : (b.kinematic ? kBody : (kStatic | kBody));
-    if (b.children.empty()) mask = 0;
+    if (b.children.empty() || b.layer == BodyLayer::Animal) mask = 0;
     dynamics_->addRigidBody(&body, group, mask);
     body.setGravity(gravityOn ? dynamics_->getGravity() : btVector3(0, 0, 0));
     body.forceActivationState(b.kinematic || b.neverSleeps ? DISABLE_DEACTIVATION : ACTIVE_TAG);

@@ -41,7 +41,7 @@ inline btTransform bt(Vec3 p, Quat q) {
 }
 
 // Broadphase groups. Triggers pair with nothing in Bullet; the world tests them itself.
-enum Group : int { kStatic = 1, kBody = 2, kTrigger = 4, kDebris = 8 };
+enum Group : int { kStatic = 1, kBody = 2, kTrigger = 4, kDebris = 8, kAnimal = 16 };
 // btCollisionObject user index: what the user pointer is.
 enum Owner : int { kOwnerNone = 0, kOwnerStatic = 1, kOwnerBody = 2, kOwnerTrigger = 3 };
 

@@ -132,6 +132,7 @@ bool World::passes(const btBroadphaseProxy* proxy, const QueryFilter& filter, co
     int group = proxy->m_collisionFilterGroup;
     if (group & kTrigger) return filter.hitTriggers;
     if (group & kDebris) return filter.hitDebris;
+    if (group & kAnimal) return filter.hitAnimals;
     return (group & (kStatic | kBody)) != 0;
 }
 

@@ -18,7 +18,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self || o == ownBody) return false;
         int group = proxy->m_collisionFilterGroup;
-        if (group & kDebris) return false;
+        if (group & (kDebris | kAnimal)) return false;
         // A static zone has nothing to say about the static world.
         if (!ownBody && (group & kStatic)) return false;
         return (group & (kStatic | kBody | kTrigger)) != 0;

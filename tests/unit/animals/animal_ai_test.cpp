@@ -19,6 +19,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scenes.h"
@@ -389,6 +390,39 @@ TEST_F(AnimalTest, AHazardWearsDownTheAnimalsInsideItUntilTheyDie) {
     EXPECT_FLOAT_EQ(outside.health, 50);
 }
 
+struct TiltCase {
+    const char* label;
+    Vec3 euler;  // as a spawn on a slope, a clip or a push might leave it
+};
+void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.label; }
+
+class AnimalTiltTest : public AnimalTest, public ::testing::WithParamInterface<TiltCase> {};
+
+// Whatever tilted it, an animal stands on its feet at its next frame and keeps its heading,
+// standing still (nothing walks it upright) or walking.
+TEST_P(AnimalTiltTest, ATiltedAnimalStandsUprightFacingTheSameWay) {
+    field();
+    Object& t = tractor({100, 0, 100});
+    for (bool standing : {true, false}) {
+        SCOPED_TRACE(standing ? "standing" : "walking");
+        Animal_AI& a = animal(K::non_attacking, {standing ? 0.f : 8.f, 0, 0}, &t);
+        a.can_Move = !standing;
+        a.object().setRotation(Quat::euler(GetParam().euler));
+        engine().runFrames(1, 0.02);
+        Vec3 up = a.object().up(), forward = a.object().forward();
+        EXPECT_GT(up.y, 0.9999f) << GetParam().label;
+        if (standing) {
+            EXPECT_NEAR(std::atan2(forward.x, forward.z) * 180 / 3.14159265f, GetParam().euler.y, 0.5f)
+                << GetParam().label;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tilts, AnimalTiltTest,
+                         ::testing::Values(TiltCase{"rolled 45 degrees", {0, 30, 45}},
+                                           TiltCase{"pitched 45 degrees", {45, -60, 0}},
+                                           TiltCase{"rolled and pitched", {-20, 120, 30}}));
+
 // The farm's own animals in the first level: each has its clips, its cries and a close-up
 // camera, watches the tractor in play and sets off across the fields.
 TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
@@ -429,6 +463,34 @@ TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
             EXPECT_TRUE(ai->player) << "watches the tractor";
             ASSERT_NE(ai->ref_agent, nullptr);
             EXPECT_TRUE(ai->ref_agent->onMesh());
+            // The chase camera sees it (a sphere swept at it from 6 m stops short of its middle);
+            // the vehicles' own queries do not.
+            const RigidBody* body = o->getComponent<RigidBody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->isKinematic);
+            EXPECT_EQ(body->layer, BodyLayer::Animal);
+            Physics& physics = *engine.service<Physics>();
+            Vec3 middle = o->position() + Vec3::up() * 0.7f, from = middle + Vec3{6, 0.3f, 0};
+            QueryFilter camera;
+            camera.hitAnimals = true;
+            SweepHit hit;
+            ASSERT_TRUE(physics.sweepSphere(from, middle, 0.3f, hit, camera));
+            EXPECT_EQ(hit.object, o);
+            EXPECT_EQ(physics.solidAt(middle, 0.2f), nullptr);
+            // Walking or running again after a clip that lunged, flinched or tipped the body over,
+            // the animal's body is back on its feet.
+            Object* model = o->find("Model");
+            ASSERT_NE(model, nullptr);
+            for (const char* tipping : {"attack", "hit", "death"})
+                for (const char* moving : {"walk", "run"}) {
+                    ai->ref_anim->play(tipping);
+                    ai->ref_anim->advance(0.15f);
+                    ai->ref_anim->play(moving);
+                    ai->ref_anim->advance(0.02f);
+                    EXPECT_GT(model->up().y, 0.9999f) << tipping << " then " << moving;
+                    EXPECT_LT(model->localPosition().length(), 1e-3f) << tipping << " then " << moving;
+                }
+            ai->ref_anim->play("walk");
             bull |= ai->ref_enemyType == K::attacking;
             timid |= ai->ref_enemyType == K::non_attacking;
             starts.emplace_back(Ref<Object>(o), o->position());

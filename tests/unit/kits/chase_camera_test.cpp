@@ -96,6 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                      o.addComponent<BoxCollider>().size = {2, 2, 1};
                  },
                  true},
+        InTheWay{"a sheep on the animal layer, its capsule across the line",
+                 [](ChaseCameraTest&, Engine& e) {
+                     Object& o = e.createObject("Sheep");
+                     o.setPosition({0, 2.2f, -4});
+                     auto& b = o.addComponent<RigidBody>();
+                     b.isKinematic = true;
+                     b.layer = BodyLayer::Animal;
+                     auto& c = o.addComponent<CapsuleCollider>();
+                     c.radius = 0.6f;
+                     c.height = 1.5f;
+                 },
+                 true},
         InTheWay{"the plough hitched to the tractor",
                  [](ChaseCameraTest& t, Engine& e) {
                      Object& o = e.createObject("Plough");

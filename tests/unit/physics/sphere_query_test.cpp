@@ -101,5 +101,49 @@ TEST_F(PhysicsTest, JoinedBodiesFollowFixedJointsThroughAChain) {
     EXPECT_EQ(joined[0], cart);
 }
 
+// An animal's body: seen by the queries that ask for animals, and by nothing else. A tractor
+// drives through it, a body falls through it, wheels and zones take no notice.
+TEST_F(PhysicsTest, AnAnimalBodyIsSeenOnlyByTheQueriesThatAskForAnimals) {
+    ground(0);
+    Object& cow = engine.createObject("Cow");
+    cow.setTag("Cow");
+    cow.setPosition({0, 0, 0});
+    auto& body = cow.addComponent<RigidBody>();
+    body.isKinematic = true;
+    body.layer = BodyLayer::Animal;
+    auto& capsule = cow.addComponent<CapsuleCollider>();
+    capsule.radius = 0.8f;
+    capsule.height = 2;
+    capsule.center = {0, 1, 0};
+    TriggerLog* zoneLog = nullptr;
+    zone("Field", {0, 1, 0}, {6, 2, 6}, &zoneLog);
+    RigidBody* tractor = nullptr;
+    Object& tractorObject = boxBody("Tractor", {-4, 1, 0}, {1.5f, 1, 1.5f}, 1200, &tractor);
+    tractor->useGravity = false;
+    RigidBody* bale = nullptr;
+    Object& baleObject = boxBody("Bale", {0, 4, 0}, {0.6f, 0.6f, 0.6f}, 50, &bale);
+    for (int i = 0; i < 100; ++i) {
+        tractor->setVelocity({4, 0, 0});
+        steps(1);
+    }
+    // Driven 8 m straight through where the cow stands, and the bale fell onto the ground.
+    EXPECT_NEAR(tractorObject.position().x, 4, 0.1f);
+    EXPECT_NEAR(baleObject.position().y, 0.3f, 0.05f);
+    // The zone heard the tractor and the bale, never the cow.
+    for (const std::string& line : zoneLog->lines) EXPECT_EQ(line.find("Cow"), std::string::npos) << line;
+    EXPECT_FALSE(zoneLog->lines.empty());
+
+    SweepHit hit;
+    QueryFilter animals;
+    animals.hitAnimals = true;
+    EXPECT_FALSE(physics().sweepSphere({0, 1, -5}, {0, 1, 5}, 0.3f, hit));
+    ASSERT_TRUE(physics().sweepSphere({0, 1, -5}, {0, 1, 5}, 0.3f, hit, animals));
+    EXPECT_EQ(hit.object, &cow);
+    EXPECT_NEAR(hit.fraction * 10, 5 - 0.8f - 0.3f, 0.05f);
+    EXPECT_EQ(physics().solidAt({0, 1, 0}, 0.1f), nullptr);
+    EXPECT_EQ(physics().solidAt({0, 1, 0}, 0.1f, animals), &cow);
+    EXPECT_EQ(physics().separateCapsule({0.5f, 1, 0}, 0.3f, 1.5f).length(), 0.f);
+}
+
 }  // namespace
 }  // namespace furrow::physicstest
