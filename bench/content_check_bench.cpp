@@ -13,16 +13,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/runner/content_check.h"
 #include "app/runner/navmesh_bake.h"
-#include "platform/core/log.h"
 #include "gameplay/game_classes.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 
@@ -60,13 +60,16 @@ fs::path dataDirFor(const fs::path& dir) {
 
 // A walkable ground with a barn on it, as a gameplay scene has.
 nlohmann::json ground() {
-    nlohmann::json surface = {{"type", "NavSurface"}, {"fields", {{"shape", "Plane"}, {"size", {60, 0, 60}}}}};
-    nlohmann::json barn = {{"type", "NavObstacle"}, {"fields", {{"size", {12, 7, 14}}, {"center", {0, 3.5, 0}}}}};
-    return {{"name", "Ground"},
-            {"components", nlohmann::json::array({surface})},
-            {"children", nlohmann::json::array({{{"name", "Barn"},
-                                                 {"position", {10, 0, 5}},
-                                                 {"components", nlohmann::json::array({barn})}}})}};
+    nlohmann::json surface = {{"type", "NavSurface"},
+                              {"fields", {{"shape", "Plane"}, {"size", {60, 0, 60}}}}};
+    nlohmann::json barn = {{"type", "NavObstacle"},
+                           {"fields", {{"size", {12, 7, 14}}, {"center", {0, 3.5, 0}}}}};
+    return {
+        {"name", "Ground"},
+        {"components", nlohmann::json::array({surface})},
+        {"children",
+         nlohmann::json::array(
+             {{{"name", "Barn"}, {"position", {10, 0, 5}}, {"components", nlohmann::json::array({barn})}}})}};
 }
 
 // Bakes the folder's meshes so that the check finds nothing in it.

@@ -62,7 +62,8 @@ void NavCrowd::setUp() {
     setUpTried_ = true;
     crowd_ = dtAllocCrowd();
     query_ = dtAllocNavMeshQuery();
-    if (!crowd_ || !query_ || !crowd_->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, mesh_) ||
+    if (!crowd_ || !query_ ||
+        !crowd_->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, mesh_) ||
         dtStatusFailed(query_->init(mesh_, 256))) {
         log_.error("Navigation: the agent crowd could not be set up; agents stay where they are");
         dtFreeCrowd(crowd_);

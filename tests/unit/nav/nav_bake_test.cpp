@@ -202,7 +202,8 @@ TEST_F(NavBakeTest, SameMarkersAgainReuseTheBakeReadBefore) {
     nav().setBakeOutput({});
     ASSERT_TRUE(nav().hasMesh());
     EXPECT_FALSE(nav().lastBuild().baked);
-    EXPECT_NE(nav().lastBuild().bakeProblem.find("missing"), std::string::npos) << nav().lastBuild().bakeProblem;
+    EXPECT_NE(nav().lastBuild().bakeProblem.find("missing"), std::string::npos)
+        << nav().lastBuild().bakeProblem;
 }
 
 TEST_F(NavBakeTest, NoBakeIsSoughtWithoutSurfacesOrWhenTurnedOff) {

@@ -480,7 +480,8 @@ TEST_P(SceneRefusal, LeavesTheCurrentSceneUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneRefusal,
-                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame, LoadWay::Async),
+                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
+                                           LoadWay::Async),
                          [](const ::testing::TestParamInfo<LoadWay>& info) {
                              switch (info.param) {
                                  case LoadWay::Now:
@@ -651,7 +652,8 @@ TEST_P(SceneAwakeOrder, EveryAwakeAndEnableRunsBeforeAnyStartLowerOrderFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneAwakeOrder,
-                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame, LoadWay::Async),
+                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
+                                           LoadWay::Async),
                          [](const ::testing::TestParamInfo<LoadWay>& info) {
                              switch (info.param) {
                                  case LoadWay::Now:
