@@ -4,6 +4,8 @@
 //   - a long scene list: 2,000 entries, each its own small scene (a yard and 4 signs).
 // Both folders hold the registry asset and an empty navmesh/ folder, as shipped content
 // does, so the check also looks for baked navigation meshes.
+// The *Walkable cases put a NavSurface (and a barn to walk round) in the big scene and in
+// every scene of the list, as gameplay scenes have, and bake their meshes before timing.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "app/runner/content_check.h"
 #include "app/runner/navmesh_bake.h"
 #include "gameplay/game_classes.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 
@@ -54,16 +58,42 @@ fs::path dataDirFor(const fs::path& dir) {
     return dir.parent_path() / (dir.filename().string() + "-data");
 }
 
+// A walkable ground with a barn on it, as a gameplay scene has.
+nlohmann::json ground() {
+    nlohmann::json surface = {{"type", "NavSurface"},
+                              {"fields", {{"shape", "Plane"}, {"size", {60, 0, 60}}}}};
+    nlohmann::json barn = {{"type", "NavObstacle"},
+                           {"fields", {{"size", {12, 7, 14}}, {"center", {0, 3.5, 0}}}}};
+    return {
+        {"name", "Ground"},
+        {"components", nlohmann::json::array({surface})},
+        {"children",
+         nlohmann::json::array(
+             {{{"name", "Barn"}, {"position", {10, 0, 5}}, {"components", nlohmann::json::array({barn})}}})}};
+}
+
+// Bakes the folder's meshes so that the check finds nothing in it.
+void bake(const fs::path& dir) {
+    registerGameClasses();
+    Engine engine(EngineConfig{dir, dataDirFor(dir), false});
+    engine.log().setEcho(false);
+    std::ostringstream out;
+    std::vector<std::string> errors;
+    if (!engine.scenes().readBuildList() || !bakeNavMeshes(engine, out, errors))
+        throw std::runtime_error("the benchmark's content could not be baked");
+}
+
 nlohmann::json plot(const std::string& name) {
     return {{"name", name},
             {"components", nlohmann::json::array({{{"type", "Text"}, {"fields", {{"text", name}}}}})}};
 }
 
 struct BigSceneFolder {
-    fs::path dir = makeFolder("big-scene");
+    fs::path dir;
     std::uintmax_t bytes = 0;
-    BigSceneFolder() {
+    explicit BigSceneFolder(bool walkable) : dir(makeFolder(walkable ? "big-walkable" : "big-scene")) {
         nlohmann::json rows = nlohmann::json::array();
+        if (walkable) rows.push_back(ground());
         for (int r = 0; r < kBigRows; ++r) {
             // Each row sways for ever, so playing the scene costs frames as in a game.
             nlohmann::json sway = {{"type", "Tween"},
@@ -84,6 +114,7 @@ struct BigSceneFolder {
         writeJson(dir / "scenes/field.json", {{"objects", std::move(rows)}});
         writeJson(dir / "build.json", {{"scenes", {{{"name", "Field"}, {"file", "scenes/field.json"}}}}});
         bytes = fs::file_size(dir / "scenes/field.json");
+        if (walkable) bake(dir);
     }
     ~BigSceneFolder() {
         std::error_code ec;
@@ -93,17 +124,20 @@ struct BigSceneFolder {
 };
 
 struct SceneListFolder {
-    fs::path dir = makeFolder("scene-list");
-    SceneListFolder() {
+    fs::path dir;
+    explicit SceneListFolder(bool walkable) : dir(makeFolder(walkable ? "list-walkable" : "scene-list")) {
         nlohmann::json list = nlohmann::json::array();
         for (int i = 0; i < kListEntries; ++i) {
             std::string file = "scenes/yard" + std::to_string(i) + ".json";
             nlohmann::json yard = {{"name", "Yard"}, {"children", nlohmann::json::array()}};
             for (int s = 0; s < 4; ++s) yard["children"].push_back(plot("Sign " + std::to_string(s)));
-            writeJson(dir / file, {{"objects", {yard}}});
+            nlohmann::json objects = {yard};
+            if (walkable) objects.push_back(ground());
+            writeJson(dir / file, {{"objects", objects}});
             list.push_back({{"name", "Yard " + std::to_string(i)}, {"file", file}});
         }
         writeJson(dir / "build.json", {{"scenes", list}});
+        if (walkable) bake(dir);
     }
     ~SceneListFolder() {
         std::error_code ec;
@@ -113,11 +147,19 @@ struct SceneListFolder {
 };
 
 const BigSceneFolder& bigScene() {
-    static BigSceneFolder f;
+    static BigSceneFolder f(false);
+    return f;
+}
+const BigSceneFolder& bigWalkableScene() {
+    static BigSceneFolder f(true);
     return f;
 }
 const SceneListFolder& sceneList() {
-    static SceneListFolder f;
+    static SceneListFolder f(false);
+    return f;
+}
+const SceneListFolder& walkableSceneList() {
+    static SceneListFolder f(true);
     return f;
 }
 
@@ -195,5 +237,33 @@ void BM_ContentLoadSceneList(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ContentLoadSceneList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContentCheckBigWalkableScene(benchmark::State& state) {
+    runCheck(state, bigWalkableScene().dir);
+    state.counters["file_MiB"] = static_cast<double>(bigWalkableScene().bytes) / (1 << 20);
+}
+BENCHMARK(BM_ContentCheckBigWalkableScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContentLoadBigWalkableScene(benchmark::State& state) {
+    runLoad(state, bigWalkableScene().dir);
+    state.counters["file_MiB"] = static_cast<double>(bigWalkableScene().bytes) / (1 << 20);
+}
+BENCHMARK(BM_ContentLoadBigWalkableScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContentCheckWalkableSceneList(benchmark::State& state) {
+    runCheck(state, walkableSceneList().dir);
+    state.counters["per_entry"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kListEntries,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContentCheckWalkableSceneList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContentLoadWalkableSceneList(benchmark::State& state) {
+    runLoad(state, walkableSceneList().dir);
+    state.counters["per_entry"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kListEntries,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ContentLoadWalkableSceneList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

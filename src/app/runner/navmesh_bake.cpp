@@ -38,10 +38,16 @@ bool visitMeshes(Engine& engine, const std::function<void(const NavBuildReport&,
     for (const SceneEntry& entry : engine.scenes().buildList()) {
         where = "scene " + entry.name;
         // A scene without a NavSurface builds no mesh: reading it is enough, playing it
-        // for two seconds would cost as much as the game of a big scene.
-        SceneBuild probe(engine, entry.file);
-        if (probe.parse() && !probe.usesClass("NavSurface")) continue;
-        if (!engine.scenes().loadNow(entry)) {
+        // for two seconds would cost as much as the game of a big scene. One with a
+        // NavSurface is loaded from the same reading.
+        bool loaded = false;
+        {
+            SceneBuild build(engine, entry.file);
+            const bool parsed = build.parse();
+            if (parsed && !build.usesClass("NavSurface")) continue;
+            loaded = parsed && engine.scenes().loadNow(entry, build);
+        }
+        if (!loaded) {
             errors.push_back(where + " does not load");
             ok = false;
             continue;

@@ -53,12 +53,18 @@ void NavCrowd::reset(dtNavMesh* mesh, const NavBuildSettings& settings, const fl
     mesh_ = mesh;
     settings_ = settings;
     std::copy(areaCosts, areaCosts + kNavAreaCount, areaCosts_);
-    if (!mesh) return;
+    setUpTried_ = false;
+    // A scene without agents never needs Detour's crowd: it is made with the first member.
+    if (mesh && !members_.empty()) setUp();
+}
 
+void NavCrowd::setUp() {
+    setUpTried_ = true;
     crowd_ = dtAllocCrowd();
     query_ = dtAllocNavMeshQuery();
-    if (!crowd_ || !query_ || !crowd_->init(std::max(1, settings.maxAgents), settings.maxAgentRadius, mesh) ||
-        dtStatusFailed(query_->init(mesh, 256))) {
+    if (!crowd_ || !query_ ||
+        !crowd_->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, mesh_) ||
+        dtStatusFailed(query_->init(mesh_, 256))) {
         log_.error("Navigation: the agent crowd could not be set up; agents stay where they are");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
@@ -86,6 +92,8 @@ NavCrowd::Member* NavCrowd::find(NavAgent& a) {
 
 void NavCrowd::add(NavAgent& a) {
     if (find(a)) return;
+    // The crowd is made before the newcomer joins, which is placed on its first step.
+    if (mesh_ && !setUpTried_) setUp();
     Member m;
     m.agent = &a;
     members_.push_back(m);
@@ -280,7 +288,8 @@ void NavCrowd::update(float dt) {
         dtCrowdAgentParams params = paramsFor(m, maxSpeed, separate);
         crowd_->updateAgentParameters(m.slot, &params);
     }
-    if (!crowd_ || dt <= 0) return;
+    // An empty crowd has nothing to step (Detour would still walk every slot).
+    if (!crowd_ || dt <= 0 || members_.empty()) return;
     crowd_->update(dt, nullptr);
     for (auto& m : members_)
         if (m.slot >= 0) afterStep(m, dt);

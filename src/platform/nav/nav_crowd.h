@@ -46,6 +46,8 @@ private:
         bool toldNoMesh = false, toldOffMesh = false, toldFull = false;
     };
 
+    // Makes the Detour crowd on mesh_ and places the members on it.
+    void setUp();
     Member* find(NavAgent& a);
     bool place(Member& m);
     void unplace(Member& m);
@@ -58,6 +60,7 @@ private:
     Log& log_;
     dtNavMesh* mesh_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    bool setUpTried_ = false;  // since the last reset
     dtNavMeshQuery* query_ = nullptr;
     NavBuildSettings settings_;
     float areaCosts_[kNavAreaCount] = {};

@@ -42,6 +42,10 @@ struct Navigation::Impl {
     bool useBaked = true;
     std::filesystem::path bakeOutput;
     std::vector<std::string> bakesWritten;
+    // The baked file read last and its hash: a scene loaded again with the same markers
+    // (a level retried) takes its mesh from these bytes, not from the disk.
+    std::uint64_t lastBakedHash = 0;
+    std::string lastBakedBytes;
     std::function<void(const NavBuildReport&)> listener;
 
     dtNavMesh* mesh = nullptr;

@@ -61,6 +61,12 @@ void Navigation::Impl::drop() {
 
 dtNavMesh* Navigation::Impl::readBaked(std::uint64_t hash) {
     const std::string file = navBakeFileName(hash);
+    std::string problem;
+    if (hash == lastBakedHash && !lastBakedBytes.empty()) {
+        dtNavMesh* m = decodeNavBake(lastBakedBytes, hash, report, problem);
+        if (!m) report.bakeProblem = file + ": " + problem;
+        return m;
+    }
     std::string bytes, error;
     std::error_code ec;
     const std::filesystem::path contentDir = engine.config().contentDir;
@@ -72,9 +78,13 @@ dtNavMesh* Navigation::Impl::readBaked(std::uint64_t hash) {
         report.bakeProblem = file + ": " + error;
         return nullptr;
     }
-    std::string problem;
     dtNavMesh* m = decodeNavBake(bytes, hash, report, problem);
-    if (!m) report.bakeProblem = file + ": " + problem;
+    if (!m) {
+        report.bakeProblem = file + ": " + problem;
+        return nullptr;
+    }
+    lastBakedHash = hash;
+    lastBakedBytes = std::move(bytes);
     return m;
 }
 
@@ -201,6 +211,9 @@ void Navigation::setUseBaked(bool use) {
 }
 void Navigation::setBakeOutput(const std::filesystem::path& contentDir) {
     impl_->bakeOutput = contentDir;
+    // A bake may write new files: none is taken from memory afterwards.
+    impl_->lastBakedHash = 0;
+    impl_->lastBakedBytes.clear();
     impl_->dirty = true;
 }
 const std::vector<std::string>& Navigation::bakedFilesWritten() const {

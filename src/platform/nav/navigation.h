@@ -14,7 +14,8 @@
 // changed (a scene loaded, a fence was removed) rebuilds it. A build first hashes
 // its inputs (every marker's geometry and the build settings) and takes the mesh
 // baked for that hash from the content folder (navmesh/<hash>.bin, written by
-// `furrow --bake-navmesh`); without a sound baked file it runs Recast.
+// `furrow --bake-navmesh`); without a sound baked file it runs Recast. The baked file
+// read last stays in memory for the next build with the same hash.
 
 #include <cstdint>
 #include <filesystem>

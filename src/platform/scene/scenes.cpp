@@ -100,11 +100,19 @@ void Scenes::activate(SceneBuild& build, const SceneEntry& entry) {
 
 bool Scenes::loadNow(const SceneEntry& entry) {
     SceneBuild build(engine_, entry.file);
-    if (!build.parse() || !build.finish()) {
+    if (!build.parse()) {
         refuse(entry, build.errorText());
         return false;
     }
-    activate(build, entry);
+    return loadNow(entry, build);
+}
+
+bool Scenes::loadNow(const SceneEntry& entry, SceneBuild& parsed) {
+    if (!parsed.finish()) {
+        refuse(entry, parsed.errorText());
+        return false;
+    }
+    activate(parsed, entry);
     return true;
 }
 

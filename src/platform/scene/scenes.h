@@ -55,6 +55,8 @@ public:
     void load(const std::string& name);
     // Loads at once (start-up, tests and scripts, never from inside a hook). False on failure.
     bool loadNow(const SceneEntry& entry);
+    // The same with a build of the entry's file that the caller has parsed already.
+    bool loadNow(const SceneEntry& entry, SceneBuild& parsed);
     std::shared_ptr<AsyncLoad> loadAsync(int index);
     std::shared_ptr<AsyncLoad> loadAsync(const std::string& name);
 

@@ -105,6 +105,30 @@ TEST_F(NavAgentTest, WithoutMeshLogsOnceAndStaysPut) {
     EXPECT_LT(horizontalDistance(cow.object().position(), {10, 0, 10}), cow.stoppingDistance + 0.15f);
 }
 
+// The first agent of a scene may come long after its mesh was built.
+TEST_F(NavAgentTest, FirstAgentJoiningABuiltMeshWalks) {
+    ground({0, 0, 0}, {40, 1, 40});
+    engine().run(1.0);
+    ASSERT_TRUE(nav().hasMesh());
+    NavAgent& cow = animal(engine(), {0, 0, 0});
+    engine().runFrames(1);
+    ASSERT_TRUE(cow.onMesh());
+    ASSERT_TRUE(cow.setDestination({10, 0, 5}));
+    engine().run(8.0);
+    EXPECT_TRUE(cow.arrived());
+    EXPECT_LT(horizontalDistance(cow.object().position(), {10, 0, 5}), cow.stoppingDistance + 0.15f);
+
+    // Alone again after it leaves, the crowd takes the next one as well.
+    engine().destroy(cow.object());
+    engine().runFrames(1);
+    NavAgent& calf = animal(engine(), {-5, 0, 0}, "Calf");
+    engine().runFrames(1);
+    ASSERT_TRUE(calf.onMesh());
+    ASSERT_TRUE(calf.setDestination({-5, 0, 10}));
+    engine().run(8.0);
+    EXPECT_TRUE(calf.arrived());
+}
+
 TEST_F(NavAgentTest, OffTheMeshLogsAndStaysPut) {
     ground({0, 0, 0}, {20, 1, 20});
     NavAgent& stray = animal(engine(), {80, 0, 0}, "Stray");

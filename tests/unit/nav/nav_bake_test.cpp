@@ -180,6 +180,32 @@ TEST_F(NavBakeTest, UnsoundBakeIsBuiltInsteadWithOneLogLine) {
     }
 }
 
+// A scene loaded again with the same markers (a level retried, the content check going
+// through a list) takes its mesh from the bake read before, not from the disk again;
+// after a bake the disk is read afresh.
+TEST_F(NavBakeTest, SameMarkersAgainReuseTheBakeReadBefore) {
+    const fs::path file = bakeFencedField();
+    const NavBuildReport built = nav().lastBuild();
+    makeEngine();
+    fencedField();
+    ASSERT_TRUE(nav().hasMesh());
+    ASSERT_TRUE(nav().lastBuild().baked) << nav().lastBuild().bakeProblem;
+    fs::remove(file);
+
+    nav().markDirty();
+    ASSERT_TRUE(nav().hasMesh());
+    EXPECT_TRUE(nav().lastBuild().baked) << nav().lastBuild().bakeProblem;
+    EXPECT_EQ(nav().lastBuild().polygons, built.polygons);
+    EXPECT_EQ(nav().findPath(kQueries[0].first, kQueries[0].second).status, NavPathStatus::Complete);
+
+    nav().setBakeOutput(root_ / "elsewhere");
+    nav().setBakeOutput({});
+    ASSERT_TRUE(nav().hasMesh());
+    EXPECT_FALSE(nav().lastBuild().baked);
+    EXPECT_NE(nav().lastBuild().bakeProblem.find("missing"), std::string::npos)
+        << nav().lastBuild().bakeProblem;
+}
+
 TEST_F(NavBakeTest, NoBakeIsSoughtWithoutSurfacesOrWhenTurnedOff) {
     wall({0, 0, 0}, {2, 2, 2});
     EXPECT_FALSE(nav().hasMesh());

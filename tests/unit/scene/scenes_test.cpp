@@ -12,6 +12,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scene/class_registry.h"
+#include "platform/scene/scene_build.h"
 #include "platform/scene/scenes.h"
 #include "scene_test_support.h"
 
@@ -171,6 +172,13 @@ protected:
     bool loadNow(const std::string& name) {
         const SceneEntry* e = engine->scenes().byName(name);
         return e && engine->scenes().loadNow(*e);
+    }
+    // As a caller that has read the file first (the navigation mesh check does).
+    bool loadNowParsed(const std::string& name) {
+        const SceneEntry* e = engine->scenes().byName(name);
+        if (!e) return false;
+        SceneBuild build(*engine, e->file);
+        return build.parse() && engine->scenes().loadNow(*e, build);
     }
 
     void frame() { engine->frame(1.0 / 60.0); }
@@ -415,7 +423,7 @@ TEST_F(ScenesTest, ReferencesMayNameKeptObjectsButNotObjectsOfTheOldScene) {
 
 // ---- refused loads ----
 
-enum class LoadWay { Now, EndOfFrame, Async };
+enum class LoadWay { Now, NowParsed, EndOfFrame, Async };
 
 class SceneRefusal : public ScenesTest, public ::testing::WithParamInterface<LoadWay> {};
 
@@ -430,6 +438,9 @@ TEST_P(SceneRefusal, LeavesTheCurrentSceneUntouched) {
     switch (GetParam()) {
         case LoadWay::Now:
             EXPECT_FALSE(loadNow("Broken"));
+            break;
+        case LoadWay::NowParsed:
+            EXPECT_FALSE(loadNowParsed("Broken"));
             break;
         case LoadWay::EndOfFrame:
             scenes().load("Broken");
@@ -469,11 +480,14 @@ TEST_P(SceneRefusal, LeavesTheCurrentSceneUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneRefusal,
-                         ::testing::Values(LoadWay::Now, LoadWay::EndOfFrame, LoadWay::Async),
+                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
+                                           LoadWay::Async),
                          [](const ::testing::TestParamInfo<LoadWay>& info) {
                              switch (info.param) {
                                  case LoadWay::Now:
                                      return "Now";
+                                 case LoadWay::NowParsed:
+                                     return "NowParsed";
                                  case LoadWay::EndOfFrame:
                                      return "EndOfFrame";
                                  case LoadWay::Async:
@@ -605,6 +619,9 @@ TEST_P(SceneAwakeOrder, EveryAwakeAndEnableRunsBeforeAnyStartLowerOrderFirst) {
         case LoadWay::Now:
             ASSERT_TRUE(loadNow("Order"));
             break;
+        case LoadWay::NowParsed:
+            ASSERT_TRUE(loadNowParsed("Order")) << scenes().lastRefusal();
+            break;
         case LoadWay::EndOfFrame:
             scenes().load("Order");
             break;
@@ -635,11 +652,14 @@ TEST_P(SceneAwakeOrder, EveryAwakeAndEnableRunsBeforeAnyStartLowerOrderFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneAwakeOrder,
-                         ::testing::Values(LoadWay::Now, LoadWay::EndOfFrame, LoadWay::Async),
+                         ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
+                                           LoadWay::Async),
                          [](const ::testing::TestParamInfo<LoadWay>& info) {
                              switch (info.param) {
                                  case LoadWay::Now:
                                      return "Now";
+                                 case LoadWay::NowParsed:
+                                     return "NowParsed";
                                  case LoadWay::EndOfFrame:
                                      return "EndOfFrame";
                                  case LoadWay::Async:
