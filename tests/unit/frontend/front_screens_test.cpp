@@ -469,6 +469,29 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     GamePlayManager* gm = GamePlayManager::Ins();
     ASSERT_NE(gm, nullptr);
     gm->ShowControls();
+    // In play the notice leaves the clock and the buttons beside it to be read and pressed.
+    find("Canvas/TimeBar").setActive(true);
+    find("SaveWarning/Panel").setActive(true);
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        engine_->app().setScreen(s.width, s.height);
+        engine_->app().setSafeArea({s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+        std::vector<UiNode> nodes = layoutInterface(*engine_);
+        const UiNode* notice = nullptr;
+        for (const UiNode& n : nodes)
+            if (n.object == engine_->find("SaveWarning/Panel")) notice = &n;
+        ASSERT_NE(notice, nullptr);
+        const AdRect area{notice->rect.x, notice->rect.y, notice->rect.width, notice->rect.height};
+        int seen = 0;
+        for (const UiNode& n : nodes) {
+            bool control = n.object->isChildOf(engine_->find("Canvas/Controls")) && controlOf(*n.object);
+            if (!control && n.object != engine_->find("Canvas/TimeBar")) continue;
+            ++seen;
+            EXPECT_FALSE(overlaps(n.rect, area)) << n.object->path() << " lies under the save-problem notice";
+        }
+        EXPECT_GT(seen, 1);
+    }
+    find("SaveWarning/Panel").setActive(false);
     gm->pauseGameDialoug();
     clear("pause panel", {"Canvas/PausePanel", "Canvas/TopBar", "Canvas/TimeBar", "Canvas/CoinsTopBar"},
           withRectangle);
