@@ -1129,6 +1129,13 @@ def button(name, text, anchor, offset, colour, calls, keys, active=False, size=(
             "children": [label(text, 26)]}
 
 
+def pauses_on_back(control):
+    """While a tool zone holds the tractor the II button is hidden with the other controls and
+    ATTACH or RELEASE is up: back opens the pause panel from there, as II does elsewhere."""
+    control["components"].append({"type": "BackAction", "fields": {"onBack": [gm("pauseGameDialoug")]}})
+    return control
+
+
 def gm(op):
     return {"target": "GameManager", "call": f"GamePlayManager.{op}"}
 
@@ -1264,8 +1271,10 @@ def level_ui():
         button("RideButton", "RIDE", (1, 0), (-80, 365), "#1565c0",
                [gm("RideTractor"), {"target": "Canvas/VehicleButtons/DismountButton",
                                     "call": "Object.setActive", "arg": True}], ["E"]),
-        button("AttachButton", "ATTACH", (1, 0), (-80, 365), "#00838f", [gm("PlayAttachAnim")], ["F"]),
-        button("ReleaseButton", "RELEASE", (1, 0), (-80, 365), "#6a1b9a", [gm("PlayDettachAnim")], ["F"]),
+        pauses_on_back(button("AttachButton", "ATTACH", (1, 0), (-80, 365), "#00838f", [gm("PlayAttachAnim")],
+                              ["F"])),
+        pauses_on_back(button("ReleaseButton", "RELEASE", (1, 0), (-80, 365), "#6a1b9a", [gm("PlayDettachAnim")],
+                              ["F"])),
         button("DismountButton", "GET OUT", (1, 0), (-220, 370), "#455a64", [gm("DismountTractor")], ["E"],
                size=(120, 100)),
     ]}

@@ -67,8 +67,9 @@ void InterstitalScript::destroyInterstitial(int n) {
     }
 }
 
+// Nobody asked for an interstitial: one that cannot be shown goes without a word.
 void InterstitalScript::NoAds() {
-    if (AdsManager* m = AdsManager::owning(*this)) m->rewardedFailedCanvasPopup(kAdsNotAvailable);
+    if (AdsManager* m = AdsManager::owning(*this)) m->handleLoadingwithDelay(false);
 }
 
 void InterstitalScript::LoadAd(int n) {
@@ -117,16 +118,11 @@ void InterstitalScript::showInter(int n) {
 }
 
 Task InterstitalScript::ResetLoadingPanel_Inter(int n) {
-    co_await RealSeconds{0.1};
-    AdsManager* m = AdsManager::owning(*this);
-    if (!m) co_return;
-    m->handleLoadingCanvas(true);
-    co_await RealSeconds{10};
-    m = AdsManager::owning(*this);
-    if (!m || !m->loadingShown()) co_return;
-    m->handleLoadingCanvas(false);
+    // After the request's own delayed opening of the loading state, so that it stays shut.
+    co_await RealSeconds{0.15};
     destroyInterstitial(n);
-    m->rewardedFailedCanvasPopup(kAdsNotAvailable);
+    AdsManager* m = AdsManager::owning(*this);
+    if (m && m->loadingShown()) m->handleLoadingCanvas(false);
 }
 
 void InterstitalScript::clearLoadedFlags() {

@@ -1,7 +1,7 @@
 #pragma once
 // Three interstitial slots, each with its own ad unit. A slot fetches its advert when a
-// screen asks for it through the facade and shows it as soon as it has loaded; a load
-// that fails keeps the loading panel up for 10 s and then says "Ads Not Available".
+// screen asks for it through the facade and shows it as soon as it has loaded. The game
+// pushes these on its own, so one that fails closes the loading panel and says nothing.
 
 #include <memory>
 #include <string>

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "frontend/sound_manager.h"
+#include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "world/instruction_manager_crop_mode.h"
 
 namespace furrow {
 
@@ -32,6 +34,10 @@ bool TimerScript::dialogOpen() {
         if (open(gpm->objDialoug) || open(gpm->pauseScreen)) return true;
     if (GameplayScript_Handler* gsh = GameplayScript_Handler::gsh())
         if (open(gsh->objDialoug) || open(gsh->pauseScreen)) return true;
+    // Every instruction of the crop modes covers the controls while it is read.
+    if (Game_Controller* gc = Game_Controller::Instance())
+        if (InstructionManager_CropMode* im = gc->ref_InstructionManager_CropMode.get())
+            if (open(im->instrctionPanel)) return true;
     return false;
 }
 
@@ -52,7 +58,7 @@ void TimerScript::lateUpdate() {
     if (gpm && gpm->GameCompleted && gpm->GameOver) return;
 
     if (!stopTimer) {
-        // The player is reading the objective or has paused: the level's clock waits.
+        // The player is reading an instruction or the objective, or has paused: the clock waits.
         if (!dialogOpen()) time -= Component::time().delta();
         if (Text* t = timerText.get()) {
             t->text = formatTime(time);

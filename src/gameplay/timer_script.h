@@ -41,7 +41,7 @@ public:
     static std::string formatTime(float seconds);
     // Red in the last ten seconds, white before.
     static Color timeColor(float seconds);
-    // A dialog the level waits behind is open: the objective or the pause panel.
+    // A dialog the level waits behind is open: an instruction, the objective or the pause panel.
     static bool dialogOpen();
 
     static void describe(ClassBuilder<TimerScript>& c) {

@@ -295,14 +295,14 @@ TEST_F(AdsFacadeTest, WithBannersSwitchedOffNothingIsMadeAndTheBannerOperationsD
     EXPECT_TRUE(net().banners().empty());
 }
 
+// Only a video the player asked for says "Ads Not Available"; interstitials fail quietly below.
 TEST_F(AdsFacadeTest, AFailedLoadKeepsTheLoadingPanelTenSecondsThenSaysAdsNotAvailable) {
     struct Case {
         const char* name;
         std::function<void(AdsManager&, Action)> make;
     };
     for (Case c :
-         {Case{"interstitial", [](AdsManager&a, Action) { a.ShowInterstital_3_Ads(3); }},
-          Case{"rewarded", [](AdsManager&a, Action act) { a.ShowRewardedAds(std::move(act), "X", 0); }}}) {
+         {Case{"rewarded", [](AdsManager&a, Action act) { a.ShowRewardedAds(std::move(act), "X", 0); }}}) {
         SCOPED_TRACE(c.name);
         AdsManager& a = facade() ? ads() : ready();
         netSettings().fillRate = 0;
@@ -324,6 +324,36 @@ TEST_F(AdsFacadeTest, AFailedLoadKeepsTheLoadingPanelTenSecondsThenSaysAdsNotAva
         EXPECT_FALSE(shown("RewardFailedPopup"));
         EXPECT_FALSE(ran);
         netSettings().fillRate = 1;
+    }
+}
+
+TEST_F(AdsFacadeTest, AnInterstitialWithNoFillClosesTheLoadingPanelAtOnceAndSaysNothing) {
+    struct Case {
+        const char* name;
+        int slot;
+        float timeScale;  // what the game ran at when it asked
+    };
+    for (Case c : {Case{"a mode picked", 2, 1}, Case{"the pause", 3, 0.01f}, Case{"consent", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        AdsManager& a = facade() ? ads() : ready();
+        netSettings().fillRate = 0;
+        engine().time().setTimeScale(c.timeScale);
+        engine().log().clear();
+        if (c.slot == 1) a.ShowInterstital_1_Ads(0);
+        if (c.slot == 2) a.ShowInterstital_2_Ads(1);
+        if (c.slot == 3) a.ShowInterstital_3_Ads(3);
+        ASSERT_TRUE(runUntil([&] { return logged("interstitial ad failed to load"); }, 5));
+        engine().run(0.3);
+        EXPECT_FALSE(shown("LoadingAdsPanel"));
+        EXPECT_FALSE(shown("RewardFailedPopup"));
+        EXPECT_FLOAT_EQ(timeScale(), c.timeScale);
+        EXPECT_FLOAT_EQ(volume(), 1);
+        engine().run(12);
+        EXPECT_FALSE(shown("LoadingAdsPanel"));
+        EXPECT_FALSE(shown("RewardFailedPopup"));
+        EXPECT_FALSE(logged("rewardedFailedCanvasPopup"));
+        netSettings().fillRate = 1;
+        engine().time().setTimeScale(1);
     }
 }
 

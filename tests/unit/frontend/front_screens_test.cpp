@@ -406,7 +406,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     const std::vector<BannerView*> simple{simple1.get(), simple2.get()};
     const std::vector<BannerView*> withRectangle{simple1.get(), simple2.get(), rectangle.get()};
     auto checked = [](const Object& o) {
-        static const std::set<std::string> names{"Title", "Card", "InstructionText", "ObjText", "TimerText"};
+        static const std::set<std::string> names{"Title", "Card", "InstructionText", "ObjText", "TimerText",
+                                                 "Message"};
         return controlOf(o) != nullptr || names.count(o.name()) > 0;
     };
     auto overlaps = [](const PixelRect& a, const AdRect& b) {
@@ -414,9 +415,14 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
                b.y < a.y + a.height - 0.5f;
     };
     // Every checked element under each of `roots` on this screen, against every banner given.
-    auto clear = [&](const std::string& screen, const std::vector<std::string>& roots,
+    // The save-problem notice may come up over any screen, so it is checked on each.
+    auto clear = [&](const std::string& screen, std::vector<std::string> roots,
                      const std::vector<BannerView*>& banners) {
         SCOPED_TRACE(screen);
+        Object* notice = engine_->find("SaveWarning/Panel");
+        ASSERT_NE(notice, nullptr);
+        notice->setActive(true);
+        roots.push_back("SaveWarning/Panel");
         for (const Screen& s : screens) {
             SCOPED_TRACE(s.name);
             engine_->app().setScreen(s.width, s.height);
@@ -439,6 +445,7 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
             }
             EXPECT_GT(seen, 0) << "nothing of the screen was laid out";
         }
+        notice->setActive(false);
     };
 
     open("MainMenu");
@@ -462,6 +469,29 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     GamePlayManager* gm = GamePlayManager::Ins();
     ASSERT_NE(gm, nullptr);
     gm->ShowControls();
+    // In play the notice leaves the clock and the buttons beside it to be read and pressed.
+    find("Canvas/TimeBar").setActive(true);
+    find("SaveWarning/Panel").setActive(true);
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        engine_->app().setScreen(s.width, s.height);
+        engine_->app().setSafeArea({s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+        std::vector<UiNode> nodes = layoutInterface(*engine_);
+        const UiNode* notice = nullptr;
+        for (const UiNode& n : nodes)
+            if (n.object == engine_->find("SaveWarning/Panel")) notice = &n;
+        ASSERT_NE(notice, nullptr);
+        const AdRect area{notice->rect.x, notice->rect.y, notice->rect.width, notice->rect.height};
+        int seen = 0;
+        for (const UiNode& n : nodes) {
+            bool control = n.object->isChildOf(engine_->find("Canvas/Controls")) && controlOf(*n.object);
+            if (!control && n.object != engine_->find("Canvas/TimeBar")) continue;
+            ++seen;
+            EXPECT_FALSE(overlaps(n.rect, area)) << n.object->path() << " lies under the save-problem notice";
+        }
+        EXPECT_GT(seen, 1);
+    }
+    find("SaveWarning/Panel").setActive(false);
     gm->pauseGameDialoug();
     clear("pause panel", {"Canvas/PausePanel", "Canvas/TopBar", "Canvas/TimeBar", "Canvas/CoinsTopBar"},
           withRectangle);
