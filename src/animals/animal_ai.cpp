@@ -12,6 +12,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 #include "world/player_manager.h"
 
 namespace furrow {
@@ -110,6 +112,72 @@ bool Animal_AI::keepClear() {
     return true;
 }
 
+namespace {
+// Room kept around a task circle's middle or a vehicle's start: the circle itself and
+// a tractor with its tool standing in it.
+constexpr float kTaskKeepOut = 6.0f;
+// The rings searched for the nearest point out of the keep-out circles.
+constexpr float kKeepOutStep = 0.5f;
+}  // namespace
+
+std::vector<Animal_AI::KeepOut> levelKeepOut() {
+    std::vector<Animal_AI::KeepOut> out;
+    Game_Controller* gc = Game_Controller::Instance();
+    if (!gc) return out;
+    auto add = [&](const Object* o) {
+        if (o && o->activeInHierarchy()) out.push_back({o->position(), kTaskKeepOut});
+    };
+    if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
+        for (const Ref<Object>& task : meta->levelTaskTriggers) add(task.get());
+        if (Object* t = meta->truckPos.get()) out.push_back({t->position(), kTaskKeepOut});
+    }
+    if (LevelMeta_TugOfWar* tug = gc->ref_LevelMeta_TugOfWar.get(); tug && tug->object().activeInHierarchy()) {
+        Object* a = tug->playerTractorPos.get();
+        Object* b = tug->opponentPos.get();
+        if (a && b) {
+            // Both tractors and the chain between them.
+            Vec3 mid = (a->position() + b->position()) * 0.5f;
+            out.push_back({mid, distance(a->position(), b->position()) * 0.5f + kTaskKeepOut});
+        }
+    }
+    return out;
+}
+
+bool Animal_AI::inKeepOut(Vec3 p) const {
+    for (const KeepOut& k : keepOut) {
+        float dx = p.x - k.centre.x, dz = p.z - k.centre.z;
+        if (dx * dx + dz * dz < k.radius * k.radius) return true;
+    }
+    return false;
+}
+
+bool Animal_AI::leaveKeepOut() {
+    if (is_Died || keepOut.empty()) return false;
+    const Vec3 from = ownPosition();
+    if (!inKeepOut(from)) return false;
+    // The nearest point outside every circle, on rings around the animal (circles may overlap).
+    Vec3 at = from;
+    bool found = false;
+    for (float r = kKeepOutStep; r < 80 && !found; r += kKeepOutStep) {
+        for (int k = 0; k < 32 && !found; ++k) {
+            float a = static_cast<float>(k) * (6.2831853f / 32);
+            Vec3 p{from.x + r * std::cos(a), from.y, from.z + r * std::sin(a)};
+            if (!inKeepOut(p)) {
+                at = p;
+                found = true;
+            }
+        }
+    }
+    if (!found) return false;
+    if (ref_agent)
+        ref_agent->warp(at);
+    else
+        object().setPosition(at);
+    // A goal inside a circle is given up.
+    if (inKeepOut(current_Target)) current_Target = ownPosition();
+    return true;
+}
+
 void Animal_AI::standUpright() {
     Object& o = object();
     if (o.up().y > 0.99999f) return;
@@ -135,7 +203,12 @@ void Animal_AI::playClip(const char* name, bool fade) {
 void Animal_AI::update() {
     try {
         standUpright();
+        if (!levelKeepOutTaken_) {
+            levelKeepOutTaken_ = true;
+            for (const KeepOut& k : levelKeepOut()) keepOut.push_back(k);
+        }
         keepClear();
+        leaveKeepOut();
         evaluate();
         lastFault_.clear();
     } catch (const std::exception& e) {
@@ -337,6 +410,10 @@ Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
         snapped = std::isinf(hit.position.x) || std::isinf(hit.position.y) || std::isinf(hit.position.z)
                       ? own
                       : hit.position;
+        if (snapped != own && inKeepOut(snapped)) {
+            isvalidPath = false;
+            continue;
+        }
         // Without a mesh the query itself fails: the last verdict stands.
         if (!nav.hasMesh()) break;
         NavPathStatus status = nav.findPath(own, snapped, path, ref_agent ? ref_agent->areaMask : kAllNavAreas);
