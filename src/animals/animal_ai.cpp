@@ -124,12 +124,17 @@ std::vector<Animal_AI::KeepOut> levelKeepOut() {
     std::vector<Animal_AI::KeepOut> out;
     Game_Controller* gc = Game_Controller::Instance();
     if (!gc) return out;
-    auto add = [&](const Object* o) {
-        if (o && o->activeInHierarchy()) out.push_back({o->position(), kTaskKeepOut});
-    };
     if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
-        for (const Ref<Object>& task : meta->levelTaskTriggers) add(task.get());
-        if (Object* t = meta->truckPos.get()) out.push_back({t->position(), kTaskKeepOut});
+        // The tasks switch on in turn: the ones before the first switched on are done and
+        // their circles free; the ones still to come are kept.
+        const auto& tasks = meta->levelTaskTriggers;
+        std::size_t first = 0;
+        while (first < tasks.size() && !(tasks[first] && tasks[first]->activeInHierarchy())) ++first;
+        // None switched on: the level is over (or not begun), nothing is left to keep.
+        for (std::size_t i = first; i < tasks.size(); ++i)
+            if (Object* t = tasks[i].get()) out.push_back({t->position(), kTaskKeepOut});
+        // The tractor's start while the first task is still to do (the farmer walks to it).
+        if (Object* t = meta->truckPos.get(); t && first == 0) out.push_back({t->position(), kTaskKeepOut});
     }
     if (LevelMeta_TugOfWar* tug = gc->ref_LevelMeta_TugOfWar.get(); tug && tug->object().activeInHierarchy()) {
         Object* a = tug->playerTractorPos.get();
@@ -144,37 +149,50 @@ std::vector<Animal_AI::KeepOut> levelKeepOut() {
 }
 
 bool Animal_AI::inKeepOut(Vec3 p) const {
-    for (const KeepOut& k : keepOut) {
-        float dx = p.x - k.centre.x, dz = p.z - k.centre.z;
-        if (dx * dx + dz * dz < k.radius * k.radius) return true;
-    }
+    for (const std::vector<KeepOut>* list : {&keepOut, &levelCircles_})
+        for (const KeepOut& k : *list) {
+            float dx = p.x - k.centre.x, dz = p.z - k.centre.z;
+            if (dx * dx + dz * dz < k.radius * k.radius) return true;
+        }
     return false;
 }
 
-bool Animal_AI::leaveKeepOut() {
-    if (is_Died || keepOut.empty()) return false;
-    const Vec3 from = ownPosition();
-    if (!inKeepOut(from)) return false;
-    // The nearest point outside every circle, on rings around the animal (circles may overlap).
-    Vec3 at = from;
-    bool found = false;
-    for (float r = kKeepOutStep; r < 80 && !found; r += kKeepOutStep) {
-        for (int k = 0; k < 32 && !found; ++k) {
-            float a = static_cast<float>(k) * (6.2831853f / 32);
-            Vec3 p{from.x + r * std::cos(a), from.y, from.z + r * std::sin(a)};
-            if (!inKeepOut(p)) {
-                at = p;
-                found = true;
-            }
+Vec3 Animal_AI::outsideKeepOut(Vec3 p, Vec3 side) const {
+    if (!inKeepOut(p)) return p;
+    // Out of each circle it is in along the line from the circle's middle to `side`.
+    std::vector<KeepOut> circles = keepOut;
+    circles.insert(circles.end(), levelCircles_.begin(), levelCircles_.end());
+    Vec3 q = p;
+    for (int round = 0; round < 4 && inKeepOut(q); ++round) {
+        for (const KeepOut& k : circles) {
+            Vec3 away{side.x - k.centre.x, 0, side.z - k.centre.z};
+            if (std::hypot(q.x - k.centre.x, q.z - k.centre.z) >= k.radius) continue;
+            float d = away.length();
+            away = d > 1e-3f ? away * (1.f / d) : Vec3{1, 0, 0};
+            Vec3 edge = k.centre + away * (k.radius + kKeepOutStep);
+            q = {edge.x, p.y, edge.z};
         }
     }
-    if (!found) return false;
+    if (!inKeepOut(q)) return q;
+    // Overlapping circles: the nearest point clear of them all, on rings around p.
+    for (float r = kKeepOutStep; r < 80; r += kKeepOutStep)
+        for (int k = 0; k < 32; ++k) {
+            float a = static_cast<float>(k) * (6.2831853f / 32);
+            Vec3 c{p.x + r * std::cos(a), p.y, p.z + r * std::sin(a)};
+            if (!inKeepOut(c)) return c;
+        }
+    return p;
+}
+
+bool Animal_AI::leaveKeepOut() {
+    if (is_Died) return false;
+    const Vec3 from = ownPosition();
+    Vec3 at = outsideKeepOut(from, from);
+    if (at == from) return false;
     if (ref_agent)
         ref_agent->warp(at);
     else
         object().setPosition(at);
-    // A goal inside a circle is given up.
-    if (inKeepOut(current_Target)) current_Target = ownPosition();
     return true;
 }
 
@@ -203,12 +221,10 @@ void Animal_AI::playClip(const char* name, bool fade) {
 void Animal_AI::update() {
     try {
         standUpright();
-        if (!levelKeepOutTaken_) {
-            levelKeepOutTaken_ = true;
-            for (const KeepOut& k : levelKeepOut()) keepOut.push_back(k);
-        }
-        keepClear();
+        levelCircles_ = levelKeepOut();
+        // Out of the circles first: out of the solids matters more.
         leaveKeepOut();
+        keepClear();
         evaluate();
         lastFault_.clear();
     } catch (const std::exception& e) {
@@ -295,7 +311,8 @@ void Animal_AI::Move_Towards_Target() {
         if (!ref_agent->onMesh()) throw std::runtime_error("the animal's agent is not on a navigation mesh");
         ref_agent->speed = speed;
         ref_agent->resume();
-        ref_agent->setDestination(current_Target);
+        // A goal in a keep-out circle (the tractor parked in one) is the circle's edge on this side.
+        ref_agent->setDestination(outsideKeepOut(current_Target, ownPosition()));
     } else {
         ref_agent->acceleration = 10;
         ref_agent->speed = 0;

@@ -41,13 +41,17 @@ public:
     static constexpr int kMaxSearchTries = 30;
 
     // A circle on the ground where the player has to be (a task circle, the ride spot,
-    // the tug-of-war arena): an animal never stands, roams or flees into one.
+    // the tug-of-war arena): an animal never stands, roams or flees into one. The played
+    // level's circles are taken afresh each frame; `keepOut` holds any more.
     struct KeepOut {
         Vec3 centre;
         float radius = 0;
     };
     std::vector<KeepOut> keepOut;
     bool inKeepOut(Vec3 p) const;
+    // p, or when it is in a keep-out circle the nearest point clear of them all on the
+    // side of `side`.
+    Vec3 outsideKeepOut(Vec3 p, Vec3 side) const;
 
     float health = 100;
     float attacking_Dist = 2.5f;
@@ -130,11 +134,12 @@ private:
 
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
-    bool levelKeepOutTaken_ = false;
+    std::vector<KeepOut> levelCircles_;
 };
 
-// The played level's keep-out circles: its task circles (the ride spot, the tool and
-// task zones, the loading spot, the market), the tractor's start and the tug-of-war arena.
+// The played level's keep-out circles: the circles of its tasks still to do (the ride
+// spot, the tool and task zones, the loading spot, the market), the tractor's start
+// until the first task is done, and the tug-of-war arena.
 std::vector<Animal_AI::KeepOut> levelKeepOut();
 
 template <>
