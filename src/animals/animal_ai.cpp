@@ -12,6 +12,8 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "world/level_meta.h"
+#include "world/level_meta_tug_of_war.h"
 #include "world/player_manager.h"
 
 namespace furrow {
@@ -110,6 +112,90 @@ bool Animal_AI::keepClear() {
     return true;
 }
 
+namespace {
+// Room kept around a task circle's middle or a vehicle's start: the circle itself and
+// a tractor with its tool standing in it.
+constexpr float kTaskKeepOut = 6.0f;
+// The rings searched for the nearest point out of the keep-out circles.
+constexpr float kKeepOutStep = 0.5f;
+}  // namespace
+
+std::vector<Animal_AI::KeepOut> levelKeepOut() {
+    std::vector<Animal_AI::KeepOut> out;
+    Game_Controller* gc = Game_Controller::Instance();
+    if (!gc) return out;
+    if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
+        // The tasks switch on in turn: the ones before the first switched on are done and
+        // their circles free; the ones still to come are kept.
+        const auto& tasks = meta->levelTaskTriggers;
+        std::size_t first = 0;
+        while (first < tasks.size() && !(tasks[first] && tasks[first]->activeInHierarchy())) ++first;
+        // None switched on: the level is over (or not begun), nothing is left to keep.
+        for (std::size_t i = first; i < tasks.size(); ++i)
+            if (Object* t = tasks[i].get()) out.push_back({t->position(), kTaskKeepOut});
+        // The tractor's start while the first task is still to do (the farmer walks to it).
+        if (Object* t = meta->truckPos.get(); t && first == 0) out.push_back({t->position(), kTaskKeepOut});
+    }
+    if (LevelMeta_TugOfWar* tug = gc->ref_LevelMeta_TugOfWar.get(); tug && tug->object().activeInHierarchy()) {
+        Object* a = tug->playerTractorPos.get();
+        Object* b = tug->opponentPos.get();
+        if (a && b) {
+            // Both tractors and the chain between them.
+            Vec3 mid = (a->position() + b->position()) * 0.5f;
+            out.push_back({mid, distance(a->position(), b->position()) * 0.5f + kTaskKeepOut});
+        }
+    }
+    return out;
+}
+
+bool Animal_AI::inKeepOut(Vec3 p) const {
+    for (const std::vector<KeepOut>* list : {&keepOut, &levelCircles_})
+        for (const KeepOut& k : *list) {
+            float dx = p.x - k.centre.x, dz = p.z - k.centre.z;
+            if (dx * dx + dz * dz < k.radius * k.radius) return true;
+        }
+    return false;
+}
+
+Vec3 Animal_AI::outsideKeepOut(Vec3 p, Vec3 side) const {
+    if (!inKeepOut(p)) return p;
+    // Out of each circle it is in along the line from the circle's middle to `side`.
+    std::vector<KeepOut> circles = keepOut;
+    circles.insert(circles.end(), levelCircles_.begin(), levelCircles_.end());
+    Vec3 q = p;
+    for (int round = 0; round < 4 && inKeepOut(q); ++round) {
+        for (const KeepOut& k : circles) {
+            Vec3 away{side.x - k.centre.x, 0, side.z - k.centre.z};
+            if (std::hypot(q.x - k.centre.x, q.z - k.centre.z) >= k.radius) continue;
+            float d = away.length();
+            away = d > 1e-3f ? away * (1.f / d) : Vec3{1, 0, 0};
+            Vec3 edge = k.centre + away * (k.radius + kKeepOutStep);
+            q = {edge.x, p.y, edge.z};
+        }
+    }
+    if (!inKeepOut(q)) return q;
+    // Overlapping circles: the nearest point clear of them all, on rings around p.
+    for (float r = kKeepOutStep; r < 80; r += kKeepOutStep)
+        for (int k = 0; k < 32; ++k) {
+            float a = static_cast<float>(k) * (6.2831853f / 32);
+            Vec3 c{p.x + r * std::cos(a), p.y, p.z + r * std::sin(a)};
+            if (!inKeepOut(c)) return c;
+        }
+    return p;
+}
+
+bool Animal_AI::leaveKeepOut() {
+    if (is_Died) return false;
+    const Vec3 from = ownPosition();
+    Vec3 at = outsideKeepOut(from, from);
+    if (at == from) return false;
+    if (ref_agent)
+        ref_agent->warp(at);
+    else
+        object().setPosition(at);
+    return true;
+}
+
 void Animal_AI::standUpright() {
     Object& o = object();
     if (o.up().y > 0.99999f) return;
@@ -135,6 +221,9 @@ void Animal_AI::playClip(const char* name, bool fade) {
 void Animal_AI::update() {
     try {
         standUpright();
+        levelCircles_ = levelKeepOut();
+        // Out of the circles first: out of the solids matters more.
+        leaveKeepOut();
         keepClear();
         evaluate();
         lastFault_.clear();
@@ -222,7 +311,8 @@ void Animal_AI::Move_Towards_Target() {
         if (!ref_agent->onMesh()) throw std::runtime_error("the animal's agent is not on a navigation mesh");
         ref_agent->speed = speed;
         ref_agent->resume();
-        ref_agent->setDestination(current_Target);
+        // A goal in a keep-out circle (the tractor parked in one) is the circle's edge on this side.
+        ref_agent->setDestination(outsideKeepOut(current_Target, ownPosition()));
     } else {
         ref_agent->acceleration = 10;
         ref_agent->speed = 0;
@@ -337,6 +427,10 @@ Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
         snapped = std::isinf(hit.position.x) || std::isinf(hit.position.y) || std::isinf(hit.position.z)
                       ? own
                       : hit.position;
+        if (snapped != own && inKeepOut(snapped)) {
+            isvalidPath = false;
+            continue;
+        }
         // Without a mesh the query itself fails: the last verdict stands.
         if (!nav.hasMesh()) break;
         NavPathStatus status = nav.findPath(own, snapped, path, ref_agent ? ref_agent->areaMask : kAllNavAreas);

@@ -7,6 +7,7 @@
 // over with its death sound under a close-up camera and is gone two seconds later.
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -38,6 +39,19 @@ public:
 
     // A point search gives up after this many tries and keeps the animal where it is.
     static constexpr int kMaxSearchTries = 30;
+
+    // A circle on the ground where the player has to be (a task circle, the ride spot,
+    // the tug-of-war arena): an animal never stands, roams or flees into one. The played
+    // level's circles are taken afresh each frame; `keepOut` holds any more.
+    struct KeepOut {
+        Vec3 centre;
+        float radius = 0;
+    };
+    std::vector<KeepOut> keepOut;
+    bool inKeepOut(Vec3 p) const;
+    // p, or when it is in a keep-out circle the nearest point clear of them all on the
+    // side of `side`.
+    Vec3 outsideKeepOut(Vec3 p, Vec3 side) const;
 
     float health = 100;
     float attacking_Dist = 2.5f;
@@ -106,6 +120,8 @@ public:
     bool keepClear();
     // Stands the animal on its feet, keeping its heading, whatever tilted it.
     void standUpright();
+    // Moves the animal out of a keep-out circle it stands in, to just past its edge.
+    bool leaveKeepOut();
 
 private:
     void evaluate();
@@ -118,7 +134,13 @@ private:
 
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
+    std::vector<KeepOut> levelCircles_;
 };
+
+// The played level's keep-out circles: the circles of its tasks still to do (the ride
+// spot, the tool and task zones, the loading spot, the market), the tractor's start
+// until the first task is done, and the tug-of-war arena.
+std::vector<Animal_AI::KeepOut> levelKeepOut();
 
 template <>
 struct EnumNames<Animal_AI::enemyStatus> {

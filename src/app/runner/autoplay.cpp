@@ -7,6 +7,7 @@
 
 #include "app/runner/autoplay_front.h"
 #include "app/runner/camera_check.h"
+#include "app/runner/herd_check.h"
 #include "app/runner/recorder.h"
 #include "app/runner/script.h"
 #include "gameplay/game_controller.h"
@@ -477,12 +478,16 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
         }
         out << "playing " << levelName(choice) << "\n";
         CameraCheck camera(engine);
+        HerdCheck herd(engine);
         double begun = engine.time().gameTime();
         while (bot.step()) {
             Clock::time_point start = Clock::now();
             engine.frame(frameStep);
             if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(Clock::now() - start).count());
-            if (checkCamera) camera.frame(engine.time().gameTime() - begun);
+            if (checkCamera) {
+                camera.frame(engine.time().gameTime() - begun);
+                herd.frame(engine.time().gameTime() - begun);
+            }
         }
         allWon = allWon && bot.outcome().won;
         if (!checkCamera) continue;
@@ -491,6 +496,13 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
         } else {
             out << "camera check failed " << levelName(choice) << ": the chase camera's eye was inside a solid in "
                 << camera.framesInside() << " frames, first " << camera.first() << "\n";
+            allWon = false;
+        }
+        if (herd.framesWrong() == 0) {
+            out << "  animals clear\n";
+        } else {
+            out << "animal check failed " << levelName(choice) << ": an animal stood where the player has to be or "
+                << "inside a solid in " << herd.framesWrong() << " frames, first " << herd.first() << "\n";
             allWon = false;
         }
         out.flush();

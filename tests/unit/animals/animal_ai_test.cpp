@@ -583,5 +583,55 @@ TEST_F(AnimalTest, ABullPressedAgainstTheTractorItChasesAttacksIt) {
     EXPECT_FALSE(underTractor(t, bull.object().position()));
 }
 
+// Keep-out circles: an animal that roams, flees or starts in one is out of it at every
+// frame after its first, wherever its random goals fall.
+struct KeepOutCase {
+    const char* label;
+    K kind;
+    Vec3 animalAt;
+    std::vector<Animal_AI::KeepOut> circles;
+    bool tractorNear;  // the tractor parked in the first circle, so the animal flees or charges
+    float fieldSize = 240;  // a small field keeps a roaming animal beside its circle
+};
+std::ostream& operator<<(std::ostream& os, const KeepOutCase& c) { return os << c.label; }
+
+class AnimalKeepOutTest : public AnimalTest, public ::testing::WithParamInterface<KeepOutCase> {};
+
+TEST_P(AnimalKeepOutTest, NeverEndsAFrameInsideAKeepOutCircle) {
+    const KeepOutCase& c = GetParam();
+    field({}, c.fieldSize);
+    Object& t = tractor(c.tractorNear ? c.circles.front().centre : Vec3{100, 0, 100});
+    Animal_AI& a = animal(c.kind, c.animalAt, &t);
+    a.walkRadius = 6;
+    a.keepOut = c.circles;
+    auto inside = [&](Vec3 p) {
+        for (const auto& k : c.circles)
+            if (std::hypot(p.x - k.centre.x, p.z - k.centre.z) < k.radius) return true;
+        return false;
+    };
+    engine().runFrames(1);
+    int goalsInside = 0;
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        engine().runFrames(1);
+        Vec3 p = a.object().position();
+        ASSERT_FALSE(inside(p)) << c.label << ": frame " << frame << " at " << p.x << ", " << p.z;
+        if (a.ref_enemyStatus == S::petroling && inside(a.current_Target)) ++goalsInside;
+    }
+    EXPECT_EQ(goalsInside, 0) << c.label << ": frames roaming towards a point inside a circle";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Circles, AnimalKeepOutTest,
+    ::testing::Values(
+        KeepOutCase{"a cow grazing in a paddock half taken by a circle", K::non_attacking, {-8, 0, 0},
+                    {{{5, 0, 0}, 8}}, false, 30},
+        KeepOutCase{"a cow starting in the middle of a circle", K::non_attacking, {1, 0, 1}, {{{0, 0, 0}, 6}}, false},
+        KeepOutCase{"a cow between two overlapping circles", K::non_attacking, {0, 0, 0},
+                    {{{-4, 0, 0}, 5}, {{4, 0, 0}, 5}}, false},
+        KeepOutCase{"a sheep fleeing a tractor parked in a circle", K::non_attacking, {9, 0, 0},
+                    {{{0, 0, 0}, 6}}, true},
+        KeepOutCase{"a bull charging a tractor parked in a circle", K::attacking, {12, 0, 0},
+                    {{{0, 0, 0}, 6}}, true}));
+
 }  // namespace
 }  // namespace furrow
