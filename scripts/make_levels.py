@@ -565,11 +565,12 @@ def stale_phrase(text, done, tool, loaded):
 
 
 def check_texts(where, level):
-    """Every text is right at the moment it shows: it names no task already done and no load
-    state that is false."""
+    """Every text, and the top bar's short form of it, is right at the moment it shows: it names
+    no task already done and no load state that is false."""
     s = level["start"]
     tool, loaded = s.get("tool", "None"), s.get("loaded", False)
     texts = dialogues_in_turn(level)
+    bars = top_bar_in_turn(where, level)
     done, turn = [], 0
     for k, t in [(-1, None)] + list(enumerate(level["tasks"])):
         if t is not None:
@@ -586,6 +587,9 @@ def check_texts(where, level):
         why = stale_phrase(texts[turn], done, tool, loaded)
         if why:
             raise SystemExit(f"{where}: text {turn} {why}")
+        why = bars[turn] and stale_phrase(bars[turn], done, tool, loaded)
+        if why:
+            raise SystemExit(f"{where}: the top bar's form of text {turn} {why}")
 
 
 # ---- Checks every level must pass before it is written ------------------------------------
