@@ -460,11 +460,24 @@ def stat_row(name, caption, y):
     ])
 
 
+# The side panel of details and buttons along the store's right edge: its width and its
+# gap to the screen's edge.
+STORE_SIDE_WIDTH = 470
+STORE_SIDE_GAP = 20
+
+
+def store_title():
+    """The title centred over the turntable, clear of the side panel on any screen width."""
+    left_of_panel = -(STORE_SIDE_WIDTH + STORE_SIDE_GAP) / 2
+    return node("Title", [rect((0.5, 1), (0.5, 1), (520, 70), (left_of_panel, TITLE_OFFSET)),
+                          text("TRACTOR STORE", 52, CREAM)])
+
+
 def store_scene():
     handler = "Store"
     h = "SelectionStoreHandler"
     side = "Canvas/StorePanel/Side"
-    side_panel = node("Side", [rect((1, 0), (1, 1), (470, -124), (-20, -40), (1, 0.5)), image([0.1, 0.18, 0.1, 0.95])], [
+    side_panel = node("Side", [rect((1, 0), (1, 1), (STORE_SIDE_WIDTH, -124), (-STORE_SIDE_GAP, -40), (1, 0.5)), image([0.1, 0.18, 0.1, 0.95])], [
         frame("Edge", PANEL_EDGE, 3),
         node("Heading", [rect((0.5, 1), (0.5, 1), (420, 50), (0, -40)), text("TRACTOR DETAILS", 30, GOLD)]),
         stat_row("Speed", "SPEED", -80),
@@ -472,13 +485,13 @@ def store_scene():
         stat_row("Sensitivity", "HANDLING", -210),
         node("PriceTag", [rect((0.5, 1), (0.5, 1), (300, 64), (0, -320)), image(PANEL)], [
             node("CoinIcon", [rect((0, 0.5), (0, 0.5), (40, 40), (36, 0)), image(GOLD, "coin", catches=False)]),
-            node("Cost", [rect((0, 0), (1, 1), (-70, 0), (24, 0)), text("$ 0", 34, GOLD)]),
+            node("Cost", [rect((0, 0), (1, 1), (-70, 0), (24, 0)), text("0", 34, GOLD)]),
         ], active=False),
         button("BuyButton", rect((0.5, 0), (0.5, 0), (400, 72), (0, 196)), GREEN_BTN, "BUY",
                [call(handler, f"{h}.buyProduct")], 34, active=False),
         button("SelectButton", rect((0.5, 0), (0.5, 0), (400, 84), (0, 196)), GREEN_BTN, "SELECT",
                [call(handler, f"{h}.selectedPlayer")], 38, active=False),
-        button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (400, 60), (0, 116)), BLUE_BTN, "▶ UNLOCK WITH A VIDEO",
+        button("UnlockByVideo", rect((0.5, 0), (0.5, 0), (400, 60), (0, 116)), BLUE_BTN, "▶ VIDEO: UNLOCK THIS TRACTOR",
                [call(handler, f"{h}.WatchVideoToUnlockCurrentPlayer")], 24, active=False),
         button("UnlockNextByVideo", rect((0.5, 0), (0.5, 0), (400, 52), (0, 50)), "#2a5580",
                "▶ VIDEO: UNLOCK THE NEXT TRACTOR", [call(handler, f"{h}.WatchVideoToUnlockNextPlayer")], 20),
@@ -514,7 +527,7 @@ def store_scene():
                                                                                     catches=False)])]),
         node("StorePanel", [fill(), back_action([call(handler, f"{h}.BackBtn")])], [
             back_button([call(handler, f"{h}.BackBtn")]),
-            title("TRACTOR STORE"),
+            store_title(),
             lock,
         ] + arrows + [side_panel]),
         coin_bar("Canvas", handler, h),

@@ -18,6 +18,7 @@ import os
 import sys
 
 import fork_lifter_model
+import text_fit
 import make_avatars
 import tug_levels
 from world_effects import world_confetti
@@ -245,6 +246,7 @@ def build_level(index, level, path):
     fields = {"dialogues": level["say"], "dialoguesInTurn": dialogues_in_turn(level), "isTimeOn": level["time"] > 0, "timeAlotedPerLevel": level["time"] or 300,
               "tpPos": f"{me}/Spawns/FarmerStart", "truckPos": f"{me}/Spawns/TractorStart",
               "tractorSpawnPosToLoad": f"{me}/Spawns/LoadingSpot", "lifterPos": f"{me}/Spawns/LoadingSpot"}
+    fields["topBarInTurn"] = top_bar_in_turn(me, level)
     if s["who"] == "farmer":
         fields["controlType"] = "TP_Control"
     else:
@@ -563,11 +565,12 @@ def stale_phrase(text, done, tool, loaded):
 
 
 def check_texts(where, level):
-    """Every text is right at the moment it shows: it names no task already done and no load
-    state that is false."""
+    """Every text, and the top bar's short form of it, is right at the moment it shows: it names
+    no task already done and no load state that is false."""
     s = level["start"]
     tool, loaded = s.get("tool", "None"), s.get("loaded", False)
     texts = dialogues_in_turn(level)
+    bars = top_bar_in_turn(where, level)
     done, turn = [], 0
     for k, t in [(-1, None)] + list(enumerate(level["tasks"])):
         if t is not None:
@@ -584,6 +587,9 @@ def check_texts(where, level):
         why = stale_phrase(texts[turn], done, tool, loaded)
         if why:
             raise SystemExit(f"{where}: text {turn} {why}")
+        why = bars[turn] and stale_phrase(bars[turn], done, tool, loaded)
+        if why:
+            raise SystemExit(f"{where}: the top bar's form of text {turn} {why}")
 
 
 # ---- Checks every level must pass before it is written ------------------------------------
@@ -876,9 +882,86 @@ LOAD_TEXT = "Drive to the yellow circle at the loading spot and park there for t
 
 def fork_text(heap, vehicle, it="it"):
     """How the fork lifter picks the crop up and where it goes, said the first time it is driven."""
-    return (f"Drive the fork lifter into the yellow box in front of the {heap}. Lower the fork with FORK \u25bc "
+    text = (f"Drive the fork lifter into the yellow box in front of the {heap}. Lower the fork with FORK \u25bc "
             f"(Page Down), then drive slowly into the {heap}: the fork lifts {it}. Bring {it} to the blue circle by "
             f"the {vehicle}.")
+    TOP_BAR_FORMS[text] = (f"In the yellow box lower the fork (FORK \u25bc), drive slowly into the {heap}, "
+                           f"take {it} to the {vehicle}.")
+    return text
+
+
+# The top bar's short form of each text too long for two lines there. The dialog shows the
+# whole text; once it is closed the bar is where the task stays written.
+TOP_BAR_FORMS = {
+    "Hitch the seeder at the tool yard's blue circle, then sow the ploughed field: drive to its green circle "
+    "before time runs out.": "Hitch the seeder at the tool yard, then drive to the ploughed field's green circle.",
+    "The seed sacks are on the cart. Take them to the blue circle at the barn door and unhitch the cart there.":
+        "Take the cart to the blue circle at the barn door and unhitch it.",
+    "The trolley is full of wheat. Drive it to the blue circle in the tool yard and unhitch it there.":
+        "Drive the trolley to the blue circle in the tool yard and unhitch it.",
+    "The garden is dry! Drive to the tool yard and hitch the water tank in the blue circle.":
+        "Drive to the tool yard and hitch the water tank in the blue circle.",
+    "Saplings for the woods! Take the trolley to the blue circle at the edge of the woods and unhitch it.":
+        "Take the trolley to the blue circle at the edge of the woods and unhitch it.",
+    "Plough on. Plough the far end of the ploughed field: park in the green circle on its north side before "
+    "time runs out.": "Plough on. Park in the green circle on the ploughed field's north side.",
+    "Hitch the trolley at the tool yard's blue circle. " + LOAD_TEXT:
+        "Hitch the trolley at the tool yard, then park in the loading spot's yellow circle.",
+    "Hitch the sprayer at the tool yard's blue circle, then spray the wheat: drive to the green circle at the "
+    "wheat field.": "Hitch the sprayer at the tool yard, then drive to the wheat field's green circle.",
+    "Harvest time! Hitch the cutter at the tool yard's blue circle, then drive it to the green circle at the "
+    "wheat field.": "Hitch the cutter at the tool yard, then drive to the wheat field's green circle.",
+    "Sunflower seeds for the silo! Drive the trolley to the blue circle behind the silo and unhitch it.":
+        "Drive the trolley to the blue circle behind the silo and unhitch it.",
+    "Sprayer on. Spray the far end of the wheat field: park in the green circle on its north side before time "
+    "runs out.": "Sprayer on. Park in the green circle on the wheat field's north side.",
+    "Market day! The hens for our barn are waiting at the market stall. Drive into the yellow spot under the "
+    "awning and wait while the cages go on.": "Drive into the market's yellow spot and wait while the hens go on.",
+    "Trolley off, the hens are in the barn. Now drive back to the market's yellow spot to be paid before time "
+    "runs out.": "Trolley off. Drive back to the market's yellow spot to be paid.",
+    "Hitch the water tank at the tool yard's blue circle, then fill it at the pond: park in the green circle "
+    "by the water.": "Hitch the water tank at the tool yard, then park in the pond's green circle.",
+    "The hens are going to the barn. Take the cart to the blue circle at the barn door and unhitch it.":
+        "Take the cart to the blue circle at the barn door and unhitch it.",
+    "The maize is for the silo. Drive the trolley to the blue circle behind the silo and unhitch it.":
+        "Drive the trolley to the blue circle behind the silo and unhitch it.",
+    "Logs for the sawmill! Drive the trolley up the road to the blue circle at the north gate and unhitch it.":
+        "Drive the trolley to the blue circle at the north gate and unhitch it.",
+    "Hitch the cart at the tool yard's blue circle. " + LOAD_TEXT:
+        "Hitch the cart at the tool yard, then park in the loading spot's yellow circle.",
+    "Cart on. " + LOAD_TEXT: "Cart on. Park in the loading spot's yellow circle for the fork lifter.",
+    "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them "
+    "to the farmhouse.": "Hitch the cart at the tool yard, load the saplings at the loading bay, then go to the farmhouse.",
+}
+# The top bar's text box and type (Canvas/TopBar/InstructionText in the gameplay scene).
+TOP_BAR_BOX = (640, 58)
+TOP_BAR_SIZE = 24
+
+
+def top_bar_text(where, text):
+    """The top bar's form of a text: "" where the text itself reads there at full size on two
+    lines, else its short form, which must."""
+    if text_fit.fits(text, TOP_BAR_SIZE, TOP_BAR_BOX, 2):
+        return ""
+    short = TOP_BAR_FORMS.get(text.removesuffix(HURRY))
+    if short is None:
+        raise SystemExit(f"{where}: too long for the top bar and no short form in TOP_BAR_FORMS: {text!r}")
+    if not text_fit.fits(short, TOP_BAR_SIZE, TOP_BAR_BOX, 2):
+        raise SystemExit(f"{where}: the top bar's short form is still longer than two lines: {short!r}")
+    return short
+
+
+def top_bar_in_turn(where, level):
+    return [top_bar_text(f"{where} text {k}", t) for k, t in enumerate(dialogues_in_turn(level))]
+
+
+def with_clock_note(levels):
+    """Every timed level's first text says the clock is running; no other level's does."""
+    for mode, group in levels.items():
+        for i, level in enumerate(group):
+            first = level["say"][0].removesuffix(HURRY)
+            level["say"][0] = first + HURRY if level["time"] > 0 else first
+    return levels
 
 
 def say(start, after_hitch, after_unhitch=""):
@@ -1023,6 +1106,7 @@ LEVELS = {
                     "Follow the arrow: hitch the cart at the tool yard, load the saplings at the loading bay, then take them to the farmhouse.")},
     ],
 }
+with_clock_note(LEVELS)
 
 
 # ---- A scenario per level, played with the controls alone ---------------------------------
@@ -1062,13 +1146,15 @@ def scenario(mode, index, count, level):
     me = f"Levels/Mode{mode}Levels/Level {index + 1}"
     unlock = f"TotalLevelsUnlockedMode{mode}"
     texts, turn = dialogues_in_turn(level), 0
+    # What the top bar shows of each: its short form where it has one.
+    bars = [b or t for b, t in zip(top_bar_in_turn(me, level), texts)]
     out = [f"# Mode {mode}, level {index + 1}, played with the controls alone from the first dialogue to the",
            "# completion panel, then Next. Written by scripts/make_levels.py from the level's description.",
            "set-int TotalCoinsEarned 1000", f"set-int CurrentMode {mode}", f"set-int SelectedLevel {index}",
            f"set-int {unlock} {index}", f"set-field Game_Controller Mode Mode_{mode}",
            f"set-field Game_Controller totalUnlockedLevelsPref {unlock}",
            "load Gameplay", "wait-frames 1", f"expect-active {q(me)}", f"expect-active {PANEL}",
-           f"wait-until-text {PANEL}/Text {q(texts[0])} 15", f"expect-text {TOP_BAR} {q(texts[0])}",
+           f"wait-until-text {PANEL}/Text {q(texts[0])} 15", f"expect-text {TOP_BAR} {q(bars[0])}",
            f"press {PANEL}/CloseButton",
            f"expect-inactive {PANEL}", f"expect-{'active' if level['time'] else 'inactive'} Canvas/TimeBar"]
     for k, t in enumerate(level["tasks"]):
@@ -1087,7 +1173,7 @@ def scenario(mode, index, count, level):
             turn += 1
             out += [f"wait-until-active {PANEL} 10",
                     f"wait-until-text {PANEL}/Text {q(texts[turn])} 15",
-                    f"expect-text {TOP_BAR} {q(texts[turn])}",
+                    f"expect-text {TOP_BAR} {q(bars[turn])}",
                     f"press {PANEL}/CloseButton", "expect-active Canvas/TractorControls"]
     if mode == 2 and (index + 1) % 5 == 0:
         out += ["# This level offers another mode first.", "wait-until-active Canvas/TryNewModePanel 20",

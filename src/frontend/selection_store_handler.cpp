@@ -90,6 +90,11 @@ bool SelectionStoreHandler::owned(int index) const {
 void SelectionStoreHandler::start() {
     Store& store = engine().store();
     if (store.getInt(saved_keys::UnlockedPlayer(0), 0) == 0) store.setInt(saved_keys::UnlockedPlayer(0), 1);
+    // Open on the tractor last selected while it is still one of ours; else the scene's own.
+    if (store.hasKey(saved_keys::currentSelectedPlayer)) {
+        int last = store.getInt(saved_keys::currentSelectedPlayer, 0);
+        if (tractor(last) && owned(last)) currentSelected = last;
+    }
     checkUnlockedState();
     updateCoins();
 }
@@ -117,9 +122,10 @@ void SelectionStoreHandler::checkUnlockedState() {
         show(lockImage, true);
         show(buyPlayer, true);
         show(watchAdToUnlockCurrentPlayerBtn, true);
+        // The coin icon beside the price says what it is paid in.
         if (Text* t = costOfPlayerText.get())
-            t->text = "$ " + std::to_string(require(StoreScriptHandler::storeScript(), "the coin wallet")
-                                                .returnCostOfProduct(currentSelected));
+            t->text = std::to_string(
+                require(StoreScriptHandler::storeScript(), "the coin wallet").returnCostOfProduct(currentSelected));
     }
     // The next-tractor offer would unlock past the end of the list on the last tractor.
     bool last = currentSelected + 1 >= static_cast<int>(AllTractors.size());

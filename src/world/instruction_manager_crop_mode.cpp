@@ -29,17 +29,18 @@ void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*ico
     InstructionManager_CropMode& panel =
         require(gc.ref_InstructionManager_CropMode.get(), "the instruction panel");
     LevelMeta& level = require(gc.ref_LevelMeta.get(), "the level script");
+    std::string text = level.nextDialogue(dialougeNum);
     panel.activeTypingSequence =
-        panel.startSequence(panel.setObjective(level.nextDialogue(dialougeNum), kTypingInterval));
+        panel.startSequence(panel.setObjective(std::move(text), kTypingInterval, level.lastTopBarText()));
 }
 
 void InstructionManager_CropMode::ManualPrintMessage(std::string data) {
     activeTypingSequence = startSequence(setObjective(std::move(data), kTypingInterval));
 }
 
-Task InstructionManager_CropMode::setObjective(std::string Objective, float time) {
+Task InstructionManager_CropMode::setObjective(std::string Objective, float time, std::string barText) {
     if (Object* p = instrctionPanel.get()) p->setActive(true);
-    if (Text* bar = instructionBarTxt.get()) bar->text = Objective;
+    if (Text* bar = instructionBarTxt.get()) bar->text = barText.empty() ? Objective : barText;
     if (Text* typed = instructionPanelTxt.get()) typed->text.clear();
     // Each letter is due `time` after the one before it, on real time; a frame that
     // lasts longer than that types the letters it owes at once.

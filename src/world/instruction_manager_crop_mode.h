@@ -32,7 +32,8 @@ public:
 
     void ShowInstructionText(int dialougeNum, int iconNum);
     void ManualPrintMessage(std::string data);
-    Task setObjective(std::string Objective, float time);
+    // `barText`, when given, is the top bar's shorter form of the text typed on the panel.
+    Task setObjective(std::string Objective, float time, std::string barText = {});
     void UpdatePanelIcon(Ref<Image> currentIcon);
     void CloseInstructionPanel();
     // Puts the panel away without a sound and without touching time or controls (the level has ended).

@@ -46,6 +46,7 @@ void LevelMeta::describe(ClassBuilder<LevelMeta>& c) {
         .field("checkPointnum", &LevelMeta::checkPointnum)
         .field("dialogues", &LevelMeta::dialogues)
         .field("dialoguesInTurn", &LevelMeta::dialoguesInTurn)
+        .field("topBarInTurn", &LevelMeta::topBarInTurn)
         .field("levelTaskTriggers", &LevelMeta::levelTaskTriggers)
         .field("levelTaskArrowPaths", &LevelMeta::levelTaskArrowPaths)
         .field("triggers_Map_DesPoint", &LevelMeta::triggers_Map_DesPoint)
@@ -74,6 +75,14 @@ const std::string& LevelMeta::nextDialogue(int number) {
     std::size_t turn = shownDialogues_++;
     if (turn < dialoguesInTurn.size()) return dialoguesInTurn[turn];
     return dialogue(number);
+}
+
+const std::string& LevelMeta::lastTopBarText() const {
+    static const std::string none;
+    // Past the ordered texts the numbered dialogues show, which have no short form.
+    if (shownDialogues_ == 0 || shownDialogues_ > dialoguesInTurn.size()) return none;
+    const std::string* bar = at(topBarInTurn, static_cast<int>(shownDialogues_) - 1);
+    return bar ? *bar : none;
 }
 
 void LevelMeta::showCheckpoint(bool on) {

@@ -32,6 +32,8 @@ public:
     // task: a dialogue number shown twice in a level (after riding and after hitching)
     // can then say what is left to do each time. Empty: the numbered dialogues alone.
     std::vector<std::string> dialoguesInTurn;
+    // The top bar's short form of each of `dialoguesInTurn`; empty or missing: the text itself.
+    std::vector<std::string> topBarInTurn;
     std::vector<Ref<Object>> levelTaskTriggers;
     std::vector<Ref<Object>> levelTaskArrowPaths;
     std::vector<Ref<Object>> triggers_Map_DesPoint;
@@ -47,6 +49,8 @@ public:
     // The text to show now for a dialogue number: the next of `dialoguesInTurn` when the
     // level has one left, else the numbered dialogue.
     const std::string& nextDialogue(int number);
+    // The top bar's form of the text `nextDialogue` gave last, or "" when it is the text itself.
+    const std::string& lastTopBarText() const;
 
     void start() override;
     void update() override;

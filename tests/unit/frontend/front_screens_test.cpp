@@ -27,6 +27,7 @@
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 
 namespace furrow {
 namespace {
@@ -240,6 +241,71 @@ TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor
     facade_->payOut();
     EXPECT_FALSE(store().hasKey("UnlockedPlayer" + std::to_string(last + 1)));
     EXPECT_EQ(shop.currentSelected, last);
+}
+
+TEST_F(FrontScreensTest, TheStoreOpensOnTheTractorLastSelectedWhileItIsOwned) {
+    struct Case {
+        const char* what;
+        std::optional<int> selected;  // "currentSelectedPlayer", when saved
+        std::vector<int> owned;       // "UnlockedPlayer" keys set to 1
+        int opensOn;
+    } cases[] = {
+        {"nothing saved", std::nullopt, {}, 0},
+        {"a bought tractor selected", 1, {1}, 1},
+        {"the last tractor selected", 3, {1, 2, 3}, 3},
+        {"the starter selected after another", 0, {2}, 0},
+        {"a selected tractor no longer owned", 2, {1}, 0},
+        {"an index past the end", 9, {1, 2, 3}, 0},
+        {"a negative index", -1, {1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 10; ++i) store().setInt("UnlockedPlayer" + std::to_string(i), 0);
+        for (int i : c.owned) store().setInt("UnlockedPlayer" + std::to_string(i), 1);
+        if (c.selected) store().setInt("currentSelectedPlayer", *c.selected);
+        open("TractorStore");
+        auto& shop = component<SelectionStoreHandler>("Store");
+        EXPECT_EQ(shop.currentSelected, c.opensOn);
+        ASSERT_LT(static_cast<std::size_t>(c.opensOn), shop.AllTractors.size());
+        EXPECT_TRUE(shop.AllTractors[static_cast<std::size_t>(c.opensOn)]->model->activeInHierarchy());
+        EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
+        EXPECT_FALSE(active("Canvas/StorePanel/Side/BuyButton"));
+        // Opening the store writes no selection of its own.
+        EXPECT_EQ(store().getInt("currentSelectedPlayer", -99), c.selected.value_or(-99));
+    }
+}
+
+TEST_F(FrontScreensTest, TheTwoTractorVideoOffersSayWhichTractorEachUnlocks) {
+    open("TractorStore");
+    component<SelectionStoreHandler>("Store").leftRightState(true);
+    ASSERT_TRUE(active("Canvas/StorePanel/Side/UnlockByVideo"));
+    ASSERT_TRUE(active("Canvas/StorePanel/Side/UnlockNextByVideo"));
+    const std::string thisOne = component<Text>("Canvas/StorePanel/Side/UnlockByVideo/Label").text;
+    const std::string nextOne = component<Text>("Canvas/StorePanel/Side/UnlockNextByVideo/Label").text;
+    EXPECT_NE(thisOne.find("THIS TRACTOR"), std::string::npos) << thisOne;
+    EXPECT_EQ(thisOne.find("NEXT"), std::string::npos) << thisOne;
+    EXPECT_NE(nextOne.find("NEXT TRACTOR"), std::string::npos) << nextOne;
+    EXPECT_EQ(nextOne.find("THIS"), std::string::npos) << nextOne;
+}
+
+TEST_F(FrontScreensTest, TheStoreTitleLiesClearOfTheSidePanel) {
+    open("TractorStore");
+    const std::pair<int, int> screens[] = {{1280, 720}, {1600, 720}, {2400, 1080}, {1024, 768}};
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine_->app().setScreen(w, h);
+        engine_->app().setSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
+        const UiNode *title = nullptr, *side = nullptr;
+        std::vector<UiNode> nodes = layoutInterface(*engine_);
+        for (const UiNode& n : nodes) {
+            if (n.object == engine_->find("Canvas/StorePanel/Title")) title = &n;
+            if (n.object == engine_->find("Canvas/StorePanel/Side")) side = &n;
+        }
+        ASSERT_TRUE(title && side);
+        EXPECT_LE(title->rect.x + title->rect.width, side->rect.x)
+            << "the title runs under the details panel";
+        EXPECT_GE(title->rect.x, 0);
+    }
 }
 
 TEST_F(FrontScreensTest, TheCurrentTractorVideoUnlocksTheTractorOnShow) {

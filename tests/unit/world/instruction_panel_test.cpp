@@ -135,6 +135,40 @@ TEST_F(InstructionPanelTest, ADialogueShownTwiceSaysWhatIsLeftEachTime) {
     }
 }
 
+TEST_F(InstructionPanelTest, TheTopBarShowsTheShortFormOfALongTextAndThePanelTypesItWhole) {
+    const std::string longHitch = "Hitch the plough at the tool yard's blue circle, then drive it all the way to "
+                                  "the green circle in the ploughed field.";
+    buildLevel([&](LevelMeta& l) {
+        l.dialoguesInTurn = {"Walk to the tractor and ride.", longHitch, "Plough on: drive to the field."};
+        // No short form for the first, one for the second; the third has no entry at all.
+        l.topBarInTurn = {"", "Hitch the plough, then to the field."};
+    });
+    struct Step {
+        int dialogue;
+        std::string panel, bar;
+    } steps[] = {
+        {1, longHitch, "Hitch the plough, then to the field."},
+        {1, "Plough on: drive to the field.", "Plough on: drive to the field."},
+        // Past the texts in turn the numbered dialogue shows on both, whatever short forms there are.
+        {3, "Take the crop home.", "Take the crop home."},
+    };
+    auto typeOut = [&] {
+        TaskHandle h = panel->activeTypingSequence;
+        double start = engine().time().realTime();
+        while (panel->sequenceRunning(h) && engine().time().realTime() - start < 10) engine().runFrames(1);
+    };
+    EXPECT_EQ(bar->text, "Walk to the tractor and ride.");
+    typeOut();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.panel);
+        panel->ShowInstructionText(s.dialogue, s.dialogue);
+        EXPECT_EQ(bar->text, s.bar);
+        typeOut();
+        EXPECT_EQ(typed->text, s.panel);
+        EXPECT_EQ(bar->text, s.bar);
+    }
+}
+
 TEST_F(InstructionPanelTest, ClosingThePanelStartsTheMusicOnlyWhenItIsSilent) {
     SoundManager& sm = makeSounds();
     buildLevel();
