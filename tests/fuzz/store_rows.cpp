@@ -19,6 +19,7 @@
 #include <string_view>
 #include <variant>
 
+#include "fuzz_folder.h"
 #include "platform/core/log.h"
 #include "platform/store/row.h"
 #include "platform/store/store.h"
@@ -106,16 +107,7 @@ void fuzzRow(std::string_view input) {
 }
 
 const fs::path& storeDir() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "furrow-fuzz-store-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
-        static std::string keep = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(keep, ec);
-        });
-        return fs::path(pattern);
-    }();
+    static const fs::path dir = furrow::fuzz::makeFuzzFolder("furrow-fuzz-store-");
     return dir;
 }
 

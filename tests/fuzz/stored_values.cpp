@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "platform/core/log.h"
 #include "platform/store/row.h"
 #include "platform/store/store.h"
@@ -155,16 +156,7 @@ void expectReads(const furrow::Store& store, const Model& model, const std::set<
 }
 
 const fs::path& storeDir() {
-    static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "furrow-fuzz-values-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
-        static std::string keep = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(keep, ec);
-        });
-        return fs::path(pattern);
-    }();
+    static const fs::path dir = furrow::fuzz::makeFuzzFolder("furrow-fuzz-values-");
     return dir;
 }
 

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -43,24 +42,12 @@ const Image* faceBehind(const Object& o) {
     return nullptr;
 }
 
-class LabelContrastTest : public ::testing::TestWithParam<const char*> {
+class LabelContrastTest : public testing::GameContentTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = std::filesystem::temp_directory_path() / ("furrow-labels-" + std::to_string(::getpid()));
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-labels-");
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
-    }
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_P(LabelContrastTest, EveryLabelReadsAgainstTheFaceItIsDrawnOn) {
