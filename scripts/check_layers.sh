@@ -11,7 +11,9 @@
 #   advertising stands on the engine, scenes and widgets: no sound, drawing, physics,
 #   navigation, kits or analytics;
 #   the game's advertising (src/ads) stands on the platform and the game's saved keys:
-#   no world, front end, analytics or other gameplay code, no physics, navigation or drawing.
+#   no world, front end, analytics or other gameplay code, no physics, navigation or drawing;
+#   the scenario language, the recorder and the steering (app/runner/script) stand on the
+#   platform alone: no game code and none of the rest of the runner.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -67,6 +69,11 @@ if [[ -d "$src/ads" ]]; then
         "ads includes game code above it or the world's physics, navigation or drawing"
     report "ads includes gameplay code other than the saved keys" \
         "$(includes "$src/ads" | grep -E ': gameplay/' | grep -vF ': gameplay/saved_keys.h' || true)"
+fi
+
+if [[ -d "$src/app/runner/script" ]]; then
+    report "the scenario language includes more than the platform and itself" \
+        "$(includes "$src/app/runner/script" | grep -vE ': (platform|app/runner/script)/' || true)"
 fi
 
 [[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"

@@ -20,7 +20,7 @@
 #include "app/desktop/window.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/desktop_hook.h"
-#include "app/runner/script.h"
+#include "app/runner/script/script.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 

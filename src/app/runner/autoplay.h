@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/runner/autoplay_tug.h"
-#include "app/runner/steering.h"
+#include "app/runner/script/steering.h"
 #include "platform/core/ref.h"
 
 namespace furrow {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/runner/autoplay.h"
-#include "app/runner/steering.h"
+#include "app/runner/script/steering.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "gameplay/timer_script.h"

@@ -12,7 +12,7 @@
 #include "../support/temp_engine.h"
 #include "ads/rewarded_scripts.h"
 #include "analytics/analytics_listener.h"
-#include "app/runner/script.h"
+#include "app/runner/script/script.h"
 #include "frontend/level_selection.h"
 #include "frontend/reward_box.h"
 #include "frontend/setting_manager.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/runner/autoplay.h"
-#include "app/runner/recorder.h"
-#include "app/runner/script.h"
+#include "app/runner/script/recorder.h"
+#include "app/runner/script/script.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../support/temp_engine.h"
-#include "app/runner/recorder.h"
-#include "app/runner/script.h"
-#include "app/runner/script_commands.h"
+#include "app/runner/script/recorder.h"
+#include "app/runner/script/script.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 

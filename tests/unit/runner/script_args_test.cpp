@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/runner/script_args.h"
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_args.h"
+#include "app/runner/script/script_commands.h"
 
 namespace furrow {
 namespace {

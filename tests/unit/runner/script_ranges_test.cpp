@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/script.h"
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/core/time.h"
 
 namespace furrow {

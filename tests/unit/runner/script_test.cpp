@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/runner/script.h"
+#include "app/runner/script/script.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"

@@ -1,9 +1,9 @@
-#include "app/runner/drive_commands.h"
+#include "app/runner/script/drive_commands.h"
 
 #include <cstdio>
 
-#include "app/runner/script_commands.h"
-#include "app/runner/steering.h"
+#include "app/runner/script/script_commands.h"
+#include "app/runner/script/steering.h"
 #include "platform/app/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

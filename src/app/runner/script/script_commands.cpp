@@ -1,6 +1,6 @@
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 
-#include "app/runner/drive_commands.h"
+#include "app/runner/script/drive_commands.h"
 
 #include <cmath>
 #include <map>

@@ -1,7 +1,7 @@
 // Commands that check what the game shows and stores.
 #include <cmath>
 
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/app/app.h"
 #include "platform/core/classes.h"
 #include "platform/core/time.h"

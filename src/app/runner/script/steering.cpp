@@ -1,4 +1,4 @@
-#include "app/runner/steering.h"
+#include "app/runner/script/steering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 

@@ -1,7 +1,7 @@
 // Commands that act on the game: scenes, waits, touches, keys, saved keys and fields.
 #include <ostream>
 
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/app/app.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"

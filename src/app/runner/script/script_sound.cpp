@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"

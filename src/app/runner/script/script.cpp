@@ -1,10 +1,10 @@
-#include "app/runner/script.h"
+#include "app/runner/script/script.h"
 
 #include <cctype>
 #include <ostream>
 #include <sstream>
 
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/content_file.h"

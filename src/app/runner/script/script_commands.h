@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runner/script_args.h"
+#include "app/runner/script/script_args.h"
 
 namespace furrow {
 

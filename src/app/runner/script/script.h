@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/script_args.h"
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_args.h"
+#include "app/runner/script/script_commands.h"
 
 namespace furrow {
 

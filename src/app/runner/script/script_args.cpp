@@ -1,4 +1,4 @@
-#include "app/runner/script_args.h"
+#include "app/runner/script/script_args.h"
 
 #include <algorithm>
 #include <cctype>

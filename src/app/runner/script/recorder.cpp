@@ -1,10 +1,10 @@
-#include "app/runner/recorder.h"
+#include "app/runner/script/recorder.h"
 
 #include <cstdio>
 #include <sstream>
 
-#include "app/runner/options.h"
-#include "app/runner/script_commands.h"
+#include "app/runner/script/script_commands.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/file_write.h"
 
