@@ -1,5 +1,6 @@
 #pragma once
-// Command-line options of the furrow executable.
+// Command-line options of the furrow executable. One table in options.cpp gives each
+// option its argument, range, help text and setter: parseOptions and usage() both read it.
 
 #include <filesystem>
 #include <optional>
