@@ -252,152 +252,192 @@ bool LevelBot::step() {
         return false;
     }
     double now = engine_.time().gameTime();
-    double played = now - startTime_;
+    Look look{*gm, *registry, now, now - startTime_};
+    // Each phase in turn reads the screen; the first that acts has this frame.
+    for (Phase phase : {&LevelBot::seeLevelEnd, &LevelBot::waitOutAdvert, &LevelBot::noteCheckpoint,
+                        &LevelBot::declineOffers, &LevelBot::playOpenWorld, &LevelBot::takeRevive,
+                        &LevelBot::pullTug, &LevelBot::readInstruction, &LevelBot::closeCoinsNotice,
+                        &LevelBot::buySeed, &LevelBot::pressActionButton, &LevelBot::giveUpWhenStuck,
+                        &LevelBot::followRoute})
+        if (Turn turn = (this->*phase)(look); turn != Turn::Pass) return turn == Turn::Play;
+    return true;
+}
 
-    // How the level ended, as the panels say.
-    if (shown(gm->completeScreen.get())) {
+// How the level ended, as the panels say.
+LevelBot::Turn LevelBot::seeLevelEnd(Look& look) {
+    if (shown(look.gm.completeScreen.get())) {
         if (road_) {
-            wonSeconds_ = played;
-            out_ << "  " << fixed1(played) << " s  level complete; home to the main menu\n";
-            return stepAfterWin();
+            wonSeconds_ = look.played;
+            out_ << "  " << fixed1(look.played) << " s  level complete; home to the main menu\n";
+            return stepAfterWin() ? Turn::Play : Turn::Over;
         }
         finish(true, "");
-        return false;
+        return Turn::Over;
     }
-    if (shown(gm->failedScreen.get())) {
+    if (shown(look.gm.failedScreen.get())) {
         finish(false, reviveOffered_ ? "time ran out (no revive was granted)" : "the level failed");
-        return false;
+        return Turn::Over;
     }
-    if (played > maxSeconds) {
+    if (look.played > maxSeconds) {
         finish(false, "not finished within " + fixed1(maxSeconds) + " s");
-        return false;
+        return Turn::Over;
     }
+    return Turn::Pass;
+}
 
-    // An advert loading or on screen: hands off the controls, and Close once it allows.
-    if (Object* ad = engine_.find("AdOverlay/FullScreenAd"); shown(ad) || shown(engine_.find(kAdsLoadingPanel))) {
-        steer_.letGo();
-        if (shown(ad)) tap(engine_.find("AdOverlay/FullScreenAd/Close"));
-        return true;
-    }
+// An advert loading or on screen: hands off the controls, and Close once it allows.
+LevelBot::Turn LevelBot::waitOutAdvert(Look&) {
+    Object* ad = engine_.find("AdOverlay/FullScreenAd");
+    if (!shown(ad) && !shown(engine_.find(kAdsLoadingPanel))) return Turn::Pass;
+    steer_.letGo();
+    if (shown(ad)) tap(engine_.find("AdOverlay/FullScreenAd/Close"));
+    return Turn::Play;
+}
 
-    LevelMeta* level = registry->ref_LevelMeta.get();
-    PlayerManager* players = registry->ref_PlayerManager.get();
+// Finds whom the player moves now and reports a checkpoint newly reached.
+LevelBot::Turn LevelBot::noteCheckpoint(Look& look) {
+    look.level = look.registry.ref_LevelMeta.get();
+    PlayerManager* players = look.registry.ref_PlayerManager.get();
     Object* farmerObject = players ? players->tpCharacter.get() : nullptr;
     Object* tractorObject = players ? players->currentTractor.get() : nullptr;
     // Whoever the player moves now: the farmer, the tractor or the fork lifter.
-    const Object* avatar = shown(farmerObject) ? farmerObject : tractorObject;
+    look.avatar = shown(farmerObject) ? farmerObject : tractorObject;
     if (VehicleController* driven = drivenVehicle(engine_); !shown(farmerObject) && drivable(driven))
-        avatar = &driven->object();
-    if (level && level->checkPointnum != checkpoint_) {
-        checkpoint_ = level->checkPointnum;
-        progressTime_ = now;
-        reportCheckpoint(checkpoint_, avatar);
+        look.avatar = &driven->object();
+    if (look.level && look.level->checkPointnum != checkpoint_) {
+        checkpoint_ = look.level->checkPointnum;
+        progressTime_ = look.now;
+        reportCheckpoint(checkpoint_, look.avatar);
     }
+    return Turn::Pass;
+}
 
-    // Offers between the level's end and its completion panel: not now, thanks.
-    for (auto [panel, button] :
-         {std::pair{gm->rateUsScreen.get(), "LaterButton"}, std::pair{gm->newModePanel.get(), "CloseButton"}})
+// Offers between the level's end and its completion panel: not now, thanks.
+LevelBot::Turn LevelBot::declineOffers(Look& look) {
+    for (auto [panel, button] : {std::pair{look.gm.rateUsScreen.get(), "LaterButton"},
+                                 std::pair{look.gm.newModePanel.get(), "CloseButton"}})
         if (shown(panel)) {
             steer_.letGo();
             tap(buttonOn(panel, button));
-            return true;
+            return Turn::Play;
         }
+    return Turn::Pass;
+}
 
-    if (choice_.mode == 4) return stepOpenWorld(now);
+// The open world has a play of its own (autoplay_open.cpp).
+LevelBot::Turn LevelBot::playOpenWorld(Look& look) {
+    if (choice_.mode != 4) return Turn::Pass;
+    return stepOpenWorld(look.now) ? Turn::Play : Turn::Over;
+}
 
-    // Time up: take the revive offer; without a video to watch the spinner runs out.
-    TimerScript* timer = gm->timerScript.get();
+// Time up: take the revive offer; without a video to watch the spinner runs out.
+LevelBot::Turn LevelBot::takeRevive(Look& look) {
+    TimerScript* timer = look.gm.timerScript.get();
     if (timer && shown(timer->rewardedAd.get())) {
         steer_.letGo();
         if (!reviveOffered_) tap(buttonOn(timer->rewardedAd.get(), "ReviveButton"));
         reviveOffered_ = true;
-        return true;
+        return Turn::Play;
     }
     if (reviveOffered_ && timer && !timer->stopTimer) reviveOffered_ = false;  // revived: play on
+    return Turn::Pass;
+}
 
-    // A tug-of-war level: a finger on GAS until the match is decided.
-    if (tug_.step(engine_, out_, played)) return true;
+// A tug-of-war level: a finger on GAS until the match is decided.
+LevelBot::Turn LevelBot::pullTug(Look& look) {
+    return tug_.step(engine_, out_, look.played) ? Turn::Play : Turn::Pass;
+}
 
-    // Read the instruction to its end, then close it.
-    if (auto* im = registry->ref_InstructionManager_CropMode.get(); im && shown(im->instrctionPanel.get())) {
-        steer_.letGo();
-        if (!im->sequenceRunning(im->activeTypingSequence))
-            tap(buttonOn(im->instrctionPanel.get(), "CloseButton"));
-        return true;
-    }
+// Read the instruction to its end, then close it.
+LevelBot::Turn LevelBot::readInstruction(Look& look) {
+    auto* im = look.registry.ref_InstructionManager_CropMode.get();
+    if (!im || !shown(im->instrctionPanel.get())) return Turn::Pass;
+    steer_.letGo();
+    if (!im->sequenceRunning(im->activeTypingSequence)) tap(buttonOn(im->instrctionPanel.get(), "CloseButton"));
+    return Turn::Play;
+}
 
-    // Not enough coins for that bag: close the notice (the shop then offers a cheaper one).
-    if (shown(gm->notEnoughCoinsPanel.get())) {
-        steer_.letGo();
-        tap(buttonOn(gm->notEnoughCoinsPanel.get(), "CloseButton"));
-        return true;
-    }
-    // The seed shop: the first bag whose price the balance covers, then buy.
-    if (shown(gm->shopPanel.get())) {
-        steer_.letGo();
-        SeedShopPanel* shop = gm->shopPanel->getComponent<SeedShopPanel>();
-        if (!shop) shop = gm->shopPanel->getComponentInChildren<SeedShopPanel>();
-        if (!shop) return true;
-        int coins = engine_.store().getInt(saved_keys::TotalCoinsEarned, 0);
-        int pick = -1;
-        for (std::size_t i = 0; i < shop->seedPrices.size() && i < shop->seedBags.size(); ++i)
-            if (shop->seedPrices[i] <= coins) {
-                pick = static_cast<int>(i);
-                break;
-            }
-        if (pick < 0) {
-            finish(false, "not enough coins (" + std::to_string(coins) + ") for any seed bag");
-            return false;
+// Not enough coins for that bag: close the notice (the shop then offers a cheaper one).
+LevelBot::Turn LevelBot::closeCoinsNotice(Look& look) {
+    if (!shown(look.gm.notEnoughCoinsPanel.get())) return Turn::Pass;
+    steer_.letGo();
+    tap(buttonOn(look.gm.notEnoughCoinsPanel.get(), "CloseButton"));
+    return Turn::Play;
+}
+
+// The seed shop: the first bag whose price the balance covers, then buy.
+LevelBot::Turn LevelBot::buySeed(Look& look) {
+    if (!shown(look.gm.shopPanel.get())) return Turn::Pass;
+    steer_.letGo();
+    SeedShopPanel* shop = look.gm.shopPanel->getComponent<SeedShopPanel>();
+    if (!shop) shop = look.gm.shopPanel->getComponentInChildren<SeedShopPanel>();
+    if (!shop) return Turn::Play;
+    int coins = engine_.store().getInt(saved_keys::TotalCoinsEarned, 0);
+    int pick = -1;
+    for (std::size_t i = 0; i < shop->seedPrices.size() && i < shop->seedBags.size(); ++i)
+        if (shop->seedPrices[i] <= coins) {
+            pick = static_cast<int>(i);
+            break;
         }
-        if (shop->selectedSeed != pick) {
-            if (Image* bag = shop->seedBags[static_cast<std::size_t>(pick)].get()) tap(&bag->object());
-        } else if (Button* buy = shop->buyButton.get()) {
-            tap(&buy->object());
-        }
-        return true;
+    if (pick < 0) {
+        finish(false, "not enough coins (" + std::to_string(coins) + ") for any seed bag");
+        return Turn::Over;
     }
+    if (shop->selectedSeed != pick) {
+        if (Image* bag = shop->seedBags[static_cast<std::size_t>(pick)].get()) tap(&bag->object());
+    } else if (Button* buy = shop->buyButton.get()) {
+        tap(&buy->object());
+    }
+    return Turn::Play;
+}
 
-    // A button that offers the next step of the task.
-    for (Object* b : actionButtons(*gm))
+// A button that offers the next step of the task.
+LevelBot::Turn LevelBot::pressActionButton(Look& look) {
+    for (Object* b : actionButtons(look.gm))
         if (shown(b)) {
             steer_.letGo();
             tap(b);
-            return true;
+            return Turn::Play;
         }
+    return Turn::Pass;
+}
 
-    if (now - progressTime_ > stuckSeconds) {
-        std::string away;
-        if (level && avatar && checkpoint_ >= 0 &&
-            static_cast<std::size_t>(checkpoint_) < level->triggers_Map_DesPoint.size())
-            if (const Object* target = level->triggers_Map_DesPoint[checkpoint_].get())
-                away = ", " + fixed1(groundDistance(avatar->position(), target->position())) +
-                       " m from its target";
-        finish(false, "stuck at checkpoint " + std::to_string(checkpoint_) + away + " after " +
-                          fixed1(stuckSeconds) + " s");
-        return false;
-    }
+// No new checkpoint for too long: the level is lost, saying how far off its target.
+LevelBot::Turn LevelBot::giveUpWhenStuck(Look& look) {
+    if (look.now - progressTime_ <= stuckSeconds) return Turn::Pass;
+    std::string away;
+    if (look.level && look.avatar && checkpoint_ >= 0 &&
+        static_cast<std::size_t>(checkpoint_) < look.level->triggers_Map_DesPoint.size())
+        if (const Object* target = look.level->triggers_Map_DesPoint[checkpoint_].get())
+            away = ", " + fixed1(groundDistance(look.avatar->position(), target->position())) + " m from its target";
+    finish(false,
+           "stuck at checkpoint " + std::to_string(checkpoint_) + away + " after " + fixed1(stuckSeconds) + " s");
+    return Turn::Over;
+}
 
-    // Follow the route to the current checkpoint's target.
+// Follow the route to the current checkpoint's target, walking or driving.
+LevelBot::Turn LevelBot::followRoute(Look& look) {
+    const double now = look.now;
     const Object* target = nullptr;
-    if (level && checkpoint_ >= 0 &&
-        static_cast<std::size_t>(checkpoint_) < level->triggers_Map_DesPoint.size())
-        target = level->triggers_Map_DesPoint[checkpoint_].get();
+    if (look.level && checkpoint_ >= 0 &&
+        static_cast<std::size_t>(checkpoint_) < look.level->triggers_Map_DesPoint.size())
+        target = look.level->triggers_Map_DesPoint[checkpoint_].get();
     // With a crop on the fork the route still ends at the pile; the crop goes to the
     // delivery circle by the tractor, once the fork has lifted it.
     if (const Object* delivery = forkDeliveryTarget(now)) {
         if (now - cropOnForkSince_ < kForkLiftSeconds) {
             steer_.letGo();
-            return true;
+            return Turn::Play;
         }
         target = delivery;
     }
     if (!target) {
         steer_.letGo();
-        return true;
+        return Turn::Play;
     }
     if (CharacterController* farmer = walkingFarmer(engine_)) {
         if (steer_.walk(*farmer, target->position()) <= 0.8f) steer_.letGo();
-        return true;
+        return Turn::Play;
     }
     VehicleController* vehicle = drivenVehicle(engine_);
     if (drivable(vehicle)) {
@@ -413,11 +453,11 @@ bool LevelBot::step() {
             }
         }
         if (steer_.drive(*vehicle, target->position()) <= 1.5f) steer_.letGo();
-        return true;
+        return Turn::Play;
     }
     // A fade or a zone has the tractor: hands off until it is given back.
     steer_.letGo();
-    return true;
+    return Turn::Play;
 }
 
 const Object* LevelBot::forkDeliveryTarget(double now) {

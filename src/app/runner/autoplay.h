@@ -7,6 +7,7 @@
 // reads the screen and the level's progress; it never moves objects or calls game
 // operations itself.
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ namespace furrow {
 
 class Engine;
 class FrontEndRoad;
+class Game_Controller;
+class GamePlayManager;
+class LevelMeta;
 class Object;
 class SessionRecorder;
 
@@ -85,6 +89,34 @@ public:
 private:
     // While the fork carries a crop: the delivery zone to take it to, else nullptr.
     const Object* forkDeliveryTarget(double now);
+
+    // What a phase of step() made of the frame: not its business (the next phase looks),
+    // played (the level goes on), or over (outcome() says how).
+    enum class Turn : std::uint8_t { Pass, Play, Over };
+    // What every phase of one step reads; noteCheckpoint fills in the level and the avatar.
+    struct Look {
+        GamePlayManager& gm;
+        Game_Controller& registry;
+        double now;     // game time
+        double played;  // game seconds since the level's start
+        LevelMeta* level = nullptr;
+        const Object* avatar = nullptr;  // whom the player moves now
+    };
+    using Phase = Turn (LevelBot::*)(Look&);
+    // The phases of step(), in the order they look.
+    Turn seeLevelEnd(Look& look);
+    Turn waitOutAdvert(Look& look);
+    Turn noteCheckpoint(Look& look);
+    Turn declineOffers(Look& look);
+    Turn playOpenWorld(Look& look);
+    Turn takeRevive(Look& look);
+    Turn pullTug(Look& look);
+    Turn readInstruction(Look& look);
+    Turn closeCoinsNotice(Look& look);
+    Turn buySeed(Look& look);
+    Turn pressActionButton(Look& look);
+    Turn giveUpWhenStuck(Look& look);
+    Turn followRoute(Look& look);
 
     // Game seconds the fork lifts a picked-up crop by itself while the lifter stands still.
     static constexpr double kForkLiftSeconds = 4.5;
