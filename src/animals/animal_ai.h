@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/core/math.h"
 #include "platform/nav/navigation.h"
 #include "platform/scene/class_registry.h"
@@ -18,6 +19,7 @@
 namespace furrow {
 
 class AnimPlayer;
+class Game_Controller;
 class NavAgent;
 
 class Animal_AI : public Component {
@@ -131,7 +133,10 @@ private:
     void dieNow();
     Task dieWithAttachments(Ref<Object> arrow, Ref<Object> blood);
     void playClip(const char* name, bool fade = false);
+    // The game registry of this engine, looked up on first use.
+    Game_Controller* registry();
 
+    InstanceRef<Game_Controller> registry_;
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
     std::vector<KeepOut> levelCircles_;
@@ -140,6 +145,8 @@ private:
 // The played level's keep-out circles: the circles of its tasks still to do (the ride
 // spot, the tool and task zones, the loading spot, the market), the tractor's start
 // until the first task is done, and the tug-of-war arena.
+std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc);
+// The same for the running engine's registry.
 std::vector<Animal_AI::KeepOut> levelKeepOut();
 
 template <>

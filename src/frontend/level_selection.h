@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class Game_Controller;
+class SoundManager;
 
 class LevelSelection : public Component {
 public:
@@ -68,6 +73,14 @@ private:
     void UnlockLevelReward();
     bool levelLeftToUnlock() const;
     Task LoadScene();
+    // The adverts, sound and registry of this engine, looked up on first use.
+    AdsManager* ads();
+    SoundManager* sound();
+    Game_Controller* registry();
+
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
+    InstanceRef<Game_Controller> registry_;
 };
 
 }  // namespace furrow

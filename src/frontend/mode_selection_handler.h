@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class Game_Controller;
+class SoundManager;
+class StoreScriptHandler;
 
 inline constexpr const char* kModeUnlockedText = "YOU HAVE UNLOCKED A NEW MODE";
 
@@ -70,6 +76,16 @@ private:
     void UnlockLevelReward(int mode);
     Task ModeLoadingDelay();
     Task AnimateLoadingText();
+    // The wallet, adverts, sound and registry of this engine, looked up on first use.
+    StoreScriptHandler* wallet();
+    AdsManager* ads();
+    SoundManager* sound();
+    Game_Controller* registry();
+
+    InstanceRef<StoreScriptHandler> wallet_;
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
+    InstanceRef<Game_Controller> registry_;
 };
 
 }  // namespace furrow

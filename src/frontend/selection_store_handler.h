@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class SoundManager;
+class StoreScriptHandler;
 
 // One tractor of the store: its display model (with a tween of id "1" that presents
 // it) and its stats on the bars' 0..100 scale.
@@ -82,8 +87,15 @@ private:
     void UnlockNextPlayerRewarded();
     Task notEnoughCoinsSequence();
     Task LoadScene(int sceneNO);
+    // The wallet, adverts and sound of this engine, looked up on first use.
+    StoreScriptHandler* wallet();
+    AdsManager* ads();
+    SoundManager* sound();
 
     TaskHandle notEnoughWait_;
+    InstanceRef<StoreScriptHandler> wallet_;
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
 };
 
 // A stat as its bar's label shows it: up to seven significant digits, then " %".
