@@ -92,6 +92,7 @@ public:
     float dist = 0;
 
     // Entry points for weapons and hazards.
+    // Takes `Damage` health points off: at 0 or below the animal dies, else it is alerted as if shot.
     void ApplyDamage(int Damage);
     void alert_Enemy(bool via_shoot);
     void emeyDied();
@@ -129,6 +130,7 @@ private:
     void evaluate();
     bool withinReach(Vec3 p) const;
     Vec3 ownPosition() const;
+    // A reachable point near the animal, offset by whole metres drawn from [xLo, xHi) and [zLo, zHi).
     Vec3 searchPoint(int xLo, int xHi, int zLo, int zHi);
     void dieNow();
     Task dieWithAttachments(Ref<Object> arrow, Ref<Object> blood);

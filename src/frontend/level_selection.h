@@ -39,6 +39,7 @@ public:
     // The panel that registered last in the running engine, or nullptr.
     static LevelSelection* Instance();
 
+    // Plays level `temp` (zero-based, its button's place in Levels): stored as the selected level.
     void selectLevel(int temp);
     void PlaySelectedLevel();
     void BackBtn();

@@ -36,6 +36,7 @@ public:
     Ref<Object> dummyLoadingPanel;
     int currentMode = 2;
 
+    // `modeIndex` is the mode number 1..4, stored as "CurrentMode"; a locked mode is only highlighted.
     void SelectMode(int modeIndex);
     void BackBtn();
     void HandleFreeCoinsPanel(bool show);
@@ -73,6 +74,7 @@ private:
     void HighLightModeButton();
     void SelectBtnPressed();
     void RewardFreeCoins();
+    // Unlocks mode number `mode` (1..4) for good.
     void UnlockLevelReward(int mode);
     Task ModeLoadingDelay();
     Task AnimateLoadingText();

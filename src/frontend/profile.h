@@ -98,6 +98,7 @@ public:
     void DECLINECONSENT();
     void SelectGender(std::string genderName);
     void NEXT();
+    // Marks country `no` (zero-based, as countriesArr); one outside the list is logged, none marked.
     void SelectConunty(int no);
     void OK();
     void LoadNextScene();

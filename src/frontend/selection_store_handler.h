@@ -80,12 +80,15 @@ private:
     void checkUnlockedState();
     void PlayerDetails();
     void showModels();
+    // Tractor `index` (zero-based, as AllTractors), or nullptr outside the list.
     TractorDetails* tractor(int index) const;
+    // Whether the player owns tractor `index` (its "UnlockedPlayer" key is 1).
     bool owned(int index) const;
     void RewardFreeCoins();
     void UnlockCurrentPlayerRewarded();
     void UnlockNextPlayerRewarded();
     Task notEnoughCoinsSequence();
+    // Loads build list scene `sceneNO` (2 the selection, 4 the gameplay) after the loading panel's 3 s.
     Task LoadScene(int sceneNO);
     // The wallet, adverts and sound of this engine, looked up on first use.
     StoreScriptHandler* wallet();

@@ -28,6 +28,7 @@ public:
     void Open_Settings();
     void Save_Settings();
     void Close_Setings();
+    // `qualityIndex`: 0 Low, 1 Medium, 2 High, 3 Ultra (the app clamps others); saved as given.
     void SetQuality(int qualityIndex);
 
     void start() override;
