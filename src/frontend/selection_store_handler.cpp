@@ -136,8 +136,8 @@ void SelectionStoreHandler::checkUnlockedState() {
         show(watchAdToUnlockCurrentPlayerBtn, true);
         // The coin icon beside the price says what it is paid in.
         if (Text* t = costOfPlayerText.get())
-            t->text = std::to_string(
-                require(wallet(), "the coin wallet").returnCostOfProduct(currentSelected));
+            t->text =
+                std::to_string(require(wallet(), "the coin wallet").returnCostOfProduct(currentSelected));
     }
     // The next-tractor offer would unlock past the end of the list on the last tractor.
     bool last = currentSelected + 1 >= static_cast<int>(AllTractors.size());

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "frontend/main_menu_manager.h"
