@@ -157,7 +157,7 @@ void AdsManager::applySettings(const AdsSettings& s) {
 }
 
 void AdsManager::start() {
-    if (Instance() != this) return;
+    if (engine().instances().get<AdsManager>() != this) return;
     startSequence(initialiseLater());
 }
 

@@ -102,6 +102,7 @@ public:
     bool online();
 
     void Initizalization();
+    // `bannerAvailable` (here and below): a BannersHandling value; 0 leaves the banners be.
     virtual void ShowInterstital_1_Ads(int bannerAvailable);
     virtual void ShowInterstital_2_Ads(int bannerAvailable);
     virtual void ShowInterstital_3_Ads(int bannerAvailable);
@@ -152,6 +153,7 @@ public:
 
 private:
     void applySettings(const AdsSettings& s);
+    // Online and started: keeps `bannerAvailable` (BannersHandling, 0 none), opens the loading state.
     bool requestGate(int bannerAvailable);
     Task initialiseLater();
     Task rewardedCanvasPopupSequence(std::string rewardText);

@@ -30,6 +30,7 @@ public:
 
 private:
     Task startUp();
+    // `n`: 1 the first simple banner, 2 the second (another value is taken as the second).
     void createView(int n, AdSize size, AdPosition position);
 };
 

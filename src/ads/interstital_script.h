@@ -36,6 +36,7 @@ public:
     static void describe(ClassBuilder<InterstitalScript>& c);
 
 private:
+    // `n` (here and below) is the interstitial slot 1, 2 or 3; another value is taken as slot 3.
     std::shared_ptr<InterstitialAd>& slotAd(int n);
     bool& slotLoaded(int n);
     const std::string& slotUnit(int n);

@@ -16,6 +16,29 @@ Task waitForInitialisation(Component& c) {
         return m && m->IsAdsIntitialized;
     }};
 }
+
+// Gives a rewarded request up: the loading panel shut, `ad` (when there is one) let
+// go, and the player told no advert is available.
+void giveUp(AdsManager& m, FullScreenAd* ad) {
+    m.handleLoadingCanvas(false);
+    if (ad) ad->destroy();
+    m.rewardedFailedCanvasPopup(kAdsNotAvailable);
+}
+
+// The loading panel of a rewarded request, run by its script: opened a moment after the
+// request and, still up after `patience` real seconds, given up on the advert the script
+// holds by then (`ad` is one of the script's own members).
+template <class Ad>
+Task watchLoading(Component& script, double patience, const std::shared_ptr<Ad>& ad) {
+    co_await RealSeconds{0.1};
+    AdsManager* m = AdsManager::owning(script);
+    if (!m) co_return;
+    m->handleLoadingCanvas(true);
+    co_await RealSeconds{patience};
+    m = AdsManager::owning(script);
+    if (!m || !m->loadingShown()) co_return;
+    giveUp(*m, ad.get());
+}
 }  // namespace
 
 // ---- rewarded video ---------------------------------------------------------------
@@ -111,16 +134,7 @@ void RewardedAdsScript::GetReward() {
 }
 
 Task RewardedAdsScript::ResetLoadingPanel() {
-    co_await RealSeconds{0.1};
-    AdsManager* m = AdsManager::owning(*this);
-    if (!m) co_return;
-    m->handleLoadingCanvas(true);
-    co_await RealSeconds{10};
-    m = AdsManager::owning(*this);
-    if (!m || !m->loadingShown()) co_return;
-    m->handleLoadingCanvas(false);
-    if (rewardedAd) rewardedAd->destroy();
-    m->rewardedFailedCanvasPopup(kAdsNotAvailable);
+    return watchLoading(*this, 10, rewardedAd);
 }
 
 void RewardedAdsScript::RegisterEventHandlers(RewardedAd& ad) {
@@ -190,10 +204,8 @@ void RewardedInterstitialAdsScript::LoadRewardedAd() {
             if (!r.ad || r.error) {
                 s->log().error("rewarded interstitial ad failed to load an ad with error : " +
                                (r.error ? r.error->text() : ""));
-                if (facade) {
-                    facade->handleLoadingCanvas(false);
-                    facade->rewardedFailedCanvasPopup(kAdsNotAvailable);
-                }
+                // A failed load brought no advert to let go.
+                if (facade) giveUp(*facade, nullptr);
                 return;
             }
             s->log().info("Rewarded interstitial ad loaded with response : " + r.ad->responseInfo());
@@ -239,16 +251,7 @@ void RewardedInterstitialAdsScript::GetReward() {
 }
 
 Task RewardedInterstitialAdsScript::ResetLoadingPanel() {
-    co_await RealSeconds{0.1};
-    AdsManager* m = AdsManager::owning(*this);
-    if (!m) co_return;
-    m->handleLoadingCanvas(true);
-    co_await RealSeconds{20};
-    m = AdsManager::owning(*this);
-    if (!m || !m->loadingShown()) co_return;
-    m->handleLoadingCanvas(false);
-    if (rewardedInterstitialAd) rewardedInterstitialAd->destroy();
-    m->rewardedFailedCanvasPopup(kAdsNotAvailable);
+    return watchLoading(*this, 20, rewardedInterstitialAd);
 }
 
 int rewardedInterstitialCoinsFor(int level) {

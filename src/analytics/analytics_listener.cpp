@@ -70,11 +70,16 @@ void AnalyticsListener::SetModeAndLevelNo() {
     currentLevelIndex = levelNow();
 }
 
+AnalyticsService* AnalyticsListener::service() {
+    if (AnalyticsService* s = service_.get(engine().instances())) return s;
+    return AnalyticsService::Instance();  // finds or starts the service on first use
+}
+
 void AnalyticsListener::send(const std::string& name) {
-    AnalyticsService* service = AnalyticsService::Instance();
+    AnalyticsService* s = service();
     // Until the service is up, events are dropped, not kept for later.
-    if (!service || !service->InitSuccessful) return;
-    service->LogEvent(name);
+    if (!s || !s->InitSuccessful) return;
+    s->LogEvent(name);
 }
 
 void AnalyticsListener::MenuScreenOpen() { send("MainMenu_Screen_Opened"); }

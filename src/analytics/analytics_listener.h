@@ -7,9 +7,12 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {
+
+class AnalyticsService;
 
 class AnalyticsListener : public Component {
 public:
@@ -52,6 +55,10 @@ private:
     int modeNow() const;
     long long levelNow() const;
     void send(const std::string& name);
+    // The analytics service of this engine, looked up on first use.
+    AnalyticsService* service();
+
+    InstanceRef<AnalyticsService> service_;
 };
 
 }  // namespace furrow

@@ -30,6 +30,7 @@ public:
 
     void LogEvent(const std::string& info);
     // Sent at once with one integer parameter, whatever the queue or the start-up state.
+    // `parameterValue` goes out unchanged as the whole-number value of `parameterName`.
     void LogEvent(const std::string& info, const std::string& parameterName, int parameterValue);
     void DebugLog(const std::string& s);
 

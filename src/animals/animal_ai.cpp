@@ -69,11 +69,16 @@ void Animal_AI::describe(ClassBuilder<Animal_AI>& c) {
         .method("changestatus", &Animal_AI::changestatus);
 }
 
+Game_Controller* Animal_AI::registry() {
+    if (Game_Controller* gc = registry_.get(engine().instances())) return gc;
+    return Game_Controller::Instance();  // the first use loads the asset
+}
+
 void Animal_AI::awake() { ref_anim = object().getComponentInChildren<AnimPlayer>(true); }
 
 void Animal_AI::start() {
     if (!player) {
-        Game_Controller* gc = Game_Controller::Instance();
+        Game_Controller* gc = registry();
         if (gc && gc->ref_PlayerManager) player = gc->ref_PlayerManager->currentTractor;
     }
     isvalidPath = false;
@@ -121,8 +126,11 @@ constexpr float kKeepOutStep = 0.5f;
 }  // namespace
 
 std::vector<Animal_AI::KeepOut> levelKeepOut() {
+    return levelKeepOut(Game_Controller::Instance());
+}
+
+std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc) {
     std::vector<Animal_AI::KeepOut> out;
-    Game_Controller* gc = Game_Controller::Instance();
     if (!gc) return out;
     if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
         // The tasks switch on in turn: the ones before the first switched on are done and
@@ -221,7 +229,7 @@ void Animal_AI::playClip(const char* name, bool fade) {
 void Animal_AI::update() {
     try {
         standUpright();
-        levelCircles_ = levelKeepOut();
+        levelCircles_ = levelKeepOut(registry());
         // Out of the circles first: out of the solids matters more.
         leaveKeepOut();
         keepClear();

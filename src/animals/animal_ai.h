@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/core/math.h"
 #include "platform/nav/navigation.h"
 #include "platform/scene/class_registry.h"
@@ -18,6 +19,7 @@
 namespace furrow {
 
 class AnimPlayer;
+class Game_Controller;
 class NavAgent;
 
 class Animal_AI : public Component {
@@ -90,6 +92,7 @@ public:
     float dist = 0;
 
     // Entry points for weapons and hazards.
+    // Takes `Damage` health points off: at 0 or below the animal dies, else it is alerted as if shot.
     void ApplyDamage(int Damage);
     void alert_Enemy(bool via_shoot);
     void emeyDied();
@@ -127,11 +130,15 @@ private:
     void evaluate();
     bool withinReach(Vec3 p) const;
     Vec3 ownPosition() const;
+    // A reachable point near the animal, offset by whole metres drawn from [xLo, xHi) and [zLo, zHi).
     Vec3 searchPoint(int xLo, int xHi, int zLo, int zHi);
     void dieNow();
     Task dieWithAttachments(Ref<Object> arrow, Ref<Object> blood);
     void playClip(const char* name, bool fade = false);
+    // The game registry of this engine, looked up on first use.
+    Game_Controller* registry();
 
+    InstanceRef<Game_Controller> registry_;
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
     std::vector<KeepOut> levelCircles_;
@@ -140,6 +147,8 @@ private:
 // The played level's keep-out circles: the circles of its tasks still to do (the ride
 // spot, the tool and task zones, the loading spot, the market), the tractor's start
 // until the first task is done, and the tug-of-war arena.
+std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc);
+// The same for the running engine's registry.
 std::vector<Animal_AI::KeepOut> levelKeepOut();
 
 template <>

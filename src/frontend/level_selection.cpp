@@ -29,13 +29,26 @@ LevelSelection* LevelSelection::Instance() {
     return e ? e->instances().state<LastLevelSelection>().panel.get() : nullptr;
 }
 
+AdsManager* LevelSelection::ads() {
+    return ads_.get(engine().instances());
+}
+
+SoundManager* LevelSelection::sound() {
+    return sound_.get(engine().instances());
+}
+
+Game_Controller* LevelSelection::registry() {
+    if (Game_Controller* gc = registry_.get(engine().instances())) return gc;
+    return Game_Controller::Instance();  // the first use loads the asset
+}
+
 void LevelSelection::awake() {
     engine().instances().state<LastLevelSelection>().panel = Ref<LevelSelection>(this);
 }
 
 void LevelSelection::onEnable() {
     totalLevelsUnlocked = engine().store().getInt(UnlockedLevelsPref, 0);
-    require(Game_Controller::Instance(), "the Game_Controller registry").totalUnlockedLevelsPref = UnlockedLevelsPref;
+    require(registry(), "the Game_Controller registry").totalUnlockedLevelsPref = UnlockedLevelsPref;
     if (Levels.empty())
         if (Object* parent = levelsParent.get())
             for (std::size_t i = 0; i < parent->childCount(); ++i) Levels.emplace_back(parent->child(i));
@@ -121,8 +134,8 @@ void LevelSelection::WatchVideoToUnlockLevel() {
     PlayButtonClickSound();
     if (!levelLeftToUnlock()) return;
     Ref<LevelSelection> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
+    if (AdsManager* a = ads())
+        a->ShowRewardedAds(
             [self] {
                 if (LevelSelection* s = self.get()) s->UnlockLevelReward();
             },
@@ -140,7 +153,7 @@ void LevelSelection::UnlockLevelReward() {
 }
 
 void LevelSelection::PlayButtonClickSound() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
 }
 
 }  // namespace furrow

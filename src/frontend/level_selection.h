@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class Game_Controller;
+class SoundManager;
 
 class LevelSelection : public Component {
 public:
@@ -34,6 +39,7 @@ public:
     // The panel that registered last in the running engine, or nullptr.
     static LevelSelection* Instance();
 
+    // Plays level `temp` (zero-based, its button's place in Levels): stored as the selected level.
     void selectLevel(int temp);
     void PlaySelectedLevel();
     void BackBtn();
@@ -68,6 +74,14 @@ private:
     void UnlockLevelReward();
     bool levelLeftToUnlock() const;
     Task LoadScene();
+    // The adverts, sound and registry of this engine, looked up on first use.
+    AdsManager* ads();
+    SoundManager* sound();
+    Game_Controller* registry();
+
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
+    InstanceRef<Game_Controller> registry_;
 };
 
 }  // namespace furrow

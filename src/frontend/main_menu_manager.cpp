@@ -49,33 +49,45 @@ bool& MainMenu_Manager::backFromPlayerSelection(Engine& engine) {
     return engine.instances().state<BackFromPlayerSelection>().value;
 }
 
+StoreScriptHandler* MainMenu_Manager::wallet() {
+    return wallet_.get(engine().instances());
+}
+
+AdsManager* MainMenu_Manager::ads() {
+    return ads_.get(engine().instances());
+}
+
+SoundManager* MainMenu_Manager::sound() {
+    return sound_.get(engine().instances());
+}
+
 void MainMenu_Manager::awake() {
     engine().instances().claim(this);
 }
 
 void MainMenu_Manager::start() {
-    if (AdsManager* ads = AdsManager::Instance()) {
-        ads->HideRectBanner();
-        ads->ShowSimpleBannerAds();
+    if (AdsManager* a = ads()) {
+        a->HideRectBanner();
+        a->ShowSimpleBannerAds();
     }
     OnStart();
 }
 
 void MainMenu_Manager::OnStart() {
     engine().time().setTimeScale(1);
-    if (SoundManager* sound = SoundManager::_SoundManager()) sound->playMainMenuSounds(1);
+    if (SoundManager* sm = sound()) sm->playMainMenuSounds(1);
     Store& store = engine().store();
     if (store.getInt(saved_keys::ComingFromGP, 0) == 1) store.setInt(saved_keys::ComingFromGP, 0);
     updateCoins();
 }
 
 void MainMenu_Manager::updateCoins() {
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    if (Text* t = UserCoinsText.get()) t->text = std::to_string(wallet ? wallet->getTotalEarnedCoins() : 0);
+    StoreScriptHandler* coins = wallet();
+    if (Text* t = UserCoinsText.get()) t->text = std::to_string(coins ? coins->getTotalEarnedCoins() : 0);
 }
 
 void MainMenu_Manager::PlayButtonClickSound() {
-    if (SoundManager* sound = SoundManager::_SoundManager()) sound->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
 }
 
 void MainMenu_Manager::Play() {
@@ -127,20 +139,20 @@ void MainMenu_Manager::HandleFreeCoinsPanel(bool on) {
 
 void MainMenu_Manager::ShowCoinsRewardVideo() {
     PlayButtonClickSound();
-    if (!AdsManager::Instance()) return;
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    int amount = wallet ? wallet->rewardPerVideo : 0;
+    AdsManager* a = ads();
+    if (!a) return;
+    StoreScriptHandler* coins = wallet();
+    int amount = coins ? coins->rewardPerVideo : 0;
     Ref<MainMenu_Manager> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
-            [self] {
-                if (MainMenu_Manager* m = self.get()) m->RewardFreeCoins();
-            },
-            "You Got " + std::to_string(amount) + " Coins", 1);
+    a->ShowRewardedAds(
+        [self] {
+            if (MainMenu_Manager* m = self.get()) m->RewardFreeCoins();
+        },
+        "You Got " + std::to_string(amount) + " Coins", 1);
 }
 
 void MainMenu_Manager::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->AddRewardedCoins();
+    if (StoreScriptHandler* coins = wallet()) coins->AddRewardedCoins();
     show(freeCoinsPanel, false);
     updateCoins();
 }

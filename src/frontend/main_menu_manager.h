@@ -6,6 +6,7 @@
 
 #include "frontend/sprite_look.h"
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/core/object.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/image.h"
@@ -13,6 +14,10 @@
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class SoundManager;
+class StoreScriptHandler;
 
 class Engine;
 
@@ -91,6 +96,14 @@ public:
 
 private:
     Task LoadScene();
+    // The wallet, adverts and sound of this engine, looked up on first use.
+    StoreScriptHandler* wallet();
+    AdsManager* ads();
+    SoundManager* sound();
+
+    InstanceRef<StoreScriptHandler> wallet_;
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
 };
 
 // The store's app-details page for an application identifier.

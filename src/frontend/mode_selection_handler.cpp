@@ -63,6 +63,23 @@ void ModeSelection_Handler::HighLightModeButton() {
     show(unlockCurrentModeWatchVideoBtn, !unlocked);
 }
 
+StoreScriptHandler* ModeSelection_Handler::wallet() {
+    return wallet_.get(engine().instances());
+}
+
+AdsManager* ModeSelection_Handler::ads() {
+    return ads_.get(engine().instances());
+}
+
+SoundManager* ModeSelection_Handler::sound() {
+    return sound_.get(engine().instances());
+}
+
+Game_Controller* ModeSelection_Handler::registry() {
+    if (Game_Controller* gc = registry_.get(engine().instances())) return gc;
+    return Game_Controller::Instance();  // the first use loads the asset
+}
+
 void ModeSelection_Handler::SelectMode(int modeIndex) {
     PlayButtonClickSound();
     Store& store = engine().store();
@@ -72,13 +89,13 @@ void ModeSelection_Handler::SelectMode(int modeIndex) {
     // A locked mode is only highlighted, with its unlock offer: its levels stay closed.
     if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) != 1) return;
     invoke("SelectBtnPressed", 0.2f);
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(1);
+    if (AdsManager* a = ads()) a->ShowInterstital_2_Ads(1);
     if (AnalyticsListener* a = AnalyticsListener::ofScene(engine())) a->Interstitial_AD_Requested();
 }
 
 void ModeSelection_Handler::SelectBtnPressed() {
     startSequence(ModeLoadingDelay());
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    Game_Controller& gc = require(registry(), "the Game_Controller registry");
     switch (currentMode) {
         case 1: gc.Mode = ModeType::Mode_1; break;
         case 2: gc.Mode = ModeType::Mode_2; break;
@@ -119,19 +136,19 @@ void ModeSelection_Handler::HandleFreeCoinsPanel(bool on) {
 }
 
 void ModeSelection_Handler::ShowCoinsRewardVideo() {
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    if (!wallet) return;
+    StoreScriptHandler* coins = wallet();
+    if (!coins) return;
     Ref<ModeSelection_Handler> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
+    if (AdsManager* a = ads())
+        a->ShowRewardedAds(
             [self] {
                 if (ModeSelection_Handler* s = self.get()) s->RewardFreeCoins();
             },
-            "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
+            "You Got " + std::to_string(coins->rewardPerVideo) + " Coins", 1);
 }
 
 void ModeSelection_Handler::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->AddRewardedCoins();
+    if (StoreScriptHandler* coins = wallet()) coins->AddRewardedCoins();
     show(freeCoinsPanel, false);
     updateCoins();
 }
@@ -140,12 +157,12 @@ void ModeSelection_Handler::WatchVideoToUnlockMode() {
     PlayButtonClickSound();
     Store& store = engine().store();
     if (store.getInt(saved_keys::UnlockedModeType(currentMode), 0) == 1) return;
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) return;
+    AdsManager* a = ads();
+    if (!a) return;
     // The mode on show when the video was asked for is the one it opens.
     Ref<ModeSelection_Handler> self(this);
     int mode = currentMode;
-    ads->ShowRewardedAds(
+    a->ShowRewardedAds(
         [self, mode] {
             if (ModeSelection_Handler* s = self.get()) s->UnlockLevelReward(mode);
         },
@@ -158,12 +175,12 @@ void ModeSelection_Handler::UnlockLevelReward(int mode) {
 }
 
 void ModeSelection_Handler::updateCoins() {
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    if (Text* t = UserCoinsText.get(); t && wallet) t->text = std::to_string(wallet->getTotalEarnedCoins());
+    StoreScriptHandler* coins = wallet();
+    if (Text* t = UserCoinsText.get(); t && coins) t->text = std::to_string(coins->getTotalEarnedCoins());
 }
 
 void ModeSelection_Handler::PlayButtonClickSound() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
 }
 
 }  // namespace furrow

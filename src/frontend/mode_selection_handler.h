@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class Game_Controller;
+class SoundManager;
+class StoreScriptHandler;
 
 inline constexpr const char* kModeUnlockedText = "YOU HAVE UNLOCKED A NEW MODE";
 
@@ -30,6 +36,7 @@ public:
     Ref<Object> dummyLoadingPanel;
     int currentMode = 2;
 
+    // `modeIndex` is the mode number 1..4, stored as "CurrentMode"; a locked mode is only highlighted.
     void SelectMode(int modeIndex);
     void BackBtn();
     void HandleFreeCoinsPanel(bool show);
@@ -67,9 +74,20 @@ private:
     void HighLightModeButton();
     void SelectBtnPressed();
     void RewardFreeCoins();
+    // Unlocks mode number `mode` (1..4) for good.
     void UnlockLevelReward(int mode);
     Task ModeLoadingDelay();
     Task AnimateLoadingText();
+    // The wallet, adverts, sound and registry of this engine, looked up on first use.
+    StoreScriptHandler* wallet();
+    AdsManager* ads();
+    SoundManager* sound();
+    Game_Controller* registry();
+
+    InstanceRef<StoreScriptHandler> wallet_;
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
+    InstanceRef<Game_Controller> registry_;
 };
 
 }  // namespace furrow

@@ -36,6 +36,14 @@ bool isAge(const std::string& text) {
     return years >= kYoungestAge && years <= kOldestAge;
 }
 
+AdsManager* Profile::ads() {
+    return ads_.get(engine().instances());
+}
+
+StoreScriptHandler* Profile::wallet() {
+    return wallet_.get(engine().instances());
+}
+
 void Profile::awake() {
     Store& store = engine().store();
     if (!store.hasKey(saved_keys::Consents)) store.setInt(saved_keys::Consents, 1);
@@ -85,7 +93,7 @@ void Profile::DECLINECONSENT() {
 }
 
 void Profile::answerConsent() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_1_Ads(0);
+    if (AdsManager* a = ads()) a->ShowInterstital_1_Ads(0);
     engine().store().setInt(saved_keys::Consents, 1);
     consent.consentStatus = engine().store().getInt(saved_keys::Consents);
     if (profileData.profileStatus == 1) {
@@ -127,9 +135,9 @@ void Profile::SelectConunty(int no) {
 }
 
 void Profile::OK() {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_1_Ads(0);
+    if (AdsManager* a = ads()) a->ShowInterstital_1_Ads(0);
     engine().store().setInt(saved_keys::Profile, 0);
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->firstTimeComing(firstRunCoins);
+    if (StoreScriptHandler* coins = wallet()) coins->firstTimeComing(firstRunCoins);
     profileData.profileStatus = engine().store().getInt(saved_keys::Profile);
     showCountryPanel(false);
     LoadNextScene();

@@ -10,6 +10,7 @@
 #include "frontend/load_scene.h"
 #include "frontend/sprite_look.h"
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/core/object.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/button.h"
@@ -17,6 +18,9 @@
 #include "platform/ui/input_field.h"
 
 namespace furrow {
+
+class AdsManager;
+class StoreScriptHandler;
 
 struct Consent {
     int consentStatus = 0;
@@ -94,6 +98,7 @@ public:
     void DECLINECONSENT();
     void SelectGender(std::string genderName);
     void NEXT();
+    // Marks country `no` (zero-based, as countriesArr); one outside the list is logged, none marked.
     void SelectConunty(int no);
     void OK();
     void LoadNextScene();
@@ -124,6 +129,12 @@ private:
     void showConsentPanel(bool show);
     void showProfilePanel(bool show);
     void showCountryPanel(bool show);
+    // The adverts and wallet of this engine, looked up on first use.
+    AdsManager* ads();
+    StoreScriptHandler* wallet();
+
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<StoreScriptHandler> wallet_;
 };
 
 // Whether a typed answer counts: anything but nothing or only white space.

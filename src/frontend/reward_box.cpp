@@ -21,15 +21,19 @@ void RewardBox::Refresh() {
     if (Text* t = gemsText.get()) t->text = std::to_string(gems());
 }
 
+AdsManager* RewardBox::ads() {
+    return ads_.get(engine().instances());
+}
+
 void RewardBox::watch(void (RewardBox::*reward)(), const std::string& text) {
-    AdsManager* ads = AdsManager::Instance();
-    if (!ads) {
+    AdsManager* a = ads();
+    if (!a) {
         if (Text* t = statusText.get()) t->text = "No advert to watch right now";
         return;
     }
     if (Text* t = statusText.get()) t->text = "";
     Ref<RewardBox> self(this);
-    ads->ShowRewardedAds(
+    a->ShowRewardedAds(
         [self, reward] {
             if (RewardBox* box = self.get()) (box->*reward)();
         },

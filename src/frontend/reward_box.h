@@ -5,10 +5,13 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
 
 class RewardBox : public Component {
 public:
@@ -43,6 +46,10 @@ public:
 
 private:
     void watch(void (RewardBox::*reward)(), const std::string& text);
+    // The advertising facade of this engine, looked up on first use.
+    AdsManager* ads();
+
+    InstanceRef<AdsManager> ads_;
 };
 
 }  // namespace furrow

@@ -78,6 +78,18 @@ void SelectionStoreHandler::describe(ClassBuilder<SelectionStoreHandler>& c) {
         .method("WatchVideoToUnlockNextPlayer", &SelectionStoreHandler::WatchVideoToUnlockNextPlayer);
 }
 
+StoreScriptHandler* SelectionStoreHandler::wallet() {
+    return wallet_.get(engine().instances());
+}
+
+AdsManager* SelectionStoreHandler::ads() {
+    return ads_.get(engine().instances());
+}
+
+SoundManager* SelectionStoreHandler::sound() {
+    return sound_.get(engine().instances());
+}
+
 TractorDetails* SelectionStoreHandler::tractor(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= AllTractors.size()) return nullptr;
     return AllTractors[static_cast<std::size_t>(index)].get();
@@ -124,8 +136,8 @@ void SelectionStoreHandler::checkUnlockedState() {
         show(watchAdToUnlockCurrentPlayerBtn, true);
         // The coin icon beside the price says what it is paid in.
         if (Text* t = costOfPlayerText.get())
-            t->text = std::to_string(
-                require(StoreScriptHandler::storeScript(), "the coin wallet").returnCostOfProduct(currentSelected));
+            t->text =
+                std::to_string(require(wallet(), "the coin wallet").returnCostOfProduct(currentSelected));
     }
     // The next-tractor offer would unlock past the end of the list on the last tractor.
     bool last = currentSelected + 1 >= static_cast<int>(AllTractors.size());
@@ -160,12 +172,12 @@ void SelectionStoreHandler::leftRightState(bool right) {
 }
 
 void SelectionStoreHandler::buyProduct() {
-    StoreScriptHandler& wallet = require(StoreScriptHandler::storeScript(), "the coin wallet");
-    if (wallet.buyCurrentProduct(currentSelected)) {
-        int balance = wallet.getTotalEarnedCoins();
-        int price = wallet.returnCostOfProduct(currentSelected);
+    StoreScriptHandler& coins = require(wallet(), "the coin wallet");
+    if (coins.buyCurrentProduct(currentSelected)) {
+        int balance = coins.getTotalEarnedCoins();
+        int price = coins.returnCostOfProduct(currentSelected);
         temp = balance - price;
-        wallet.setTotalEarnedCoins(balance - price);
+        coins.setTotalEarnedCoins(balance - price);
         show(priceTag, false);
         show(lockImage, false);
         show(buyPlayer, false);
@@ -193,7 +205,7 @@ void SelectionStoreHandler::CloseNotEnoughPanel() {
 void SelectionStoreHandler::selectedPlayer() {
     engine().store().setInt(saved_keys::currentSelectedPlayer, currentSelected);
     startSequence(LoadScene(4));
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_2_Ads(6);
+    if (AdsManager* a = ads()) a->ShowInterstital_2_Ads(6);
     if (AnalyticsListener* a = AnalyticsListener::ofScene(engine())) a->Interstitial_AD_Requested();
 }
 
@@ -222,19 +234,19 @@ void SelectionStoreHandler::HandleFreeCoinsPanel(bool on) {
 }
 
 void SelectionStoreHandler::ShowCoinsRewardVideo() {
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    if (!wallet) return;
+    StoreScriptHandler* coins = wallet();
+    if (!coins) return;
     Ref<SelectionStoreHandler> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
+    if (AdsManager* a = ads())
+        a->ShowRewardedAds(
             [self] {
                 if (SelectionStoreHandler* s = self.get()) s->RewardFreeCoins();
             },
-            "You Got " + std::to_string(wallet->rewardPerVideo) + " Coins", 1);
+            "You Got " + std::to_string(coins->rewardPerVideo) + " Coins", 1);
 }
 
 void SelectionStoreHandler::RewardFreeCoins() {
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) wallet->AddRewardedCoins();
+    if (StoreScriptHandler* coins = wallet()) coins->AddRewardedCoins();
     show(freeCoinsPanel, false);
     updateCoins();
 }
@@ -242,8 +254,8 @@ void SelectionStoreHandler::RewardFreeCoins() {
 void SelectionStoreHandler::WatchVideoToUnlockCurrentPlayer() {
     PlayButtonClickSound();
     Ref<SelectionStoreHandler> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
+    if (AdsManager* a = ads())
+        a->ShowRewardedAds(
             [self] {
                 if (SelectionStoreHandler* s = self.get()) s->UnlockCurrentPlayerRewarded();
             },
@@ -259,8 +271,8 @@ void SelectionStoreHandler::WatchVideoToUnlockNextPlayer() {
     PlayButtonClickSound();
     if (currentSelected + 1 >= static_cast<int>(AllTractors.size())) return;
     Ref<SelectionStoreHandler> self(this);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAds(
+    if (AdsManager* a = ads())
+        a->ShowRewardedAds(
             [self] {
                 if (SelectionStoreHandler* s = self.get()) s->UnlockNextPlayerRewarded();
             },
@@ -275,12 +287,12 @@ void SelectionStoreHandler::UnlockNextPlayerRewarded() {
 }
 
 void SelectionStoreHandler::updateCoins() {
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
-    if (Text* t = UserCoinsText.get(); t && wallet) t->text = std::to_string(wallet->getTotalEarnedCoins());
+    StoreScriptHandler* coins = wallet();
+    if (Text* t = UserCoinsText.get(); t && coins) t->text = std::to_string(coins->getTotalEarnedCoins());
 }
 
 void SelectionStoreHandler::PlayButtonClickSound() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
 }
 
 }  // namespace furrow

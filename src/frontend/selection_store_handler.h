@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace furrow {
+
+class AdsManager;
+class SoundManager;
+class StoreScriptHandler;
 
 // One tractor of the store: its display model (with a tween of id "1" that presents
 // it) and its stats on the bars' 0..100 scale.
@@ -75,15 +80,25 @@ private:
     void checkUnlockedState();
     void PlayerDetails();
     void showModels();
+    // Tractor `index` (zero-based, as AllTractors), or nullptr outside the list.
     TractorDetails* tractor(int index) const;
+    // Whether the player owns tractor `index` (its "UnlockedPlayer" key is 1).
     bool owned(int index) const;
     void RewardFreeCoins();
     void UnlockCurrentPlayerRewarded();
     void UnlockNextPlayerRewarded();
     Task notEnoughCoinsSequence();
+    // Loads build list scene `sceneNO` (2 the selection, 4 the gameplay) after the loading panel's 3 s.
     Task LoadScene(int sceneNO);
+    // The wallet, adverts and sound of this engine, looked up on first use.
+    StoreScriptHandler* wallet();
+    AdsManager* ads();
+    SoundManager* sound();
 
     TaskHandle notEnoughWait_;
+    InstanceRef<StoreScriptHandler> wallet_;
+    InstanceRef<AdsManager> ads_;
+    InstanceRef<SoundManager> sound_;
 };
 
 // A stat as its bar's label shows it: up to seven significant digits, then " %".

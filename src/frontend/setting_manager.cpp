@@ -13,6 +13,10 @@ void applySavedQuality(Engine& engine) {
         engine.app().setQualityLevel(engine.store().getInt(saved_keys::Graphic_Quality, 0));
 }
 
+SoundManager* SettingManager::sound() {
+    return sound_.get(engine().instances());
+}
+
 void SettingManager::start() {
     OnSettingEnable();
 }
@@ -29,11 +33,11 @@ void SettingManager::OnSettingEnable() {
 }
 
 void SettingManager::HandleSound() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->sfxVolumeChange(soundSlider->value());
+    if (SoundManager* sm = sound()) sm->sfxVolumeChange(soundSlider->value());
 }
 
 void SettingManager::HandleMusic() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->BgMusicVolumeChange(musicSlider->value());
+    if (SoundManager* sm = sound()) sm->BgMusicVolumeChange(musicSlider->value());
 }
 
 void SettingManager::Open_Settings() {
@@ -52,14 +56,14 @@ void SettingManager::Close_Setings() {
 }
 
 void SettingManager::SetQuality(int qualityIndex) {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
     engine().app().setQualityLevel(qualityIndex);
     engine().store().setInt(saved_keys::Graphic_Quality, qualityIndex);
     showQualityMark();
 }
 
 void SettingManager::Setting_Panel_Status(bool open) {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = sound()) sm->playButtonClickSound();
     if (Object* panel = settingPanel.get()) panel->setActive(open);
 }
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instances.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/slider.h"
 
 namespace furrow {
+
+class SoundManager;
 
 class SettingManager : public Component {
 public:
@@ -25,6 +28,7 @@ public:
     void Open_Settings();
     void Save_Settings();
     void Close_Setings();
+    // `qualityIndex`: 0 Low, 1 Medium, 2 High, 3 Ultra (the app clamps others); saved as given.
     void SetQuality(int qualityIndex);
 
     void start() override;
@@ -46,6 +50,10 @@ public:
 private:
     void Setting_Panel_Status(bool open);
     void showQualityMark();
+    // The sound manager of this engine, looked up on first use.
+    SoundManager* sound();
+
+    InstanceRef<SoundManager> sound_;
 };
 
 // The desktop front starts at the quality level the player last chose, when there is one.

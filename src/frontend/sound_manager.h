@@ -57,6 +57,7 @@ public:
 
 private:
     void verifyAudioSources();
+    // Plays gameplay song `index` (zero-based, as gamePlayTracks), then the next when it ends.
     void playTrack(int index);
     Task waitForSongEnd();
 

@@ -99,6 +99,7 @@ public:
     void PlayNextGPSongsTrack();
     void PlayPreviousGPSongsTrack();
     // Level end.
+    // `temp`: 0 the level is lost, anything else it is won (a win is ignored once the level is lost).
     void levelFail_CompleteStatusEvent(int temp);
     void LevelCompleted();
     void levelCompleteDialoug();
@@ -126,6 +127,7 @@ public:
     void ResetCurrentVehicle();
     void PlayAttachAnim();
     void PlayDettachAnim();
+    // `status`: 1 hitches the level's tool, 0 unhitches it; others only fade and show the controls.
     void AttachDettachTool(int status);
     void EnableTool();
     void DisableTool();

@@ -64,6 +64,7 @@ public:
     void resumeGameplay();
     void restartGame();
     void home();
+    // `temp`: 0 the level is lost (the failure screen), anything else it is won (the completion screen).
     void levelFail_CompleteStatusEvent(int temp);
     void next();
 

@@ -28,15 +28,21 @@ public:
     static StoreScriptHandler* storeScript();
 
     int getTotalEarnedCoins();
+    // Sets and stores the coin balance: `temp` coins.
     void setTotalEarnedCoins(int temp);
     void AddRewardedCoins();
+    // The coins level `temp` (zero-based) pays; an index outside rewardPerLevels throws TableLookupError.
     int getRewardOfLevel(int temp);
+    // The price of tractor `temp` (zero-based); outside costOfProduct it throws TableLookupError.
     int returnCostOfProduct(int temp);
+    // Whether the balance covers tractor `temp`'s price (takes nothing); throws as returnCostOfProduct.
     bool buyCurrentProduct(int temp);
+    // On the very first run only, sets the balance to `temp` coins; later calls do nothing.
     void firstTimeComing(int temp);
     // Adds coins to the stored balance and returns the new balance. Every coin grant goes
     // through here so that a full wallet stays at the 32-bit limit instead of overflowing.
     int addCoins(int amount);
+    // `balance` + `amount` coins, held at the largest int instead of wrapping.
     static int saturatingAdd(int balance, int amount);
 
     void awake() override;
@@ -51,6 +57,7 @@ public:
     }
 
 private:
+    // `table[index]`; an index outside the table throws TableLookupError naming `what`.
     int lookup(const std::vector<int>& table, int index, const char* what);
 };
 

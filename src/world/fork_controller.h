@@ -28,6 +28,7 @@ public:
     std::vector<Ref<Object>> loadedCrop;  // by crop number: wheat, sunflower, maize
     bool mastMoveTrue = false;
 
+    // `cropIndex`: 0 wheat, 1 sunflower, 2 maize (loadedCrop); `status`: show it and lift, or hide it.
     void Load_UnloadCrop(int cropIndex, bool status);
     // The automatic lift after a pick-up (a timed sequence).
     void loadCrop();

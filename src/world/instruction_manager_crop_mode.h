@@ -30,6 +30,7 @@ public:
     int executionOrder() const override { return -500; }
     void awake() override;
 
+    // Types the level's next ordered text, else dialogue `dialougeNum`; `iconNum` is not used.
     void ShowInstructionText(int dialougeNum, int iconNum);
     void ManualPrintMessage(std::string data);
     // `barText`, when given, is the top bar's shorter form of the text typed on the panel.

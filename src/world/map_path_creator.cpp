@@ -7,9 +7,14 @@
 
 namespace furrow {
 
-std::vector<PathCalculationStarted>& mapPathCreator::pathCalculationStartedEvent() {
-    static std::vector<PathCalculationStarted> listeners;
-    return listeners;
+namespace {
+struct PathCalculationListeners {
+    std::vector<PathCalculationStarted> list;
+};
+}  // namespace
+
+std::vector<PathCalculationStarted>& mapPathCreator::pathCalculationStartedEvent(Engine& engine) {
+    return engine.instances().state<PathCalculationListeners>().list;
 }
 
 void mapPathCreator::describe(ClassBuilder<mapPathCreator>& c) {
@@ -72,7 +77,7 @@ void mapPathCreator::DoUpdate() {
         if (Polyline* l = minimapLineRenderer.get()) l->setPoints(mini);
         if (Polyline* l = onRoadLineRenderer.get()) l->setPoints(road);
     }
-    auto& listeners = pathCalculationStartedEvent();
+    auto& listeners = pathCalculationStartedEvent(engine());
     if (!listeners.empty() && !pathEventInvoked) {
         pathEventInvoked = true;
         for (auto& fn : std::vector<PathCalculationStarted>(listeners)) fn(true, onRoadLineRenderer.get());

@@ -16,12 +16,14 @@
 
 namespace furrow {
 
+class Engine;
+
 using PathCalculationStarted = std::function<void(bool calculationStarted, Polyline* onRoadLR)>;
 
 class mapPathCreator : public Component {
 public:
-    // Shared by every route guidance of the game.
-    static std::vector<PathCalculationStarted>& pathCalculationStartedEvent();
+    // Told once per target when a route guidance of this engine first draws its route.
+    static std::vector<PathCalculationStarted>& pathCalculationStartedEvent(Engine& engine);
 
     bool pathEventInvoked = false;
     bool showOnRoadLine = false;

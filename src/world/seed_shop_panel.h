@@ -31,6 +31,7 @@ public:
     // The door that opened the shop; closing without buying opens it again.
     Ref<ShopTrigger> openedBy;
 
+    // Chooses seed bag `index` (zero-based, as seedPrices); one outside the shop throws TableLookupError.
     void SelectSeed(int index);
     void BuySelectedSeed();
     void CloseShop();

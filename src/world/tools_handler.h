@@ -35,10 +35,12 @@ public:
     Ref<Object> toolWaiting;
 
     void SetIdleTractor(bool status);
+    // `index` is a ToolType number (0 Hull .. 7 DamagedVehicle); 8 (None), or one past the rig, shows none.
     void EnableTractorTool(int index);
     void ActivateSpecificTool();
     void DisableAllTools();
     void SetTractorInLoadPos();
+    // `index` is the ItemToLoad number of the load (0 wheat .. 6 logs), shown on the cart and the trolley.
     void SetTractorAfterLoadingCrop(int index);
     void AfterOrderCompletion();
 

@@ -40,4 +40,19 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
 };
 
+// A component's hold on the T of its engine's table. It looks the instance up on
+// first use and again only once the one it holds is gone: the table keeps a live
+// claimant until it dies, so this always reads what get<T>() would.
+template <class T>
+class InstanceRef {
+public:
+    T* get(const Instances& table) {
+        if (!held_) held_ = Ref<T>(table.get<T>());
+        return held_.get();
+    }
+
+private:
+    Ref<T> held_;
+};
+
 }  // namespace furrow

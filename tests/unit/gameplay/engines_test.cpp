@@ -6,14 +6,18 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
+#include "frontend/main_menu_manager.h"
+#include "frontend/mode_selection_handler.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/vehicle_input.h"
+#include "platform/ui/text.h"
 
 namespace furrow {
 namespace {
@@ -96,6 +100,50 @@ TEST(EnginesTest, TwoEnginesInOneProcessSeeNoneOfEachOthersInstances) {
         EXPECT_EQ(StoreScriptHandler::storeScript(), b.wallet);
         EXPECT_EQ(SoundManager::_SoundManager(), b.sounds);
         EXPECT_EQ(Game_Controller::Instance(), b.probe->registry);
+    }
+}
+
+// A screen of each game, asked to show the balance from outside any frame: each reads
+// its own engine's wallet, though no running engine can be named.
+TEST(EnginesTest, AScreenCalledOutsideAFrameShowsItsOwnEnginesCoins) {
+    registerGameClasses();
+    struct Screen {
+        const char* name;
+        void (*add)(Object& o, Text& coins, std::function<void()>& refresh);
+    };
+    const Screen screens[] = {
+        {"main menu",
+         [](Object& o, Text& coins, std::function<void()>& refresh) {
+             auto& menu = o.addComponent<MainMenu_Manager>();
+             menu.UserCoinsText = &coins;
+             refresh = [&menu] { menu.updateCoins(); };
+         }},
+        {"mode selection",
+         [](Object& o, Text& coins, std::function<void()>& refresh) {
+             auto& modes = o.addComponent<ModeSelection_Handler>();
+             modes.UserCoinsText = &coins;
+             refresh = [&modes] { modes.updateCoins(); };
+         }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        GameRun a("screen-a", "Mode_1");
+        GameRun b("screen-b", "Mode_1");
+        a.wallet->setTotalEarnedCoins(70);
+        b.wallet->setTotalEarnedCoins(5);
+        Text* coins[2];
+        std::function<void()> refresh[2];
+        GameRun* runs[2] = {&a, &b};
+        for (int i = 0; i < 2; ++i) {
+            Object& o = runs[i]->engine->createObject("Screen");
+            coins[i] = &o.addComponent<Text>();
+            s.add(o, *coins[i], refresh[i]);
+        }
+        ASSERT_EQ(Engine::running(), nullptr);
+        refresh[0]();
+        refresh[1]();
+        EXPECT_EQ(coins[0]->text, "70");
+        EXPECT_EQ(coins[1]->text, "5");
     }
 }
 

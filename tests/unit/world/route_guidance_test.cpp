@@ -2,7 +2,10 @@
 // target, the start and stop switches, and the arrow markers laid on the ground.
 #include "world/map_path_creator.h"
 
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "../gameplay/game_fixture.h"
 #include "gameplay/game_controller.h"
@@ -49,7 +52,7 @@ protected:
         route->EndTransform = target;
         route->tpStartPos = farmerStart;
         route->tractorStartPos = tractorStart;
-        auto& listeners = mapPathCreator::pathCalculationStartedEvent();
+        auto& listeners = mapPathCreator::pathCalculationStartedEvent(engine());
         listeners.clear();
         listeners.push_back([this](bool started, Polyline* line) {
             ++raised;
@@ -59,7 +62,7 @@ protected:
         o.setActive(true);
     }
     void TearDown() override {
-        mapPathCreator::pathCalculationStartedEvent().clear();
+        mapPathCreator::pathCalculationStartedEvent(engine()).clear();
         GameFixture::TearDown();
     }
 
@@ -142,6 +145,46 @@ TEST_F(RouteGuidanceTest, ResetStopsAndClearsSetTargetRestartsAndStopCalculation
     route->EnableOnRoadLineRenderer(false);
     EXPECT_FALSE(road->enabled());
     EXPECT_TRUE(mini->enabled());
+}
+
+TEST_F(RouteGuidanceTest, EachEngineTellsOnlyItsOwnListeners) {
+    // A second game in the same process with a route guidance of its own.
+    std::filesystem::path otherRoot =
+        std::filesystem::temp_directory_path() / ("furrow-route-other-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(otherRoot);
+    std::filesystem::create_directories(otherRoot / "content");
+    EngineConfig config;
+    config.contentDir = otherRoot / "content";
+    config.dataDir = otherRoot / "data";
+    config.echoLog = false;
+    auto other = std::make_unique<Engine>(config);
+    Object& o = other->createObject("Route");
+    mapPathCreator& otherRoute = o.addComponent<mapPathCreator>();
+    Polyline& otherRoad = other->createObject("RoadLine", &o).addComponent<Polyline>();
+    otherRoute.onRoadLineRenderer = &otherRoad;
+    otherRoute.StartTransform = &other->createObject("Start");
+    otherRoute.EndTransform = &other->createObject("Target");
+    int otherRaised = 0;
+    mapPathCreator::pathCalculationStartedEvent(*other).push_back([&](bool started, Polyline* line) {
+        ++otherRaised;
+        EXPECT_TRUE(started);
+        EXPECT_EQ(line, &otherRoad);
+    });
+
+    engine().runFrames(2);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(otherRaised, 0);
+    other->runFrames(2);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(otherRaised, 1);
+
+    // The other game gone, its listener goes with it: this one's list is as it was.
+    other.reset();
+    std::filesystem::remove_all(otherRoot);
+    EXPECT_EQ(mapPathCreator::pathCalculationStartedEvent(engine()).size(), 1u);
+    route->SetTarget(target);
+    engine().runFrames(2);
+    EXPECT_EQ(raised, 2);
 }
 
 TEST_F(RouteGuidanceTest, SetStartPicksTheTractorOrTheFarmerMarker) {
