@@ -160,6 +160,7 @@ private:
     TimerScript* levelTimer();
     bool tryNewModeDue();
     bool rateUsDue();
+    void leaveRateUs();
     void unlockNextLevel();
     bool payLevelReward();
     Task endSequence(bool won);
@@ -171,6 +172,7 @@ private:
 
     TaskHandle rateSequence_;
     bool rewardDoubled_ = false;  // this completion dialog's reward has been doubled
+    bool rateUsAfterReward_ = false;  // the rate-us card follows once the reward is counted
     bool skipGranted_ = false;
 };
 

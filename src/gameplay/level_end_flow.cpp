@@ -1,6 +1,8 @@
 // The gameplay controller's level end: victory banner or failure dialog, the unlock of
 // the next level, the counted coin reward, next level, the rate link, the try-new-mode
 // offer of mode 2, and the revive offer of a timed level.
+#include <utility>
+
 #include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
@@ -131,11 +133,9 @@ Task GamePlayManager::endSequence(bool won) {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_3_Ads(3);
     co_await RealSeconds{0.03};
     show(victoryScreen, false);
-    // The rate-us screen leads into the completion dialog when it closes, so it comes first.
-    if (rateUsDue())
-        show(rateUsScreen, true);
-    else
-        levelCompleteDialoug();
+    // The result comes first: the rate-us card waits until the reward has been counted.
+    rateUsAfterReward_ = rateUsDue();
+    levelCompleteDialoug();
 }
 
 bool GamePlayManager::tryNewModeDue() {
@@ -218,6 +218,13 @@ Task GamePlayManager::totalCounter() {
         co_await Seconds{kCounterTick};
         if (Text* t = totalCoinsEarned.get()) t->text = std::to_string(counter);
     }
+    if (std::exchange(rateUsAfterReward_, false)) show(rateUsScreen, true);
+}
+
+// Closing the rate-us card goes back to the completion dialog it came over, paid once.
+void GamePlayManager::leaveRateUs() {
+    show(rateUsScreen, false);
+    if (!completeScreen || !completeScreen->activeSelf()) levelCompleteDialoug();
 }
 
 void GamePlayManager::next() {
@@ -247,15 +254,13 @@ void GamePlayManager::RateNow() {
 
 Task GamePlayManager::rateSequence() {
     co_await RealSeconds{0.2};
-    show(rateUsScreen, false);
-    levelCompleteDialoug();
+    leaveRateUs();
 }
 
 void GamePlayManager::RateCancleBtnPressed() {
     if (sequenceRunning(rateSequence_)) return;
     playButtonSound();
-    show(rateUsScreen, false);
-    levelCompleteDialoug();
+    leaveRateUs();
 }
 
 void GamePlayManager::TryNewModeWithAd() {
