@@ -18,6 +18,7 @@
 #include "frontend/scroll_rect_script.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
+#include "frontend/song_title.h"
 #include "frontend/sound_manager.h"
 #include "frontend/splash.h"
 #include "gameplay/daily_reward_payout.h"
@@ -58,6 +59,7 @@ void registerGameClasses() {
     r.add<SelectionStoreHandler>("SelectionStoreHandler");
     r.add<SettingManager>("SettingManager");
     r.add<ScrollRectScript>("ScrollRectScript");
+    r.add<SongTitle>("SongTitle");
     r.add<Splash>("Splash");
     r.add<LoadingManager>("LoadingManager");
     r.add<loadingScreen>("loadingScreen");
