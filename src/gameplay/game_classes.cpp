@@ -13,6 +13,7 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/profile.h"
+#include "frontend/profile_answers.h"
 #include "frontend/reward_box.h"
 #include "frontend/save_warning.h"
 #include "frontend/scroll_rect_script.h"
@@ -64,6 +65,7 @@ void registerGameClasses() {
     r.add<LoadingManager>("LoadingManager");
     r.add<loadingScreen>("loadingScreen");
     r.add<Profile>("Profile");
+    r.add<ProfileButton>("ProfileButton");
     r.add<MainMenu_Manager>("MainMenu_Manager");
     r.add<RewardBox>("RewardBox");
     r.add<CountryFlag>("CountryFlag");
