@@ -239,8 +239,8 @@ def person(name, body_colour, dress):
 
 def gender_note():
     """There is one farmer to play, so the gender says what it is for."""
-    return label("For your profile only: you play the same farmer either way.", 20, CREAM, name="GenderNote",
-                 anchor=(0.5, 0.5), size=(440, 40), offset=(-95, -200))
+    return label("For your profile only: you play the same farmer.", 20, CREAM, name="GenderNote",
+                 anchor=(0.5, 0.5), size=(560, 40), offset=(-95, -200))
 
 
 def profile_button():
