@@ -1192,7 +1192,9 @@ def scenario(mode, index, count, level):
     out += [f"expect-int {unlock} {index if last else index + 1}", "wait 5",
             f"expect-int TotalCoinsEarned {1000 + rewards[index]}"]
     if rates:
-        out += ["expect-active Canvas/RateUsPanel", "press Canvas/RateUsPanel/Card/LaterButton",
+        out += ["# It waits for the won level's advert to be closed.", "wait-until-ad interstitial 10",
+                "expect-inactive Canvas/RateUsPanel", "wait-real 3.2", "press AdOverlay/FullScreenAd/Close",
+                "wait-until-active Canvas/RateUsPanel 5", "press Canvas/RateUsPanel/Card/LaterButton",
                 "expect-inactive Canvas/RateUsPanel", f"expect-int TotalCoinsEarned {1000 + rewards[index]}"]
     out += ["press Canvas/LevelCompletePanel/Card/NextButton",
             f"expect-int SelectedLevel {(index + 1) % count}", "wait 1", "expect-scene Gameplay",

@@ -161,6 +161,7 @@ private:
     bool tryNewModeDue();
     bool rateUsDue();
     void leaveRateUs();
+    Task rateUsOnceResultSeen();
     void unlockNextLevel();
     bool payLevelReward();
     Task endSequence(bool won);

@@ -5,6 +5,7 @@
 
 #include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
+#include "gameplay/advert_up.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
@@ -26,6 +27,7 @@ constexpr const char* kRateLinkBase = "https://play.google.com/store/apps/detail
 constexpr int kCounterStep = 25;
 constexpr double kCounterTick = 0.01;
 constexpr int kTryNewModeEvery = 5;
+constexpr double kRateUsAfterResult = 1.5;  // real seconds of the result in sight before the rate-us card
 
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
@@ -218,7 +220,17 @@ Task GamePlayManager::totalCounter() {
         co_await Seconds{kCounterTick};
         if (Text* t = totalCoinsEarned.get()) t->text = std::to_string(counter);
     }
-    if (std::exchange(rateUsAfterReward_, false)) show(rateUsScreen, true);
+    if (std::exchange(rateUsAfterReward_, false)) startSequence(rateUsOnceResultSeen());
+}
+
+// The player has the result and its reward in sight for a moment, no advert over them,
+// before being asked for a rating.
+Task GamePlayManager::rateUsOnceResultSeen() {
+    do {
+        co_await Until{[] { return !advertOnItsWayOrUp(); }};
+        co_await RealSeconds{kRateUsAfterResult};
+    } while (advertOnItsWayOrUp());
+    if (completeScreen && completeScreen->activeSelf()) show(rateUsScreen, true);
 }
 
 // Closing the rate-us card goes back to the completion dialog it came over, paid once.
