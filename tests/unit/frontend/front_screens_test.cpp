@@ -593,6 +593,10 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     for (int i = 0; i < 60 * 10 && !gm->completeScreen->activeInHierarchy(); ++i) engine_->runFrames(1);
     ASSERT_TRUE(gm->completeScreen->activeInHierarchy());
     clear("completion panel", {"Canvas/LevelCompletePanel", "Canvas/TopBar"}, withRectangle);
+    // The rate-us card comes over the completion dialog, with the same banners around it.
+    find("Canvas/RateUsPanel").setActive(true);
+    clear("rate-us card", {"Canvas/RateUsPanel"}, withRectangle);
+    find("Canvas/RateUsPanel").setActive(false);
     gm->completeScreen->setActive(false);
     gm->failedScreen->setActive(true);
     clear("failure panel", {"Canvas/LevelFailedPanel", "Canvas/TopBar"}, withRectangle);
