@@ -246,7 +246,7 @@ def gender_note():
 def profile_button():
     """PROFILE on the main menu: the profile scene again, with the answers as given."""
     return side_button("ProfileButton", "PROFILE", [call("Canvas", "ProfileButton.OpenProfile")], (0, 0.5),
-                       (155, -160), "#5d7f3a", "\u263a")
+                       (155, -160), "#2f6f73", "\u263a")
 
 
 def profile():
