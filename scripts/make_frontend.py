@@ -237,6 +237,18 @@ def person(name, body_colour, dress):
     return node(name, [rect((0.5, 0.5), (120, 150), (0, 14))], parts)
 
 
+def gender_note():
+    """There is one farmer to play, so the gender says what it is for."""
+    return label("For your profile only: you play the same farmer.", 20, CREAM, name="GenderNote",
+                 anchor=(0.5, 0.5), size=(560, 40), offset=(-95, -200))
+
+
+def profile_button():
+    """PROFILE on the main menu: the profile scene again, with the answers as given."""
+    return side_button("ProfileButton", "PROFILE", [call("Canvas", "ProfileButton.OpenProfile")], (0, 0.5),
+                       (155, -160), "#2f6f73", "\u263a")
+
+
 def profile():
     consent = node("ConsentPanel", [screen(), image(DIM)], [
         node("Card", [rect(size=(780, 460)), image(CARD)], [
@@ -274,6 +286,7 @@ def profile():
                          label("Female", 24, WHITE, name="Caption", anchor=(0.5, 0), size=(160, 34),
                                offset=(0, 20))]),
         tick("GenderTick", anchor=(0.5, 0.5), offset=(130, -75)),
+        gender_note(),
         button("NextButton", "NEXT", [call("ProfileManager", "Profile.NEXT")],
                anchor=(1, 0), size=(200, 76), offset=(-130, 60), colour=ORANGE, interactable=False),
     ])
@@ -395,6 +408,7 @@ def main_menu():
         side_button("RewardBoxButton", "REWARD BOX", [call("Canvas/RewardBoxPanel", "Object.setActive", True)],
                     (0, 0.5), (155, 20), "#7b3fa0", "\u2666"),
         side_button("ShopButton", "SHOP", menu("Shop_Panel_Status", True), (0, 0.5), (155, -70), BLUE, "\u25c6"),
+        profile_button(),
     ]
     right = [
         side_button("PrivacyButton", "PRIVACY", menu("OpenPrivacyLink", PRIVACY_URL), (1, 0.5), (-155, 110), CARD),
@@ -528,7 +542,8 @@ def main_menu():
         listener,
         canvas([node("Backdrop", [screen()], farm_scene((0.8, 0.2), 0.72, (0.3, 0.8), 90) + [top_shade]), top] + left + right + centre +
                [free_coins, shop, reward_box, exit_panel, loading],
-               extra=[manager, back(menu("OpenExitDialouge"))]),
+               extra=[manager, {"type": "ProfileButton", "fields": {"loadingPanel": "Canvas/LoadingPanel"}},
+                      back(menu("OpenExitDialouge"))]),
         daily,
         {"include": "scenes/shared/settings_panel.json"},
     ]}

@@ -1179,18 +1179,24 @@ def scenario(mode, index, count, level):
         out += ["# This level offers another mode first.", "wait-until-active Canvas/TryNewModePanel 20",
                 "expect-inactive Canvas/LevelCompletePanel", "press Canvas/TryNewModePanel/Card/CloseButton",
                 "wait-until-active Canvas/LevelCompletePanel 5"]
-    elif rate_every and (index + 1) % rate_every == 0:
-        out += ["# Every third level asks for a rating before the completion dialog.",
-                "wait-until-active Canvas/RateUsPanel 20", "expect-inactive Canvas/LevelCompletePanel",
-                "press Canvas/RateUsPanel/Card/LaterButton", "wait-until-active Canvas/LevelCompletePanel 5"]
     else:
         out += ["wait-until-active Canvas/LevelCompletePanel 20"]
+    rates = not (mode == 2 and (index + 1) % 5 == 0) and rate_every and (index + 1) % rate_every == 0
+    if rates:
+        out += ["# Every third level asks for a rating, once its result has been seen.",
+                "expect-inactive Canvas/RateUsPanel"]
     out += ["expect-inactive Canvas/LevelFailedPanel"]
     last = index == count - 1
     if last:
         out += ["# The last level of the mode has no level after it to unlock."]
     out += [f"expect-int {unlock} {index if last else index + 1}", "wait 5",
-            f"expect-int TotalCoinsEarned {1000 + rewards[index]}", "press Canvas/LevelCompletePanel/Card/NextButton",
+            f"expect-int TotalCoinsEarned {1000 + rewards[index]}"]
+    if rates:
+        out += ["# It waits for the won level's advert to be closed.", "wait-until-ad interstitial 10",
+                "expect-inactive Canvas/RateUsPanel", "wait-real 3.2", "press AdOverlay/FullScreenAd/Close",
+                "wait-until-active Canvas/RateUsPanel 5", "press Canvas/RateUsPanel/Card/LaterButton",
+                "expect-inactive Canvas/RateUsPanel", f"expect-int TotalCoinsEarned {1000 + rewards[index]}"]
+    out += ["press Canvas/LevelCompletePanel/Card/NextButton",
             f"expect-int SelectedLevel {(index + 1) % count}", "wait 1", "expect-scene Gameplay",
             f"expect-active {q(f'Levels/Mode{mode}Levels/Level {(index + 1) % count + 1}')}"]
     return "\n".join(out) + "\n"

@@ -1,6 +1,7 @@
 #include "frontend/level_selection.h"
 
 #include "ads/ads_manager.h"
+#include "frontend/level_grid_page.h"
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/saved_keys.h"
@@ -85,7 +86,12 @@ void LevelSelection::HighlightSelectedLevel() {
         }
     }
     if (selectedLevel >= 0 && static_cast<std::size_t>(selectedLevel) < Levels.size())
-        if (Object* o = Levels[static_cast<std::size_t>(selectedLevel)].get()) show(o->child(1), true);
+        if (Object* o = Levels[static_cast<std::size_t>(selectedLevel)].get()) {
+            show(o->child(1), true);
+            // The highlighted level is in sight, on whichever page of the grid it is.
+            if (Object* grid = levelsParent ? levelsParent->parent() : nullptr)
+                if (ScrollView* view = grid->getComponent<ScrollView>()) turnToPageOf(*view, *o);
+        }
     show(unlockLevelWatchVideoBtn, levelLeftToUnlock());
 }
 

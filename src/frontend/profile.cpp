@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "ads/ads_manager.h"
+#include "frontend/profile_answers.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
@@ -64,6 +65,15 @@ void Profile::awake() {
 }
 
 void Profile::start() {
+    // Opened again from the menu: the profile as it was given, to see or change.
+    if (takeProfileEdit(engine())) {
+        ProfileAnswers saved = savedProfileAnswers(engine().store());
+        if (InputField* f = profileData.nameInputField.get()) f->text = saved.name;
+        if (InputField* f = profileData.ageInputField.get()) f->text = saved.age;
+        if (!saved.gender.empty()) SelectGender(saved.gender);
+        showProfilePanel(true);
+        return;
+    }
     if (consent.consentStatus == 1)
         showConsentPanel(true);
     else if (profileData.profileStatus == 1)
@@ -114,9 +124,13 @@ void Profile::SelectGender(std::string genderName) {
         g.notSelected.putOn(g.male.get());
     }
     g.isGenderSelected = true;
+    if (genderName == "Male" || genderName == "Female") chosenGender_ = genderName;
 }
 
 void Profile::NEXT() {
+    const InputField* name = profileData.nameInputField.get();
+    const InputField* age = profileData.ageInputField.get();
+    saveProfileAnswers(engine().store(), {name ? name->text : "", age ? age->text : "", chosenGender_});
     showCountryPanel(true);
     showProfilePanel(false);
 }

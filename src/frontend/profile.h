@@ -1,8 +1,8 @@
 #pragma once
 // The consent and profile scene: a consent panel at every start and, on the first
 // run only, a short profile (name, age, gender, then a country) before the main
-// menu loads behind its loading screen. The answers stay in the widgets; only the
-// completion of each step is saved.
+// menu loads behind its loading screen. The menu's PROFILE button opens the profile
+// again, filled in with the answers kept at its NEXT.
 
 #include <string>
 #include <vector>
@@ -125,6 +125,7 @@ public:
     }
 
 private:
+    std::string chosenGender_;  // "Male" or "Female" once picked
     void answerConsent();
     void showConsentPanel(bool show);
     void showProfilePanel(bool show);

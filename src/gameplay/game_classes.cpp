@@ -13,11 +13,13 @@
 #include "frontend/main_menu_manager.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/profile.h"
+#include "frontend/profile_answers.h"
 #include "frontend/reward_box.h"
 #include "frontend/save_warning.h"
 #include "frontend/scroll_rect_script.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
+#include "frontend/song_title.h"
 #include "frontend/sound_manager.h"
 #include "frontend/splash.h"
 #include "gameplay/daily_reward_payout.h"
@@ -58,10 +60,12 @@ void registerGameClasses() {
     r.add<SelectionStoreHandler>("SelectionStoreHandler");
     r.add<SettingManager>("SettingManager");
     r.add<ScrollRectScript>("ScrollRectScript");
+    r.add<SongTitle>("SongTitle");
     r.add<Splash>("Splash");
     r.add<LoadingManager>("LoadingManager");
     r.add<loadingScreen>("loadingScreen");
     r.add<Profile>("Profile");
+    r.add<ProfileButton>("ProfileButton");
     r.add<MainMenu_Manager>("MainMenu_Manager");
     r.add<RewardBox>("RewardBox");
     r.add<CountryFlag>("CountryFlag");

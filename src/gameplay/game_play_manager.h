@@ -162,6 +162,8 @@ private:
     TimerScript* levelTimer();
     bool tryNewModeDue();
     bool rateUsDue();
+    void leaveRateUs();
+    Task rateUsOnceResultSeen();
     void unlockNextLevel();
     bool payLevelReward();
     Task endSequence(bool won);
@@ -173,6 +175,7 @@ private:
 
     TaskHandle rateSequence_;
     bool rewardDoubled_ = false;  // this completion dialog's reward has been doubled
+    bool rateUsAfterReward_ = false;  // the rate-us card follows once the reward is counted
     bool skipGranted_ = false;
 };
 

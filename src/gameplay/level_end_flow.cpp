@@ -1,8 +1,11 @@
 // The gameplay controller's level end: victory banner or failure dialog, the unlock of
 // the next level, the counted coin reward, next level, the rate link, the try-new-mode
 // offer of mode 2, and the revive offer of a timed level.
+#include <utility>
+
 #include "ads/ads_manager.h"
 #include "frontend/sound_manager.h"
+#include "gameplay/advert_up.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
@@ -24,6 +27,7 @@ constexpr const char* kRateLinkBase = "https://play.google.com/store/apps/detail
 constexpr int kCounterStep = 25;
 constexpr double kCounterTick = 0.01;
 constexpr int kTryNewModeEvery = 5;
+constexpr double kRateUsAfterResult = 1.5;  // real seconds of the result in sight before the rate-us card
 
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
@@ -131,11 +135,9 @@ Task GamePlayManager::endSequence(bool won) {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstital_3_Ads(3);
     co_await RealSeconds{0.03};
     show(victoryScreen, false);
-    // The rate-us screen leads into the completion dialog when it closes, so it comes first.
-    if (rateUsDue())
-        show(rateUsScreen, true);
-    else
-        levelCompleteDialoug();
+    // The result comes first: the rate-us card waits until the reward has been counted.
+    rateUsAfterReward_ = rateUsDue();
+    levelCompleteDialoug();
 }
 
 bool GamePlayManager::tryNewModeDue() {
@@ -218,6 +220,23 @@ Task GamePlayManager::totalCounter() {
         co_await Seconds{kCounterTick};
         if (Text* t = totalCoinsEarned.get()) t->text = std::to_string(counter);
     }
+    if (std::exchange(rateUsAfterReward_, false)) startSequence(rateUsOnceResultSeen());
+}
+
+// The player has the result and its reward in sight for a moment, no advert over them,
+// before being asked for a rating.
+Task GamePlayManager::rateUsOnceResultSeen() {
+    do {
+        co_await Until{[] { return !advertOnItsWayOrUp(); }};
+        co_await RealSeconds{kRateUsAfterResult};
+    } while (advertOnItsWayOrUp());
+    if (completeScreen && completeScreen->activeSelf()) show(rateUsScreen, true);
+}
+
+// Closing the rate-us card goes back to the completion dialog it came over, paid once.
+void GamePlayManager::leaveRateUs() {
+    show(rateUsScreen, false);
+    if (!completeScreen || !completeScreen->activeSelf()) levelCompleteDialoug();
 }
 
 void GamePlayManager::next() {
@@ -247,15 +266,13 @@ void GamePlayManager::RateNow() {
 
 Task GamePlayManager::rateSequence() {
     co_await RealSeconds{0.2};
-    show(rateUsScreen, false);
-    levelCompleteDialoug();
+    leaveRateUs();
 }
 
 void GamePlayManager::RateCancleBtnPressed() {
     if (sequenceRunning(rateSequence_)) return;
     playButtonSound();
-    show(rateUsScreen, false);
-    levelCompleteDialoug();
+    leaveRateUs();
 }
 
 void GamePlayManager::TryNewModeWithAd() {

@@ -81,16 +81,23 @@ void TimerScript::lateUpdate() {
         Image* s = spinnerImage.get();
         float fill = (s ? s->fillAmount() : 0) + kSpinnerStep;
         if (s) s->setFillAmount(fill);
-        if (fill > kSpinnerFull) {
-            stopSpinner = true;
-            show(rewardedAd, false);
-            if (SoundManager* sm = SoundManager::_SoundManager()) sm->StoplevelFail_Complete_Revive_Sounds();
-            if (gpm) {
-                gpm->GameOver = true;
-                gpm->levelFail_CompleteStatusEvent(0);
-            }
-        }
+        if (fill > kSpinnerFull) reviveRunsOut();
     }
+}
+
+void TimerScript::reviveRunsOut() {
+    stopSpinner = true;
+    show(rewardedAd, false);
+    if (SoundManager* sm = SoundManager::_SoundManager()) sm->StoplevelFail_Complete_Revive_Sounds();
+    if (GamePlayManager* gpm = GamePlayManager::Ins()) {
+        gpm->GameOver = true;
+        gpm->levelFail_CompleteStatusEvent(0);
+    }
+}
+
+void TimerScript::DeclineRevive() {
+    // Only an offer on screen can be turned down; a revived or won level plays on.
+    if (stopTimer && open(rewardedAd)) reviveRunsOut();
 }
 
 void TimerScript::StartReviveTimer() {

@@ -36,6 +36,8 @@ public:
     void StartReviveTimer();
     // The revive video paid out: bonus time, and the countdown runs again.
     void VideoRewarded();
+    // NO THANKS on the revive panel: the level is lost at once, as when the spinner fills.
+    void DeclineRevive();
 
     // "MM:SS" for the time left: whole minutes, and the seconds rounded half away from zero.
     static std::string formatTime(float seconds);
@@ -54,8 +56,12 @@ public:
             .field("rewardedAd", &TimerScript::rewardedAd)
             .field("timeBar", &TimerScript::timeBar)
             .method("StartReviveTimer", &TimerScript::StartReviveTimer)
-            .method("VideoRewarded", &TimerScript::VideoRewarded);
+            .method("VideoRewarded", &TimerScript::VideoRewarded)
+            .method("DeclineRevive", &TimerScript::DeclineRevive);
     }
+
+private:
+    void reviveRunsOut();
 };
 
 }  // namespace furrow

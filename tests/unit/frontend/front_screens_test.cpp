@@ -495,6 +495,12 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
             engine_->app().setSafeArea(
                 {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
             std::vector<UiNode> nodes = layoutInterface(*engine_);
+            const UiNode* noticeNode = nullptr;
+            for (const UiNode& n : nodes)
+                if (n.object == notice) noticeNode = &n;
+            ASSERT_NE(noticeNode, nullptr) << "the save-problem notice is not laid out";
+            const AdRect noticeArea{noticeNode->rect.x, noticeNode->rect.y, noticeNode->rect.width,
+                                    noticeNode->rect.height};
             int seen = 0;
             for (const std::string& root : roots) {
                 Object* top = engine_->find(root);
@@ -507,6 +513,11 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
                         EXPECT_FALSE(overlaps(n.rect, b->rect()))
                             << n.object->path() << " lies under the " << b->size().width << "x"
                             << b->size().height << " banner";
+                    // Nor does the notice run over a button of the screen (BACK, the coin bar's +).
+                    if (controlOf(*n.object) && n.object != notice && !n.object->isChildOf(notice)) {
+                        EXPECT_FALSE(overlaps(n.rect, noticeArea))
+                            << n.object->path() << " lies under the save-problem notice";
+                    }
                 }
             }
             EXPECT_GT(seen, 0) << "nothing of the screen was laid out";
@@ -582,6 +593,10 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     for (int i = 0; i < 60 * 10 && !gm->completeScreen->activeInHierarchy(); ++i) engine_->runFrames(1);
     ASSERT_TRUE(gm->completeScreen->activeInHierarchy());
     clear("completion panel", {"Canvas/LevelCompletePanel", "Canvas/TopBar"}, withRectangle);
+    // The rate-us card comes over the completion dialog, with the same banners around it.
+    find("Canvas/RateUsPanel").setActive(true);
+    clear("rate-us card", {"Canvas/RateUsPanel"}, withRectangle);
+    find("Canvas/RateUsPanel").setActive(false);
     gm->completeScreen->setActive(false);
     gm->failedScreen->setActive(true);
     clear("failure panel", {"Canvas/LevelFailedPanel", "Canvas/TopBar"}, withRectangle);
