@@ -8,21 +8,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "../ads/ads_stand_in.h"
+#include "../support/temp_engine.h"
+#include "ads/ads_settings.h"
 #include "frontend/level_selection.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
-#include "ads/ads_settings.h"
+#include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/ads/ad_network.h"
-#include "platform/scene/assets.h"
-#include "gameplay/game_classes.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/tween.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
@@ -50,25 +49,13 @@ struct FakeFacade : testing::AdsStandIn {
     }
 };
 
-class FrontScreensTest : public ::testing::Test {
+class FrontScreensTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        data_ = std::filesystem::temp_directory_path() /
-                ("furrow-front-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(data_);
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-front-");
+        if (HasFatalFailure()) return;
         facade_ = &testing::installAdsStandIn<FakeFacade>(*engine_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
     }
     void open(const char* scene) {
         const SceneEntry* entry = engine_->scenes().lookup(scene);
@@ -102,8 +89,6 @@ protected:
     }
 
     FakeFacade* facade_ = nullptr;
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(FrontScreensTest, AVideoUnlocksTheNextLevelUntilTheLastAndNoFurther) {

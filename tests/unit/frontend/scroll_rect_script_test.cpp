@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/hold_button.h"
 
@@ -23,12 +24,13 @@ protected:
         right_->onRelease.addListener([this] { script_->LeftDown(); });
         engine_.runFrames(1);
     }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-scroll-unused";
+        c.dataDir = data_.path();
         return c;
     }
+    testing::TempFolder data_{"furrow-scroll-"};
     Engine engine_;
     ScrollView* view_ = nullptr;
     ScrollRectScript* script_ = nullptr;
