@@ -37,18 +37,23 @@ protected:
     HoldButton* right_ = nullptr;
 };
 
-TEST_F(ScrollRectScriptTest, HoldingCrossesTheRangeInAHundredFramesWhateverTheFrameRate) {
-    for (double step : {1.0 / 60, 1.0 / 30}) {
-        SCOPED_TRACE(step);
-        view_->setHorizontalPosition(0);
-        right_->pointerDown();
-        for (int i = 0; i < 50; ++i) engine_.runFrames(1, step);
-        EXPECT_NEAR(view_->horizontalPosition(), 0.5f, 1e-4f);
-        for (int i = 0; i < 60; ++i) engine_.runFrames(1, step);
-        EXPECT_FLOAT_EQ(view_->horizontalPosition(), 1.f);
-        right_->pointerUp();
-    }
+class ScrollAtFrameRate : public ScrollRectScriptTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScrollAtFrameRate, HoldingCrossesTheRangeInAHundredFramesWhateverTheFrameRate) {
+    const double step = 1.0 / GetParam();
+    view_->setHorizontalPosition(0);
+    right_->pointerDown();
+    for (int i = 0; i < 50; ++i) engine_.runFrames(1, step);
+    EXPECT_NEAR(view_->horizontalPosition(), 0.5f, 1e-4f);
+    for (int i = 0; i < 60; ++i) engine_.runFrames(1, step);
+    EXPECT_FLOAT_EQ(view_->horizontalPosition(), 1.f);
+    right_->pointerUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(ScrollRectScript, ScrollAtFrameRate, ::testing::Values(60, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "_frames_a_second";
+                         });
 
 TEST_F(ScrollRectScriptTest, LettingGoStopsAtOnceAndKeepsThePlace) {
     right_->pointerDown();
