@@ -33,32 +33,36 @@ const std::vector<Request>& gatedRequests() {
 
 class AdsFacadeTest : public testing::AdsFixture {};
 
-TEST_F(AdsFacadeTest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLeavesThePausedGameAsItWas) {
+class OfflineRequest : public AdsFacadeTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(OfflineRequest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLeavesThePausedGameAsItWas) {
+    const Request& r = gatedRequests()[GetParam()];
     AdsManager& a = ready();
     net().clearRequests();
-    for (const Request& r : gatedRequests()) {
-        SCOPED_TRACE(r.name);
-        net().setOffline(true);
-        // A paused game with its sound turned down asks for the advert.
-        engine().time().setTimeScale(0.01f);
-        audioOf(engine()).setListenerVolume(0.3f);
-        bool ran = false;
-        r.make(a, [&] { ran = true; });
-        engine().runFrames(1);
-        EXPECT_TRUE(shown("RewardFailedPopup"));
-        EXPECT_EQ(textOf("RewardFailedPopup/Card/FailText"), "Please Check Internet Connection !");
-        engine().run(2.9);
-        EXPECT_TRUE(shown("RewardFailedPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        engine().run(0.2);
-        EXPECT_FALSE(shown("RewardFailedPopup"));
-        EXPECT_FLOAT_EQ(timeScale(), 0.01f);
-        EXPECT_FLOAT_EQ(volume(), 0.3f);
-        EXPECT_FALSE(ran);
-        net().setOffline(false);
-    }
+    net().setOffline(true);
+    // A paused game with its sound turned down asks for the advert.
+    engine().time().setTimeScale(0.01f);
+    audioOf(engine()).setListenerVolume(0.3f);
+    bool ran = false;
+    r.make(a, [&] { ran = true; });
+    engine().runFrames(1);
+    EXPECT_TRUE(shown("RewardFailedPopup"));
+    EXPECT_EQ(textOf("RewardFailedPopup/Card/FailText"), "Please Check Internet Connection !");
+    engine().run(2.9);
+    EXPECT_TRUE(shown("RewardFailedPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    engine().run(0.2);
+    EXPECT_FALSE(shown("RewardFailedPopup"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(volume(), 0.3f);
+    EXPECT_FALSE(ran);
     EXPECT_TRUE(net().requests().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsFacade, OfflineRequest, ::testing::Range<std::size_t>(0, gatedRequests().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return testing::caseName(gatedRequests()[info.param].name);
+                         });
 
 TEST_F(AdsFacadeTest, BeforeTheNetworkHasStartedARequestShowsNothingAndAsksItToStartAgain) {
     netSettings().initializeSeconds = 4;

@@ -1,6 +1,7 @@
 // Rewarded adverts pay once, and only when the network reports the reward earned; the
 // rewarded interstitial falls back to interstitial slot 1 when it cannot be shown.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ads_fixture.h"
@@ -159,20 +160,32 @@ TEST_F(AdsRewardsTest, ARewardedInterstitialThatCannotBeShownFallsBackToIntersti
     EXPECT_FALSE(ran);
 }
 
-TEST_F(AdsRewardsTest, TheRewardedInterstitialsCoinsGoToTheirOwnCounterByLevel) {
+struct LevelCoins {
+    int level, coins;
+};
+
+class RewardedInterstitialCoins : public AdsRewardsTest, public ::testing::WithParamInterface<LevelCoins> {};
+
+TEST_P(RewardedInterstitialCoins, TheRewardedInterstitialsCoinsGoToTheirOwnCounterByLevel) {
+    const LevelCoins c = GetParam();
     AdsManager& a = ready();
-    struct Case {
-        int level, coins;
-    };
-    for (Case c : {Case{3, 1000}, Case{5, 500}, Case{4, 750}, Case{0, 750}, Case{1, 500}, Case{9, 1000}}) {
-        SCOPED_TRACE(c.level);
-        engine().store().setInt(saved_keys::SelectedLevel, c.level);
-        engine().store().setInt(saved_keys::Coins, 100);
-        engine().store().setInt(saved_keys::TotalCoinsEarned, 7);
-        a._RewardedInterstitialScript->RewardedInterstitial_Coins();
-        EXPECT_EQ(engine().store().getInt(saved_keys::Coins), 100 + c.coins);
-        EXPECT_EQ(engine().store().getInt(saved_keys::TotalCoinsEarned), 7);
-    }
+    engine().store().setInt(saved_keys::SelectedLevel, c.level);
+    engine().store().setInt(saved_keys::Coins, 100);
+    engine().store().setInt(saved_keys::TotalCoinsEarned, 7);
+    a._RewardedInterstitialScript->RewardedInterstitial_Coins();
+    EXPECT_EQ(engine().store().getInt(saved_keys::Coins), 100 + c.coins);
+    EXPECT_EQ(engine().store().getInt(saved_keys::TotalCoinsEarned), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedInterstitialCoins,
+                         ::testing::Values(LevelCoins{3, 1000}, LevelCoins{5, 500}, LevelCoins{4, 750},
+                                           LevelCoins{0, 750}, LevelCoins{1, 500}, LevelCoins{9, 1000}),
+                         [](const ::testing::TestParamInfo<LevelCoins>& info) {
+                             return "level_" + std::to_string(info.param.level);
+                         });
+
+TEST_F(AdsRewardsTest, TheRewardedInterstitialsCoinsArePaidOnceAtThePayout) {
+    AdsManager& a = ready();
     // As the action of a rewarded interstitial it is paid once, at the payout.
     engine().store().setInt(saved_keys::SelectedLevel, 4);
     engine().store().setInt(saved_keys::Coins, 0);
