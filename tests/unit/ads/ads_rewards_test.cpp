@@ -6,6 +6,7 @@
 
 #include "ads_fixture.h"
 #include "gameplay/saved_keys.h"
+#include "../support/case_name.h"
 
 namespace furrow {
 namespace {
@@ -34,56 +35,59 @@ const std::vector<Kind>& rewardedKinds() {
 
 class AdsRewardsTest : public testing::AdsFixture {};
 
-TEST_F(AdsRewardsTest, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
-    netSettings().rewardedCountdownSeconds = 5;
-    for (const Kind& k : rewardedKinds()) {
-        SCOPED_TRACE(k.name);
-        AdsManager& a = facade() ? ads() : ready();
-        int paid = 0;
-        k.request(
-            a, [&] { ++paid; }, "YOU GOT 200 COINS");
-        ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
-        engine().run(4.5);
-        EXPECT_EQ(paid, 0);
-        EXPECT_FALSE(shown("RewardPopup"));
-        ASSERT_TRUE(runUntil([&] { return paid > 0; }, 2));
-        EXPECT_EQ(paid, 1);
-        EXPECT_TRUE(shown("RewardPopup"));
-        EXPECT_EQ(textOf("RewardPopup/Card/RewardText"), "YOU GOT 200 COINS");
-        EXPECT_EQ(shown("LoadingAdsPanel"), !k.panelDownAtPayout);
-        engine().runFrames(1);
-        ASSERT_TRUE(net().closeFullScreen());
-        engine().run(25);
-        EXPECT_EQ(paid, 1);
-        EXPECT_FALSE(shown("RewardPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FLOAT_EQ(timeScale(), 1);
-        EXPECT_FLOAT_EQ(volume(), 1);
+// Each test of this suite runs once per rewarded kind.
+class RewardedKind : public AdsRewardsTest, public ::testing::WithParamInterface<std::size_t> {};
+INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedKind, ::testing::Range<std::size_t>(0, rewardedKinds().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return testing::caseName(rewardedKinds()[info.param].name);
+                         });
 
-        // The same kind shown again without a new request pays the old action nothing.
-        k.again(a);
-        watchToTheEndAndClose();
-        engine().run(25);
-        EXPECT_EQ(paid, 1);
-    }
+TEST_P(RewardedKind, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
+    const Kind& k = rewardedKinds()[GetParam()];
+    netSettings().rewardedCountdownSeconds = 5;
+    AdsManager& a = ready();
+    int paid = 0;
+    k.request(
+        a, [&] { ++paid; }, "YOU GOT 200 COINS");
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    engine().run(4.5);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(shown("RewardPopup"));
+    ASSERT_TRUE(runUntil([&] { return paid > 0; }, 2));
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(shown("RewardPopup"));
+    EXPECT_EQ(textOf("RewardPopup/Card/RewardText"), "YOU GOT 200 COINS");
+    EXPECT_EQ(shown("LoadingAdsPanel"), !k.panelDownAtPayout);
+    engine().runFrames(1);
+    ASSERT_TRUE(net().closeFullScreen());
+    engine().run(25);
+    EXPECT_EQ(paid, 1);
+    EXPECT_FALSE(shown("RewardPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
+    EXPECT_FLOAT_EQ(volume(), 1);
+
+    // The same kind shown again without a new request pays the old action nothing.
+    k.again(a);
+    watchToTheEndAndClose();
+    engine().run(25);
+    EXPECT_EQ(paid, 1);
 }
 
-TEST_F(AdsRewardsTest, AnAdvertLeftBeforeItsRewardGrantsNothing) {
-    for (const Kind& k : rewardedKinds()) {
-        SCOPED_TRACE(k.name);
-        AdsManager& a = facade() ? ads() : ready();
-        int paid = 0;
-        k.request(
-            a, [&] { ++paid; }, "X");
-        ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
-        engine().run(1);
-        ASSERT_TRUE(net().leaveFullScreen());
-        engine().run(25);
-        EXPECT_EQ(paid, 0);
-        EXPECT_FALSE(shown("RewardPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FLOAT_EQ(timeScale(), 1);
-    }
+TEST_P(RewardedKind, AnAdvertLeftBeforeItsRewardGrantsNothing) {
+    const Kind& k = rewardedKinds()[GetParam()];
+    AdsManager& a = ready();
+    int paid = 0;
+    k.request(
+        a, [&] { ++paid; }, "X");
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    engine().run(1);
+    ASSERT_TRUE(net().leaveFullScreen());
+    engine().run(25);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(shown("RewardPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
 }
 
 TEST_F(AdsRewardsTest, ASecondRewardedRequestBeforeThePayoutReplacesTheAction) {
