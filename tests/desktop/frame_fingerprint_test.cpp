@@ -13,6 +13,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -34,10 +35,10 @@ protected:
         field.addComponent<Image>();
         field_ = &field.addComponent<InputField>();
     }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-fingerprint-unused";
+        c.dataDir = data_.path();
         return c;
     }
     std::uint64_t frame(double realTime = 0, const InputField* editing = nullptr) {
@@ -46,6 +47,7 @@ protected:
         f.addInterface(layoutInterface(engine_), realTime, editing, {0, 0, 1280, 720});
         return f.value();
     }
+    testing::TempFolder data_{"furrow-fingerprint-"};
     Engine engine_;
     Object* box_ = nullptr;
     Text* text_ = nullptr;

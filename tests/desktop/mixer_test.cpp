@@ -8,6 +8,7 @@
 #include "app/desktop/mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -15,10 +16,10 @@ namespace {
 class MixerTest : public ::testing::Test {
 protected:
     MixerTest() : engine_(config()) {}
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-mixer-unused";
+        c.dataDir = data_.path();
         return c;
     }
     AudioSource& source(std::shared_ptr<AudioClip> clip, float volume = 1, bool loop = false) {
@@ -41,6 +42,7 @@ protected:
         mixer_.mix(out.data(), frames, rate);
         return out;
     }
+    testing::TempFolder data_{"furrow-mixer-"};
     Engine engine_;
     Mixer mixer_;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -46,10 +47,10 @@ Vec2 centreOf(const PixelRect& r) {
 class ParticleDrawTest : public ::testing::Test {
 protected:
     ParticleDrawTest() : engine_(config()) {}
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-particledraw-unused";
+        c.dataDir = data_.path();
         return c;
     }
     // One still particle of `size` at the emitter's place (plus `speed` along x).
@@ -68,6 +69,7 @@ protected:
         o.setActive(true);
         return e;
     }
+    testing::TempFolder data_{"furrow-particledraw-"};
     Engine engine_;
 };
 
@@ -204,9 +206,10 @@ TEST_F(ParticleDrawTest, MovingParticlesChangeTheFramesFingerprint) {
 }
 
 TEST(BackdropLook, ABackdropImageIsVignetted) {
+    const testing::TempFolder data("furrow-backdrop-");
     EngineConfig config;
     config.echoLog = false;
-    config.dataDir = std::filesystem::temp_directory_path() / "furrow-backdrop-unused";
+    config.dataDir = data.path();
     Engine engine(config);
     Object& canvas = engine.createObject("Canvas");
     canvas.addComponent<Canvas>();

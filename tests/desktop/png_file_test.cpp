@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/desktop/offscreen.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -25,7 +24,8 @@ TEST(PngFileTest, AFullDeviceIsReportedAsAFailure) {
 }
 
 TEST(PngFileTest, AFileIsWrittenWholeAsPng) {
-    const fs::path file = fs::temp_directory_path() / ("furrow-png-" + std::to_string(::getpid()) + ".png");
+    const testing::TempFolder folder("furrow-png-");
+    const fs::path file = folder / "frame.png";
     std::ofstream(file) << "an older file, longer than nothing";
     std::string error;
     ASSERT_TRUE(writePng(file, 8, 8, kPixels, error)) << error;
@@ -33,7 +33,6 @@ TEST(PngFileTest, AFileIsWrittenWholeAsPng) {
     std::string head(8, '\0');
     in.read(head.data(), 8);
     EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
-    fs::remove(file);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -47,10 +48,10 @@ protected:
         o.addComponent<Image>();
         button_ = &o.addComponent<Button>();
     }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-mapping-unused";
+        c.dataDir = data_.path();
         return c;
     }
     // A click where the button shows in a window of `ww` x `wh` (as many pixels to draw).
@@ -59,6 +60,7 @@ protected:
         Vec2 window{(1280 - 100) * scale, static_cast<float>(wh) - 100 * scale};
         return hitTest(layoutInterface(engine_), windowToScreen(window.x, window.y, ww, wh, ww, wh)).control;
     }
+    testing::TempFolder data_{"furrow-mapping-"};
     Engine engine_;
     Button* button_ = nullptr;
 };

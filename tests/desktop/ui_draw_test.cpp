@@ -15,6 +15,7 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {
@@ -52,10 +53,10 @@ protected:
         canvas_ = &engine_.createObject("Canvas");
         canvas_->addComponent<Canvas>();
     }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-uidraw-unused";
+        c.dataDir = data_.path();
         return c;
     }
     Object& element(const char* name, float w, float h, Object* parent = nullptr) {
@@ -69,6 +70,7 @@ protected:
         drawInterface(layoutInterface(engine_), rec, time, editing, {0, 0, 1280, 720});
         return rec.calls;
     }
+    testing::TempFolder data_{"furrow-uidraw-"};
     Engine engine_;
     Object* canvas_ = nullptr;
 };

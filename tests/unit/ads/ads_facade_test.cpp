@@ -2,9 +2,12 @@
 // state, banner handling around full-screen adverts, the watchdogs and the popups.
 #include <functional>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads_fixture.h"
+#include "../support/case_name.h"
 
 namespace furrow {
 namespace {
@@ -30,32 +33,36 @@ const std::vector<Request>& gatedRequests() {
 
 class AdsFacadeTest : public testing::AdsFixture {};
 
-TEST_F(AdsFacadeTest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLeavesThePausedGameAsItWas) {
+class OfflineRequest : public AdsFacadeTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(OfflineRequest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLeavesThePausedGameAsItWas) {
+    const Request& r = gatedRequests()[GetParam()];
     AdsManager& a = ready();
     net().clearRequests();
-    for (const Request& r : gatedRequests()) {
-        SCOPED_TRACE(r.name);
-        net().setOffline(true);
-        // A paused game with its sound turned down asks for the advert.
-        engine().time().setTimeScale(0.01f);
-        audioOf(engine()).setListenerVolume(0.3f);
-        bool ran = false;
-        r.make(a, [&] { ran = true; });
-        engine().runFrames(1);
-        EXPECT_TRUE(shown("RewardFailedPopup"));
-        EXPECT_EQ(textOf("RewardFailedPopup/Card/FailText"), "Please Check Internet Connection !");
-        engine().run(2.9);
-        EXPECT_TRUE(shown("RewardFailedPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        engine().run(0.2);
-        EXPECT_FALSE(shown("RewardFailedPopup"));
-        EXPECT_FLOAT_EQ(timeScale(), 0.01f);
-        EXPECT_FLOAT_EQ(volume(), 0.3f);
-        EXPECT_FALSE(ran);
-        net().setOffline(false);
-    }
+    net().setOffline(true);
+    // A paused game with its sound turned down asks for the advert.
+    engine().time().setTimeScale(0.01f);
+    audioOf(engine()).setListenerVolume(0.3f);
+    bool ran = false;
+    r.make(a, [&] { ran = true; });
+    engine().runFrames(1);
+    EXPECT_TRUE(shown("RewardFailedPopup"));
+    EXPECT_EQ(textOf("RewardFailedPopup/Card/FailText"), "Please Check Internet Connection !");
+    engine().run(2.9);
+    EXPECT_TRUE(shown("RewardFailedPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    engine().run(0.2);
+    EXPECT_FALSE(shown("RewardFailedPopup"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(volume(), 0.3f);
+    EXPECT_FALSE(ran);
     EXPECT_TRUE(net().requests().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsFacade, OfflineRequest, ::testing::Range<std::size_t>(0, gatedRequests().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return testing::caseName(gatedRequests()[info.param].name);
+                         });
 
 TEST_F(AdsFacadeTest, BeforeTheNetworkHasStartedARequestShowsNothingAndAsksItToStartAgain) {
     netSettings().initializeSeconds = 4;
@@ -123,42 +130,56 @@ TEST_F(AdsFacadeTest, TheLoadingStateFreezesTimeAndMutesFromATenthOfASecondUntil
 // Whatever the game had set before the advert stopped and muted it comes back when the
 // advert ends, for every kind of advert, filled or not: a paused game stays paused, a
 // muted one muted. The pause sets its scale just after asking for its advert.
-TEST_F(AdsFacadeTest, AnEndedAdvertPutsBackTheTimeScaleAndVolumeOfBeforeIt) {
-    struct Case {
-        const char* name;
-        float scale, volume, fill;
-    } cases[] = {{"paused, filled", 0.01f, 1, 1},  {"paused and muted, filled", 0.01f, 0, 1},
-                 {"running, filled", 1, 0.3f, 1},  {"paused, no fill", 0.01f, 1, 0},
-                 {"muted, no fill", 1, 0, 0}};
+// What the game had set when it asked.
+struct BeforeTheAdvert {
+    const char* name;
+    float scale, volume, fill;
+};
+const BeforeTheAdvert kBeforeTheAdvert[] = {{"paused, filled", 0.01f, 1, 1},
+                                            {"paused and muted, filled", 0.01f, 0, 1},
+                                            {"running, filled", 1, 0.3f, 1},
+                                            {"paused, no fill", 0.01f, 1, 0},
+                                            {"muted, no fill", 1, 0, 0}};
+
+class AnEndedAdvert : public AdsFacadeTest,
+                      public ::testing::WithParamInterface<std::tuple<BeforeTheAdvert, std::size_t>> {};
+
+TEST_P(AnEndedAdvert, PutsBackTheTimeScaleAndVolumeOfBeforeIt) {
+    const BeforeTheAdvert& c = std::get<0>(GetParam());
+    const Request& r = gatedRequests()[std::get<1>(GetParam())];
     AdsManager& a = ready();
-    for (const Case& c : cases)
-        for (const Request& r : gatedRequests()) {
-            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
-            netSettings().fillRate = c.fill;
-            engine().time().setTimeScale(1);
-            audioOf(engine()).setListenerVolume(c.volume);
-            r.make(a, [] {});
-            engine().time().setTimeScale(c.scale);
-            engine().run(0.15);
-            EXPECT_TRUE(shown("LoadingAdsPanel"));
-            EXPECT_FLOAT_EQ(timeScale(), 0);
-            EXPECT_FLOAT_EQ(volume(), 0);
-            // Watched to the end and closed, or given up on: either way the flow is over.
-            ASSERT_TRUE(runUntil(
-                [&] {
-                    if (net().showingFullScreen() && net().countdownLeft() <= 0) net().closeFullScreen();
-                    return !net().showingFullScreen() && !shown("LoadingAdsPanel") && !shown("RewardPopup") &&
-                           !shown("RewardFailedPopup") && !shown("TryingToDoublePanel");
-                },
-                40));
-            engine().run(0.5);
-            EXPECT_FLOAT_EQ(timeScale(), c.scale);
-            EXPECT_FLOAT_EQ(volume(), c.volume);
-            engine().run(21);  // the rewarded interstitial's watchdog has nothing more to end
-            EXPECT_FLOAT_EQ(timeScale(), c.scale);
-            EXPECT_FLOAT_EQ(volume(), c.volume);
-        }
+    netSettings().fillRate = c.fill;
+    engine().time().setTimeScale(1);
+    audioOf(engine()).setListenerVolume(c.volume);
+    r.make(a, [] {});
+    engine().time().setTimeScale(c.scale);
+    engine().run(0.15);
+    EXPECT_TRUE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 0);
+    EXPECT_FLOAT_EQ(volume(), 0);
+    // Watched to the end and closed, or given up on: either way the flow is over.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (net().showingFullScreen() && net().countdownLeft() <= 0) net().closeFullScreen();
+            return !net().showingFullScreen() && !shown("LoadingAdsPanel") && !shown("RewardPopup") &&
+                   !shown("RewardFailedPopup") && !shown("TryingToDoublePanel");
+        },
+        40));
+    engine().run(0.5);
+    EXPECT_FLOAT_EQ(timeScale(), c.scale);
+    EXPECT_FLOAT_EQ(volume(), c.volume);
+    engine().run(21);  // the rewarded interstitial's watchdog has nothing more to end
+    EXPECT_FLOAT_EQ(timeScale(), c.scale);
+    EXPECT_FLOAT_EQ(volume(), c.volume);
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsFacade, AnEndedAdvert,
+                         ::testing::Combine(::testing::ValuesIn(kBeforeTheAdvert),
+                                            ::testing::Range<std::size_t>(0, gatedRequests().size())),
+                         [](const ::testing::TestParamInfo<AnEndedAdvert::ParamType>& info) {
+                             return testing::caseName(std::string(std::get<0>(info.param).name) + ", " +
+                                                      gatedRequests()[std::get<1>(info.param)].name);
+                         });
 
 // The banners an advert brings back belong to the screen that asked for it: a scene loaded
 // before the advert ends drops them, and so does the screen closing its panel.
@@ -199,7 +220,15 @@ TEST_F(AdsFacadeTest, ThePendingBannerCodeGoesWithTheSceneAndWithThePanel) {
     EXPECT_FALSE(a._bannerScript->_bannerView_2->visible());
 }
 
-TEST_F(AdsFacadeTest, BannerCodesDecideWhichBannersComeBackAfterTheAdvert) {
+struct BannerCode {
+    int code;
+    bool simpleBack, rectBack;
+};
+
+class BannerCodes : public AdsFacadeTest, public ::testing::WithParamInterface<BannerCode> {};
+
+TEST_P(BannerCodes, DecideWhichBannersComeBackAfterTheAdvert) {
+    const BannerCode c = GetParam();
     adsSettings().show_AdaptiveBanner = true;
     AdsManager& a = ready();
     engine().run(1);
@@ -207,45 +236,44 @@ TEST_F(AdsFacadeTest, BannerCodesDecideWhichBannersComeBackAfterTheAdvert) {
     RectBannerScript& rect = *a._rectbannerScript;
     AnchoredBanner& adaptive = *a._adaptivebannerScript;
     ASSERT_TRUE(simple._bannerView_1 && simple._bannerView_2 && rect._bannerView && adaptive._bannerView);
-    struct Case {
-        int code;
-        bool simpleBack, rectBack;
-    };
-    for (Case c : {Case{3, true, true}, Case{6, false, false}, Case{1, true, false}}) {
-        SCOPED_TRACE(c.code);
-        a.ShowSimpleBannerAds();
-        a.ShowRectBannerAds();
-        a.ShowAdaptiveBanner();
-        engine().runFrames(1);
-        ASSERT_TRUE(simple._bannerView_1->visible() && simple._bannerView_2->visible());
-        ASSERT_TRUE(rect._bannerView->visible() && adaptive._bannerView->visible());
-        EXPECT_TRUE(shown("AdaptiveBannerBlackBar"));
+    a.ShowSimpleBannerAds();
+    a.ShowRectBannerAds();
+    a.ShowAdaptiveBanner();
+    engine().runFrames(1);
+    ASSERT_TRUE(simple._bannerView_1->visible() && simple._bannerView_2->visible());
+    ASSERT_TRUE(rect._bannerView->visible() && adaptive._bannerView->visible());
+    EXPECT_TRUE(shown("AdaptiveBannerBlackBar"));
 
-        a.ShowInterstital_3_Ads(c.code);
-        EXPECT_FALSE(simple._bannerView_1->visible() || simple._bannerView_2->visible());
-        EXPECT_FALSE(rect._bannerView->visible() || adaptive._bannerView->visible());
-        EXPECT_FALSE(shown("AdaptiveBannerBlackBar"));
-        // While the code is pending a screen cannot bring banners back.
-        a.ShowSimpleBannerAds();
-        a.ShowRectBannerAds();
-        a.ShowAdaptiveBanner();
-        EXPECT_FALSE(simple._bannerView_1->visible() || rect._bannerView->visible() ||
-                     adaptive._bannerView->visible());
+    a.ShowInterstital_3_Ads(c.code);
+    EXPECT_FALSE(simple._bannerView_1->visible() || simple._bannerView_2->visible());
+    EXPECT_FALSE(rect._bannerView->visible() || adaptive._bannerView->visible());
+    EXPECT_FALSE(shown("AdaptiveBannerBlackBar"));
+    // While the code is pending a screen cannot bring banners back.
+    a.ShowSimpleBannerAds();
+    a.ShowRectBannerAds();
+    a.ShowAdaptiveBanner();
+    EXPECT_FALSE(simple._bannerView_1->visible() || rect._bannerView->visible() ||
+                 adaptive._bannerView->visible());
 
-        ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
-        ASSERT_TRUE(runUntil([&] { return !a.loadingShown(); }, 1));
-        engine().run(0.03);
-        EXPECT_FALSE(simple._bannerView_1->visible());
-        engine().run(0.04);
-        EXPECT_EQ(simple._bannerView_1->visible(), c.simpleBack);
-        EXPECT_EQ(simple._bannerView_2->visible(), c.simpleBack);
-        EXPECT_EQ(rect._bannerView->visible(), c.rectBack);
-        EXPECT_FALSE(adaptive._bannerView->visible());
-        EXPECT_EQ(a.handleBanner, 0);
-        watchToTheEndAndClose();
-        engine().run(0.3);
-    }
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return !a.loadingShown(); }, 1));
+    engine().run(0.03);
+    EXPECT_FALSE(simple._bannerView_1->visible());
+    engine().run(0.04);
+    EXPECT_EQ(simple._bannerView_1->visible(), c.simpleBack);
+    EXPECT_EQ(simple._bannerView_2->visible(), c.simpleBack);
+    EXPECT_EQ(rect._bannerView->visible(), c.rectBack);
+    EXPECT_FALSE(adaptive._bannerView->visible());
+    EXPECT_EQ(a.handleBanner, 0);
+    watchToTheEndAndClose();
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsFacade, BannerCodes,
+                         ::testing::Values(BannerCode{3, true, true}, BannerCode{6, false, false},
+                                           BannerCode{1, true, false}),
+                         [](const ::testing::TestParamInfo<BannerCode>& info) {
+                             return "code_" + std::to_string(info.param.code);
+                         });
 
 TEST_F(AdsFacadeTest, SimpleBannersComeBackAtTheirOwnPlacesEveryTimeTheyAreShown) {
     AdsManager& a = ready();
@@ -327,35 +355,40 @@ TEST_F(AdsFacadeTest, AFailedLoadKeepsTheLoadingPanelTenSecondsThenSaysAdsNotAva
     }
 }
 
-TEST_F(AdsFacadeTest, AnInterstitialWithNoFillClosesTheLoadingPanelAtOnceAndSaysNothing) {
-    struct Case {
-        const char* name;
-        int slot;
-        float timeScale;  // what the game ran at when it asked
-    };
-    for (Case c : {Case{"a mode picked", 2, 1}, Case{"the pause", 3, 0.01f}, Case{"consent", 1, 1}}) {
-        SCOPED_TRACE(c.name);
-        AdsManager& a = facade() ? ads() : ready();
-        netSettings().fillRate = 0;
-        engine().time().setTimeScale(c.timeScale);
-        engine().log().clear();
-        if (c.slot == 1) a.ShowInterstital_1_Ads(0);
-        if (c.slot == 2) a.ShowInterstital_2_Ads(1);
-        if (c.slot == 3) a.ShowInterstital_3_Ads(3);
-        ASSERT_TRUE(runUntil([&] { return logged("interstitial ad failed to load"); }, 5));
-        engine().run(0.3);
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FALSE(shown("RewardFailedPopup"));
-        EXPECT_FLOAT_EQ(timeScale(), c.timeScale);
-        EXPECT_FLOAT_EQ(volume(), 1);
-        engine().run(12);
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FALSE(shown("RewardFailedPopup"));
-        EXPECT_FALSE(logged("rewardedFailedCanvasPopup"));
-        netSettings().fillRate = 1;
-        engine().time().setTimeScale(1);
-    }
+struct UnfilledInterstitial {
+    const char* name;
+    int slot;
+    float timeScale;  // what the game ran at when it asked
+};
+
+class AnInterstitialWithNoFill : public AdsFacadeTest, public ::testing::WithParamInterface<UnfilledInterstitial> {};
+
+TEST_P(AnInterstitialWithNoFill, ClosesTheLoadingPanelAtOnceAndSaysNothing) {
+    const UnfilledInterstitial& c = GetParam();
+    AdsManager& a = ready();
+    netSettings().fillRate = 0;
+    engine().time().setTimeScale(c.timeScale);
+    engine().log().clear();
+    if (c.slot == 1) a.ShowInterstital_1_Ads(0);
+    if (c.slot == 2) a.ShowInterstital_2_Ads(1);
+    if (c.slot == 3) a.ShowInterstital_3_Ads(3);
+    ASSERT_TRUE(runUntil([&] { return logged("interstitial ad failed to load"); }, 5));
+    engine().run(0.3);
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FALSE(shown("RewardFailedPopup"));
+    EXPECT_FLOAT_EQ(timeScale(), c.timeScale);
+    EXPECT_FLOAT_EQ(volume(), 1);
+    engine().run(12);
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FALSE(shown("RewardFailedPopup"));
+    EXPECT_FALSE(logged("rewardedFailedCanvasPopup"));
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsFacade, AnInterstitialWithNoFill,
+                         ::testing::Values(UnfilledInterstitial{"a mode picked", 2, 1},
+                                           UnfilledInterstitial{"the pause", 3, 0.01f},
+                                           UnfilledInterstitial{"consent", 1, 1}),
+                         testing::NameOfCase());
 
 TEST_F(AdsFacadeTest, AnotherAdvertClosingTheLoadingStateCallsOffTheFailurePopup) {
     AdsManager& a = ready();

@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
+#include "../support/temp_engine.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "ads/banner_scripts.h"
@@ -28,29 +26,17 @@
 
 namespace furrow::testing {
 
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        data_ = std::filesystem::temp_directory_path() /
-                ("furrow-ads-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(data_);
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-ads-");
+        if (HasFatalFailure()) return;
         LocalAdNetworkSettings& n = netSettings();
         n.consentRegion = "other";
         n.fillRate = 1;
         n.latencySeconds = 0.3f;
         n.latencyJitterSeconds = 0;
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     Engine& engine() { return *engine_; }
@@ -121,9 +107,6 @@ protected:
         engine_->runFrames(1);
         ASSERT_TRUE(net().closeFullScreen());
     }
-
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace furrow::testing

@@ -1,10 +1,12 @@
 // Rewarded adverts pay once, and only when the network reports the reward earned; the
 // rewarded interstitial falls back to interstitial slot 1 when it cannot be shown.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ads_fixture.h"
 #include "gameplay/saved_keys.h"
+#include "../support/case_name.h"
 
 namespace furrow {
 namespace {
@@ -33,56 +35,59 @@ const std::vector<Kind>& rewardedKinds() {
 
 class AdsRewardsTest : public testing::AdsFixture {};
 
-TEST_F(AdsRewardsTest, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
-    netSettings().rewardedCountdownSeconds = 5;
-    for (const Kind& k : rewardedKinds()) {
-        SCOPED_TRACE(k.name);
-        AdsManager& a = facade() ? ads() : ready();
-        int paid = 0;
-        k.request(
-            a, [&] { ++paid; }, "YOU GOT 200 COINS");
-        ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
-        engine().run(4.5);
-        EXPECT_EQ(paid, 0);
-        EXPECT_FALSE(shown("RewardPopup"));
-        ASSERT_TRUE(runUntil([&] { return paid > 0; }, 2));
-        EXPECT_EQ(paid, 1);
-        EXPECT_TRUE(shown("RewardPopup"));
-        EXPECT_EQ(textOf("RewardPopup/Card/RewardText"), "YOU GOT 200 COINS");
-        EXPECT_EQ(shown("LoadingAdsPanel"), !k.panelDownAtPayout);
-        engine().runFrames(1);
-        ASSERT_TRUE(net().closeFullScreen());
-        engine().run(25);
-        EXPECT_EQ(paid, 1);
-        EXPECT_FALSE(shown("RewardPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FLOAT_EQ(timeScale(), 1);
-        EXPECT_FLOAT_EQ(volume(), 1);
+// Each test of this suite runs once per rewarded kind.
+class RewardedKind : public AdsRewardsTest, public ::testing::WithParamInterface<std::size_t> {};
+INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedKind, ::testing::Range<std::size_t>(0, rewardedKinds().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return testing::caseName(rewardedKinds()[info.param].name);
+                         });
 
-        // The same kind shown again without a new request pays the old action nothing.
-        k.again(a);
-        watchToTheEndAndClose();
-        engine().run(25);
-        EXPECT_EQ(paid, 1);
-    }
+TEST_P(RewardedKind, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
+    const Kind& k = rewardedKinds()[GetParam()];
+    netSettings().rewardedCountdownSeconds = 5;
+    AdsManager& a = ready();
+    int paid = 0;
+    k.request(
+        a, [&] { ++paid; }, "YOU GOT 200 COINS");
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    engine().run(4.5);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(shown("RewardPopup"));
+    ASSERT_TRUE(runUntil([&] { return paid > 0; }, 2));
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(shown("RewardPopup"));
+    EXPECT_EQ(textOf("RewardPopup/Card/RewardText"), "YOU GOT 200 COINS");
+    EXPECT_EQ(shown("LoadingAdsPanel"), !k.panelDownAtPayout);
+    engine().runFrames(1);
+    ASSERT_TRUE(net().closeFullScreen());
+    engine().run(25);
+    EXPECT_EQ(paid, 1);
+    EXPECT_FALSE(shown("RewardPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
+    EXPECT_FLOAT_EQ(volume(), 1);
+
+    // The same kind shown again without a new request pays the old action nothing.
+    k.again(a);
+    watchToTheEndAndClose();
+    engine().run(25);
+    EXPECT_EQ(paid, 1);
 }
 
-TEST_F(AdsRewardsTest, AnAdvertLeftBeforeItsRewardGrantsNothing) {
-    for (const Kind& k : rewardedKinds()) {
-        SCOPED_TRACE(k.name);
-        AdsManager& a = facade() ? ads() : ready();
-        int paid = 0;
-        k.request(
-            a, [&] { ++paid; }, "X");
-        ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
-        engine().run(1);
-        ASSERT_TRUE(net().leaveFullScreen());
-        engine().run(25);
-        EXPECT_EQ(paid, 0);
-        EXPECT_FALSE(shown("RewardPopup"));
-        EXPECT_FALSE(shown("LoadingAdsPanel"));
-        EXPECT_FLOAT_EQ(timeScale(), 1);
-    }
+TEST_P(RewardedKind, AnAdvertLeftBeforeItsRewardGrantsNothing) {
+    const Kind& k = rewardedKinds()[GetParam()];
+    AdsManager& a = ready();
+    int paid = 0;
+    k.request(
+        a, [&] { ++paid; }, "X");
+    ASSERT_TRUE(runUntil([&] { return net().showingFullScreen(); }, 5));
+    engine().run(1);
+    ASSERT_TRUE(net().leaveFullScreen());
+    engine().run(25);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(shown("RewardPopup"));
+    EXPECT_FALSE(shown("LoadingAdsPanel"));
+    EXPECT_FLOAT_EQ(timeScale(), 1);
 }
 
 TEST_F(AdsRewardsTest, ASecondRewardedRequestBeforeThePayoutReplacesTheAction) {
@@ -159,20 +164,32 @@ TEST_F(AdsRewardsTest, ARewardedInterstitialThatCannotBeShownFallsBackToIntersti
     EXPECT_FALSE(ran);
 }
 
-TEST_F(AdsRewardsTest, TheRewardedInterstitialsCoinsGoToTheirOwnCounterByLevel) {
+struct LevelCoins {
+    int level, coins;
+};
+
+class RewardedInterstitialCoins : public AdsRewardsTest, public ::testing::WithParamInterface<LevelCoins> {};
+
+TEST_P(RewardedInterstitialCoins, TheRewardedInterstitialsCoinsGoToTheirOwnCounterByLevel) {
+    const LevelCoins c = GetParam();
     AdsManager& a = ready();
-    struct Case {
-        int level, coins;
-    };
-    for (Case c : {Case{3, 1000}, Case{5, 500}, Case{4, 750}, Case{0, 750}, Case{1, 500}, Case{9, 1000}}) {
-        SCOPED_TRACE(c.level);
-        engine().store().setInt(saved_keys::SelectedLevel, c.level);
-        engine().store().setInt(saved_keys::Coins, 100);
-        engine().store().setInt(saved_keys::TotalCoinsEarned, 7);
-        a._RewardedInterstitialScript->RewardedInterstitial_Coins();
-        EXPECT_EQ(engine().store().getInt(saved_keys::Coins), 100 + c.coins);
-        EXPECT_EQ(engine().store().getInt(saved_keys::TotalCoinsEarned), 7);
-    }
+    engine().store().setInt(saved_keys::SelectedLevel, c.level);
+    engine().store().setInt(saved_keys::Coins, 100);
+    engine().store().setInt(saved_keys::TotalCoinsEarned, 7);
+    a._RewardedInterstitialScript->RewardedInterstitial_Coins();
+    EXPECT_EQ(engine().store().getInt(saved_keys::Coins), 100 + c.coins);
+    EXPECT_EQ(engine().store().getInt(saved_keys::TotalCoinsEarned), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedInterstitialCoins,
+                         ::testing::Values(LevelCoins{3, 1000}, LevelCoins{5, 500}, LevelCoins{4, 750},
+                                           LevelCoins{0, 750}, LevelCoins{1, 500}, LevelCoins{9, 1000}),
+                         [](const ::testing::TestParamInfo<LevelCoins>& info) {
+                             return "level_" + std::to_string(info.param.level);
+                         });
+
+TEST_F(AdsRewardsTest, TheRewardedInterstitialsCoinsArePaidOnceAtThePayout) {
+    AdsManager& a = ready();
     // As the action of a rewarded interstitial it is paid once, at the payout.
     engine().store().setInt(saved_keys::SelectedLevel, 4);
     engine().store().setInt(saved_keys::Coins, 0);

@@ -1,6 +1,7 @@
 // The advertising-consent flow by region and test device, and the panel hooks that
 // must leave advert state alone.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ads/gdpr_consent.h"
@@ -25,25 +26,33 @@ protected:
     }
 };
 
-TEST_F(GdprConsentTest, TheFormIsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDevice) {
-    struct Case {
-        const char* region;
-        bool onTestDevice, shown;
-    };
-    for (Case c : {Case{"EEA", false, true}, Case{"other", false, false}, Case{"other", true, true}}) {
-        SCOPED_TRACE(std::string(c.region) + (c.onTestDevice ? " on the test device" : ""));
-        TearDown();
-        SetUp();
-        netSettings().consentRegion = c.region;
-        netSettings().deviceHashedId =
-            c.onTestDevice ? adsSettings().testDeviceHashedId : "00000000000000000000000000000000";
-        openConsent();
-        engine().run(2);
-        EXPECT_EQ(count("Consent Loaded"), 1);
-        EXPECT_EQ(count("Consent is Shown"), c.shown ? 1 : 0);
-        EXPECT_EQ(net().showingConsentForm(), c.shown);
-    }
+struct ConsentFormCase {
+    const char* name;
+    const char* region;
+    bool onTestDevice, shown;
+};
+
+class GdprConsentForm : public GdprConsentTest, public ::testing::WithParamInterface<ConsentFormCase> {};
+
+TEST_P(GdprConsentForm, IsShownOnlyWhereConsentIsRequiredIncludingOnTheTestDevice) {
+    const ConsentFormCase& c = GetParam();
+    netSettings().consentRegion = c.region;
+    netSettings().deviceHashedId =
+        c.onTestDevice ? adsSettings().testDeviceHashedId : "00000000000000000000000000000000";
+    openConsent();
+    engine().run(2);
+    EXPECT_EQ(count("Consent Loaded"), 1);
+    EXPECT_EQ(count("Consent is Shown"), c.shown ? 1 : 0);
+    EXPECT_EQ(net().showingConsentForm(), c.shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByRegion, GdprConsentForm,
+                         ::testing::Values(ConsentFormCase{"EEA", "EEA", false, true},
+                                           ConsentFormCase{"Elsewhere", "other", false, false},
+                                           ConsentFormCase{"ElsewhereOnTheTestDevice", "other", true, true}),
+                         [](const ::testing::TestParamInfo<ConsentFormCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GdprConsentTest, AfterTheFormIsAnsweredItIsLoadedAgainAndNotShownOnceConsentIsObtained) {
     netSettings().consentRegion = "EEA";

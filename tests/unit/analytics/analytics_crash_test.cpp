@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/temp_engine.h"
 #include "platform/store/event_table.h"
 #include "platform/store/store.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("furrow-analytics-kill-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testing::TempFolder folder("furrow-analytics-kill-");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "data");
     // A long session of events, far longer than the test lets it run.
     const fs::path script = root / "session.fws";
@@ -39,7 +40,7 @@ TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
         ::dup2(out[1], 2);
         ::close(out[0]);
         ::close(out[1]);
-        std::string content = std::string(FURROW_SOURCE_DIR) + "/content";
+        std::string content = testing::gameContentDir().string();
         std::string data = (root / "data").string();
         std::string file = script.string();
         ::execl(FURROW_EXECUTABLE, FURROW_EXECUTABLE, "--headless", "--content", content.c_str(), "--data-dir",
@@ -77,8 +78,6 @@ TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
         EXPECT_EQ(it->second, name);
     }
     EXPECT_EQ(kept.begin()->second, "login");
-    table.reset();
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "analytics_fixture.h"
 #include "platform/analytics/event_writer.h"
 
@@ -187,21 +188,14 @@ INSTANTIATE_TEST_SUITE_P(Analytics, AnalyticsThreadModes, kModes, modeName);
 
 class EventWriterModes : public ::testing::TestWithParam<ThreadMode> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("furrow-writer-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::unique_ptr<EventWriter> makeWriter() {
         std::string error;
         auto table = EventTable::open(Store::fileIn(dir_), error);
         EXPECT_TRUE(table) << error;
         return std::make_unique<EventWriter>(std::move(table), GetParam().threads);
     }
-    std::filesystem::path dir_;
+    TempFolder folder_{"furrow-writer-"};
+    const std::filesystem::path& dir_ = folder_.path();
 };
 
 TEST_P(EventWriterModes, ResultsComeInPostingOrderWithAClearInItsPlace) {

@@ -425,87 +425,84 @@ INSTANTIATE_TEST_SUITE_P(Tilts, AnimalTiltTest,
 
 // The farm's own animals in the first level: each has its clips, its cries and a close-up
 // camera, watches the tractor in play and sets off across the fields.
-TEST(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
-    registerGameClasses();
-    namespace fs = std::filesystem;
-    fs::path data = fs::temp_directory_path() / ("furrow-herd-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    {
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data;
-        config.echoLog = false;
-        Engine engine(config);
-        ASSERT_TRUE(engine.scenes().readBuildList());
-        const SceneEntry* gameplay = engine.scenes().byName("Gameplay");
-        ASSERT_NE(gameplay, nullptr);
-        ASSERT_TRUE(engine.scenes().loadNow(*gameplay)) << engine.scenes().lastRefusal();
-        engine.runFrames(1);
-        Object* herd = engine.find("Animals");
-        ASSERT_NE(herd, nullptr);
-        ASSERT_GT(herd->childCount(), 0u);
-        std::vector<std::pair<Ref<Object>, Vec3>> starts;
-        bool bull = false, timid = false;
-        for (std::size_t i = 0; i < herd->childCount(); ++i) {
-            Object* o = herd->child(i);
-            SCOPED_TRACE(o->name());
-            // The herd also holds the brambles and the hen coop; and the level played (mode 1's
-            // first) switches off the members it does not show, which never start.
-            auto* ai = o->getComponent<Animal_AI>();
-            if (!ai || !o->activeSelf()) continue;
-            ASSERT_NE(ai->ref_anim, nullptr);
-            for (const char* clip : {"walk", "run", "attack", "hit", "death"}) EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
-            EXPECT_TRUE(ai->ref_death_Sound);
-            EXPECT_TRUE(ai->ref_attacking_Sound);
-            ASSERT_TRUE(ai->effect_camera);
-            EXPECT_NE(ai->effect_camera->getComponent<Camera>(), nullptr);
-            EXPECT_FALSE(ai->effect_camera->activeSelf());
-            EXPECT_TRUE(ai->player) << "watches the tractor";
-            ASSERT_NE(ai->ref_agent, nullptr);
-            EXPECT_TRUE(ai->ref_agent->onMesh());
-            // The chase camera sees it (a sphere swept at it from 6 m stops short of its middle);
-            // the vehicles' own queries do not.
-            const RigidBody* body = o->getComponent<RigidBody>();
-            ASSERT_NE(body, nullptr);
-            EXPECT_TRUE(body->isKinematic);
-            EXPECT_EQ(body->layer, BodyLayer::Animal);
-            Physics& physics = *engine.service<Physics>();
-            Vec3 middle = o->position() + Vec3::up() * 0.7f, from = middle + Vec3{6, 0.3f, 0};
-            QueryFilter camera;
-            camera.hitAnimals = true;
-            SweepHit hit;
-            ASSERT_TRUE(physics.sweepSphere(from, middle, 0.3f, hit, camera));
-            EXPECT_EQ(hit.object, o);
-            EXPECT_EQ(physics.solidAt(middle, 0.2f), nullptr);
-            // Walking or running again after a clip that lunged, flinched or tipped the body over,
-            // the animal's body is back on its feet.
-            Object* model = o->find("Model");
-            ASSERT_NE(model, nullptr);
-            for (const char* tipping : {"attack", "hit", "death"})
-                for (const char* moving : {"walk", "run"}) {
-                    ai->ref_anim->play(tipping);
-                    ai->ref_anim->advance(0.15f);
-                    ai->ref_anim->play(moving);
-                    ai->ref_anim->advance(0.02f);
-                    EXPECT_GT(model->up().y, 0.9999f) << tipping << " then " << moving;
-                    EXPECT_LT(model->localPosition().length(), 1e-3f) << tipping << " then " << moving;
-                }
-            ai->ref_anim->play("walk");
-            bull |= ai->ref_enemyType == K::attacking;
-            timid |= ai->ref_enemyType == K::non_attacking;
-            starts.emplace_back(Ref<Object>(o), o->position());
-        }
-        EXPECT_TRUE(bull);
-        EXPECT_TRUE(timid);
-        EXPECT_GE(starts.size(), 4u);
-        engine.run(3.0);
-        for (auto& [o, at] : starts) {
-            ASSERT_TRUE(o.alive());
-            EXPECT_GT(distance(o->position(), at), 0.5f) << o->name() << " stood still";
-        }
-        for (auto& l : engine.log().lines()) EXPECT_EQ(l.text.find("Animal_AI"), std::string::npos) << l.text;
+class FarmAnimals : public testing::GameContentTest {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        startGameEngine("furrow-herd-");
     }
-    fs::remove_all(data);
+};
+
+TEST_F(FarmAnimals, TheGameplaySceneAnimalsAreCompleteAndRoam) {
+    Engine& engine = *engine_;
+    const SceneEntry* gameplay = engine.scenes().byName("Gameplay");
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_TRUE(engine.scenes().loadNow(*gameplay)) << engine.scenes().lastRefusal();
+    engine.runFrames(1);
+    Object* herd = engine.find("Animals");
+    ASSERT_NE(herd, nullptr);
+    ASSERT_GT(herd->childCount(), 0u);
+    std::vector<std::pair<Ref<Object>, Vec3>> starts;
+    bool bull = false, timid = false;
+    for (std::size_t i = 0; i < herd->childCount(); ++i) {
+        Object* o = herd->child(i);
+        SCOPED_TRACE(o->name());
+        // The herd also holds the brambles and the hen coop; and the level played (mode 1's
+        // first) switches off the members it does not show, which never start.
+        auto* ai = o->getComponent<Animal_AI>();
+        if (!ai || !o->activeSelf()) continue;
+        ASSERT_NE(ai->ref_anim, nullptr);
+        for (const char* clip : {"walk", "run", "attack", "hit", "death"})
+            EXPECT_TRUE(ai->ref_anim->hasClip(clip)) << clip;
+        EXPECT_TRUE(ai->ref_death_Sound);
+        EXPECT_TRUE(ai->ref_attacking_Sound);
+        ASSERT_TRUE(ai->effect_camera);
+        EXPECT_NE(ai->effect_camera->getComponent<Camera>(), nullptr);
+        EXPECT_FALSE(ai->effect_camera->activeSelf());
+        EXPECT_TRUE(ai->player) << "watches the tractor";
+        ASSERT_NE(ai->ref_agent, nullptr);
+        EXPECT_TRUE(ai->ref_agent->onMesh());
+        // The chase camera sees it (a sphere swept at it from 6 m stops short of its middle);
+        // the vehicles' own queries do not.
+        const RigidBody* body = o->getComponent<RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_EQ(body->layer, BodyLayer::Animal);
+        Physics& physics = *engine.service<Physics>();
+        Vec3 middle = o->position() + Vec3::up() * 0.7f, from = middle + Vec3{6, 0.3f, 0};
+        QueryFilter camera;
+        camera.hitAnimals = true;
+        SweepHit hit;
+        ASSERT_TRUE(physics.sweepSphere(from, middle, 0.3f, hit, camera));
+        EXPECT_EQ(hit.object, o);
+        EXPECT_EQ(physics.solidAt(middle, 0.2f), nullptr);
+        // Walking or running again after a clip that lunged, flinched or tipped the body over,
+        // the animal's body is back on its feet.
+        Object* model = o->find("Model");
+        ASSERT_NE(model, nullptr);
+        for (const char* tipping : {"attack", "hit", "death"})
+            for (const char* moving : {"walk", "run"}) {
+                ai->ref_anim->play(tipping);
+                ai->ref_anim->advance(0.15f);
+                ai->ref_anim->play(moving);
+                ai->ref_anim->advance(0.02f);
+                EXPECT_GT(model->up().y, 0.9999f) << tipping << " then " << moving;
+                EXPECT_LT(model->localPosition().length(), 1e-3f) << tipping << " then " << moving;
+            }
+        ai->ref_anim->play("walk");
+        bull |= ai->ref_enemyType == K::attacking;
+        timid |= ai->ref_enemyType == K::non_attacking;
+        starts.emplace_back(Ref<Object>(o), o->position());
+    }
+    EXPECT_TRUE(bull);
+    EXPECT_TRUE(timid);
+    EXPECT_GE(starts.size(), 4u);
+    engine.run(3.0);
+    for (auto& [o, at] : starts) {
+        ASSERT_TRUE(o.alive());
+        EXPECT_GT(distance(o->position(), at), 0.5f) << o->name() << " stood still";
+    }
+    for (auto& l : engine.log().lines()) EXPECT_EQ(l.text.find("Animal_AI"), std::string::npos) << l.text;
 }
 
 // A tractor with a body: a kinematic box 2 m wide and 4 m long, its origin on the ground.

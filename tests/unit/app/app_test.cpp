@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
+#include "../support/temp_folder.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 
@@ -15,8 +14,8 @@ namespace {
 TEST(AppTest, OpensALinkWithoutAShellSeeingIt) {
     // `touch` stands in for the browser: if a shell parsed the address, the `;` would
     // split it and the file with the whole address as its name would not exist.
-    auto dir = std::filesystem::temp_directory_path() / ("furrow-app-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder("furrow-app-");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::path target = dir / "page; touch injected";
     Log log;
     log.setEcho(false);
@@ -29,7 +28,6 @@ TEST(AppTest, OpensALinkWithoutAShellSeeingIt) {
     EXPECT_FALSE(std::filesystem::exists("injected"));
     ASSERT_EQ(app.openedUrls().size(), 1u);
     EXPECT_EQ(app.openedUrls()[0], target.string());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AppTest, HeadlessLinksAreOnlyRecorded) {

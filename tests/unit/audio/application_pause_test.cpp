@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/task.h"
@@ -39,10 +40,10 @@ class ApplicationPauseTest : public ::testing::Test {
 protected:
     ApplicationPauseTest() : engine_(config()) { audioOf(engine_).setOutput(&output_); }
     ~ApplicationPauseTest() override { audioOf(engine_).setOutput(nullptr); }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-app-pause-unused";
+        c.dataDir = data_.path();
         return c;
     }
     AudioSource& music() {
@@ -52,6 +53,7 @@ protected:
         return s;
     }
     HeardOutput output_;
+    testing::TempFolder data_{"furrow-app-pause-"};
     Engine engine_;
 };
 

@@ -1,6 +1,7 @@
 // Audio sources play on real time, loop, pause and rest at the end of a clip.
 #include <gtest/gtest.h>
 
+#include "../support/temp_folder.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -11,10 +12,10 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() : engine_(config()) {}
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-audio-unused";
+        c.dataDir = data_.path();
         return c;
     }
     AudioSource& source(double length, bool loop = false) {
@@ -23,6 +24,7 @@ protected:
         s.loop = loop;
         return s;
     }
+    testing::TempFolder data_{"furrow-audio-"};
     Engine engine_;
 };
 

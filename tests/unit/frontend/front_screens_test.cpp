@@ -8,26 +8,26 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "../ads/ads_stand_in.h"
+#include "../support/temp_engine.h"
+#include "ads/ads_settings.h"
 #include "frontend/level_selection.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
-#include "ads/ads_settings.h"
+#include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/ads/ad_network.h"
-#include "platform/scene/assets.h"
-#include "gameplay/game_classes.h"
 #include "platform/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/tween.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "../support/case_name.h"
 
 namespace furrow {
 namespace {
@@ -50,25 +50,13 @@ struct FakeFacade : testing::AdsStandIn {
     }
 };
 
-class FrontScreensTest : public ::testing::Test {
+class FrontScreensTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        data_ = std::filesystem::temp_directory_path() /
-                ("furrow-front-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(data_);
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-front-");
+        if (HasFatalFailure()) return;
         facade_ = &testing::installAdsStandIn<FakeFacade>(*engine_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
     }
     void open(const char* scene) {
         const SceneEntry* entry = engine_->scenes().lookup(scene);
@@ -102,8 +90,6 @@ protected:
     }
 
     FakeFacade* facade_ = nullptr;
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(FrontScreensTest, AVideoUnlocksTheNextLevelUntilTheLastAndNoFurther) {
@@ -243,37 +229,42 @@ TEST_F(FrontScreensTest, TheNextTractorVideoStepsOnAndIsWithheldAtTheLastTractor
     EXPECT_EQ(shop.currentSelected, last);
 }
 
-TEST_F(FrontScreensTest, TheStoreOpensOnTheTractorLastSelectedWhileItIsOwned) {
-    struct Case {
-        const char* what;
-        std::optional<int> selected;  // "currentSelectedPlayer", when saved
-        std::vector<int> owned;       // "UnlockedPlayer" keys set to 1
-        int opensOn;
-    } cases[] = {
-        {"nothing saved", std::nullopt, {}, 0},
-        {"a bought tractor selected", 1, {1}, 1},
-        {"the last tractor selected", 3, {1, 2, 3}, 3},
-        {"the starter selected after another", 0, {2}, 0},
-        {"a selected tractor no longer owned", 2, {1}, 0},
-        {"an index past the end", 9, {1, 2, 3}, 0},
-        {"a negative index", -1, {1}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int i = 0; i < 10; ++i) store().setInt("UnlockedPlayer" + std::to_string(i), 0);
-        for (int i : c.owned) store().setInt("UnlockedPlayer" + std::to_string(i), 1);
-        if (c.selected) store().setInt("currentSelectedPlayer", *c.selected);
-        open("TractorStore");
-        auto& shop = component<SelectionStoreHandler>("Store");
-        EXPECT_EQ(shop.currentSelected, c.opensOn);
-        ASSERT_LT(static_cast<std::size_t>(c.opensOn), shop.AllTractors.size());
-        EXPECT_TRUE(shop.AllTractors[static_cast<std::size_t>(c.opensOn)]->model->activeInHierarchy());
-        EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
-        EXPECT_FALSE(active("Canvas/StorePanel/Side/BuyButton"));
-        // Opening the store writes no selection of its own.
-        EXPECT_EQ(store().getInt("currentSelectedPlayer", -99), c.selected.value_or(-99));
-    }
+struct StoreOpening {
+    const char* what;
+    std::optional<int> selected;  // "currentSelectedPlayer", when saved
+    std::vector<int> owned;       // "UnlockedPlayer" keys set to 1
+    int opensOn;
+};
+
+class StoreOpensOn : public FrontScreensTest, public ::testing::WithParamInterface<StoreOpening> {};
+
+TEST_P(StoreOpensOn, TheTractorLastSelectedWhileItIsOwned) {
+    const StoreOpening& c = GetParam();
+    for (int i = 0; i < 10; ++i) store().setInt("UnlockedPlayer" + std::to_string(i), 0);
+    for (int i : c.owned) store().setInt("UnlockedPlayer" + std::to_string(i), 1);
+    if (c.selected) store().setInt("currentSelectedPlayer", *c.selected);
+    open("TractorStore");
+    auto& shop = component<SelectionStoreHandler>("Store");
+    EXPECT_EQ(shop.currentSelected, c.opensOn);
+    ASSERT_LT(static_cast<std::size_t>(c.opensOn), shop.AllTractors.size());
+    EXPECT_TRUE(shop.AllTractors[static_cast<std::size_t>(c.opensOn)]->model->activeInHierarchy());
+    EXPECT_TRUE(active("Canvas/StorePanel/Side/SelectButton"));
+    EXPECT_FALSE(active("Canvas/StorePanel/Side/BuyButton"));
+    // Opening the store writes no selection of its own.
+    EXPECT_EQ(store().getInt("currentSelectedPlayer", -99), c.selected.value_or(-99));
 }
+
+const StoreOpening kStoreOpenings[] = {
+    {"nothing saved", std::nullopt, {}, 0},
+    {"a bought tractor selected", 1, {1}, 1},
+    {"the last tractor selected", 3, {1, 2, 3}, 3},
+    {"the starter selected after another", 0, {2}, 0},
+    {"a selected tractor no longer owned", 2, {1}, 0},
+    {"an index past the end", 9, {1, 2, 3}, 0},
+    {"a negative index", -1, {1}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(FrontScreens, StoreOpensOn, ::testing::ValuesIn(kStoreOpenings),
+                         [](const auto& info) { return testing::caseName(info.param.what); });
 
 TEST_F(FrontScreensTest, TheTwoTractorVideoOffersSayWhichTractorEachUnlocks) {
     open("TractorStore");

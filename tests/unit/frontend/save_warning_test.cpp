@@ -12,9 +12,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/text.h"
@@ -26,42 +27,34 @@ namespace fs = std::filesystem;
 
 TEST(SaveWarningTest, ShowsTheStoresMessageOnEveryScreenUntilSavingWorksAgain) {
     registerGameClasses();
-    const fs::path root = fs::temp_directory_path() / ("furrow-save-warning-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const testing::TempFolder root("furrow-save-warning-");
     // A file where the data folder should be: nothing can be saved.
     const fs::path data = root / "data";
     std::ofstream(data) << "in the way";
-    {
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data;
-        config.echoLog = false;
-        Engine engine(config);
-        ASSERT_TRUE(engine.scenes().readBuildList());
-        for (int scene : {0, 1}) {
-            SCOPED_TRACE("scene " + std::to_string(scene));
-            ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byIndex(scene)));
-            engine.runFrames(2);
-            Object* panel = engine.find("SaveWarning/Panel");
-            Object* message = engine.find("SaveWarning/Panel/Message");
-            ASSERT_TRUE(panel && message);
-            EXPECT_TRUE(panel->activeInHierarchy());
-            ASSERT_TRUE(message->getComponent<Text>());
-            EXPECT_EQ(message->getComponent<Text>()->text,
-                      "Progress can't be saved right now: the save folder can't be created");
-        }
-
-        // The folder can be made again; the scene load is the quiet moment that notices.
-        fs::remove(data);
-        ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byIndex(0)));
+    const auto game = testing::makeGameEngine(data);
+    Engine& engine = *game;
+    ASSERT_TRUE(engine.scenes().readBuildList());
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byIndex(scene)));
         engine.runFrames(2);
-        EXPECT_EQ(engine.store().problem(), "");
         Object* panel = engine.find("SaveWarning/Panel");
-        ASSERT_TRUE(panel);
-        EXPECT_FALSE(panel->activeInHierarchy());
+        Object* message = engine.find("SaveWarning/Panel/Message");
+        ASSERT_TRUE(panel && message);
+        EXPECT_TRUE(panel->activeInHierarchy());
+        ASSERT_TRUE(message->getComponent<Text>());
+        EXPECT_EQ(message->getComponent<Text>()->text,
+                  "Progress can't be saved right now: the save folder can't be created");
     }
-    fs::remove_all(root);
+
+    // The folder can be made again; the scene load is the quiet moment that notices.
+    fs::remove(data);
+    ASSERT_TRUE(engine.scenes().loadNow(*engine.scenes().byIndex(0)));
+    engine.runFrames(2);
+    EXPECT_EQ(engine.store().problem(), "");
+    Object* panel = engine.find("SaveWarning/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->activeInHierarchy());
 }
 
 // The game on a data folder that holds the given file as prefs.db (none when empty),
@@ -70,21 +63,14 @@ class SaveWarningScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameClasses();
-        root_ = fs::temp_directory_path() / ("furrow-save-warning-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(data());
     }
-    void TearDown() override { fs::remove_all(root_); }
     fs::path data() const { return root_ / "data"; }
 
     // The line shown on each of the given scenes, "" where it is hidden.
     std::vector<std::string> linesOn(std::initializer_list<int> scenes) {
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data();
-        config.echoLog = false;
-        Engine engine(config);
+        const auto game = testing::makeGameEngine(data());
+        Engine& engine = *game;
         std::vector<std::string> lines;
         if (!engine.scenes().readBuildList()) return {"<no build list>"};
         for (int scene : scenes) {
@@ -98,7 +84,7 @@ protected:
         return lines;
     }
 
-    fs::path root_;
+    testing::TempFolder root_{"furrow-save-warning-"};
 };
 
 TEST_F(SaveWarningScreens, ASecondCopyOfTheGameSaysSoOnEveryScreen) {

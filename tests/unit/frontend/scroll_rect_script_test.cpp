@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/hold_button.h"
 
@@ -23,30 +24,36 @@ protected:
         right_->onRelease.addListener([this] { script_->LeftDown(); });
         engine_.runFrames(1);
     }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-scroll-unused";
+        c.dataDir = data_.path();
         return c;
     }
+    testing::TempFolder data_{"furrow-scroll-"};
     Engine engine_;
     ScrollView* view_ = nullptr;
     ScrollRectScript* script_ = nullptr;
     HoldButton* right_ = nullptr;
 };
 
-TEST_F(ScrollRectScriptTest, HoldingCrossesTheRangeInAHundredFramesWhateverTheFrameRate) {
-    for (double step : {1.0 / 60, 1.0 / 30}) {
-        SCOPED_TRACE(step);
-        view_->setHorizontalPosition(0);
-        right_->pointerDown();
-        for (int i = 0; i < 50; ++i) engine_.runFrames(1, step);
-        EXPECT_NEAR(view_->horizontalPosition(), 0.5f, 1e-4f);
-        for (int i = 0; i < 60; ++i) engine_.runFrames(1, step);
-        EXPECT_FLOAT_EQ(view_->horizontalPosition(), 1.f);
-        right_->pointerUp();
-    }
+class ScrollAtFrameRate : public ScrollRectScriptTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScrollAtFrameRate, HoldingCrossesTheRangeInAHundredFramesWhateverTheFrameRate) {
+    const double step = 1.0 / GetParam();
+    view_->setHorizontalPosition(0);
+    right_->pointerDown();
+    for (int i = 0; i < 50; ++i) engine_.runFrames(1, step);
+    EXPECT_NEAR(view_->horizontalPosition(), 0.5f, 1e-4f);
+    for (int i = 0; i < 60; ++i) engine_.runFrames(1, step);
+    EXPECT_FLOAT_EQ(view_->horizontalPosition(), 1.f);
+    right_->pointerUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(ScrollRectScript, ScrollAtFrameRate, ::testing::Values(60, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "_frames_a_second";
+                         });
 
 TEST_F(ScrollRectScriptTest, LettingGoStopsAtOnceAndKeepsThePlace) {
     right_->pointerDown();

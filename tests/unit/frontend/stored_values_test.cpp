@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "../support/temp_engine.h"
 #include "frontend/main_menu_manager.h"
 #include "gameplay/game_classes.h"
 #include "platform/core/log.h"
@@ -36,22 +35,11 @@ void PrintTo(const StoredCase& c, std::ostream* os) {
     *os << c.key << "=" << c.value << " on " << c.scene;
 }
 
-class StoredValuesTest : public ::testing::TestWithParam<StoredCase> {
+class StoredValuesTest : public testing::GameContentTest, public ::testing::WithParamInterface<StoredCase> {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = std::filesystem::temp_directory_path() / ("furrow-stored-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_);
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
+        startGameEngine("furrow-stored-");
     }
     int linesWith(const std::string& fragment) const {
         int n = 0;
@@ -60,9 +48,6 @@ protected:
         return n;
     }
     Object* find(const std::string& path) { return engine_->find(path); }
-
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_P(StoredValuesTest, FallsBackWithOneLogLine) {

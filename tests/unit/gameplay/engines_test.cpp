@@ -3,12 +3,12 @@
 // whose work is running.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
+#include "../support/temp_folder.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/sound_manager.h"
@@ -37,16 +37,14 @@ struct AccessorProbe : Component {
 };
 
 struct GameRun {
-    std::filesystem::path root;
+    testing::TempFolder folder;
+    const std::filesystem::path& root = folder.path();
     std::unique_ptr<Engine> engine;
     StoreScriptHandler* wallet = nullptr;
     SoundManager* sounds = nullptr;
     AccessorProbe* probe = nullptr;
 
-    GameRun(const std::string& name, const char* mode) {
-        root = std::filesystem::temp_directory_path() /
-               ("furrow-engines-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(root);
+    GameRun(const std::string& name, const char* mode) : folder("furrow-engines-" + name + "-") {
         std::filesystem::create_directories(root / "content/assets");
         std::ofstream(root / "content/assets/game_controller.json")
             << R"({"type": "Game_Controller", "name": "Game_Controller", "fields": {"Mode": ")" << mode
@@ -60,10 +58,7 @@ struct GameRun {
         sounds = &engine->createObject("SoundManager").addComponent<SoundManager>();
         probe = &engine->createObject("Probe").addComponent<AccessorProbe>();
     }
-    ~GameRun() {
-        engine.reset();
-        std::filesystem::remove_all(root);
-    }
+    ~GameRun() { engine.reset(); }
 };
 
 TEST(EnginesTest, TwoEnginesInOneProcessSeeNoneOfEachOthersInstances) {

@@ -37,92 +37,99 @@ protected:
     PayingFacade* facade_ = nullptr;
 };
 
-TEST_F(InPlayOffersTest, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButtonOnce) {
-    struct Case {
-        const char* kind;
-        std::function<void(GamePlayManager&)> offer;
-    };
-    const Case cases[] = {{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
-                          {"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        build(5, {150, 200, 250, 300, 350});
-        PayingFacade& ads = facade();
-        ads.requests.clear();
-        store().setInt("TotalCoinsEarned", 1000);
-        store().setInt("SelectedLevel", 0);
-        Object& button = engine().createObject("DoubleReward");
-        gpm->doubleRewardBtn = &button;
-        gpm->levelCompleteDialoug();
-        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
+struct DoublingOffer {
+    const char* kind;
+    std::function<void(GamePlayManager&)> offer;
+};
 
-        c.offer(*gpm);
-        ASSERT_EQ(ads.requests.size(), 1u);
-        EXPECT_EQ(ads.requests[0].kind, c.kind);
-        EXPECT_EQ(ads.requests[0].text, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD");
-        EXPECT_EQ(ads.requests[0].banner, 3);
-        // Nothing is granted before the video pays out.
-        engine().run(1);
-        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
-        EXPECT_TRUE(button.activeSelf());
+class DoublingAReward : public InPlayOffersTest, public ::testing::WithParamInterface<DoublingOffer> {};
 
-        ads.requests[0].action();
-        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
-        EXPECT_EQ(gpm->levelRewardCoins, 300);
-        EXPECT_EQ(gpm->totalCoins, 1300);
-        EXPECT_FALSE(button.activeSelf());
-        engine().run(12);
-        EXPECT_EQ(rewardText->text, "300");
+TEST_P(DoublingAReward, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButtonOnce) {
+    const DoublingOffer& c = GetParam();
+    build(5, {150, 200, 250, 300, 350});
+    PayingFacade& ads = facade();
+    store().setInt("TotalCoinsEarned", 1000);
+    store().setInt("SelectedLevel", 0);
+    Object& button = engine().createObject("DoubleReward");
+    gpm->doubleRewardBtn = &button;
+    gpm->levelCompleteDialoug();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
 
-        // A second video from the same dialog doubles nothing more.
-        c.offer(*gpm);
-        ads.requests.back().action();
-        ads.requests[0].action();
-        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
-        EXPECT_EQ(gpm->levelRewardCoins, 300);
+    c.offer(*gpm);
+    ASSERT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.requests[0].kind, c.kind);
+    EXPECT_EQ(ads.requests[0].text, "YOU HAVE DOUBLED YOUR CURRENT LEVEL REWARD");
+    EXPECT_EQ(ads.requests[0].banner, 3);
+    // Nothing is granted before the video pays out.
+    engine().run(1);
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1150);
+    EXPECT_TRUE(button.activeSelf());
 
-        // The next completion dialog can be doubled again.
-        gpm->levelCompleteDialoug();
-        c.offer(*gpm);
-        ads.requests.back().action();
-        EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300 + 150 + 150);
-        engine().destroy(gpm->object());
-        engine().runFrames(1);
-    }
+    ads.requests[0].action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
+    EXPECT_EQ(gpm->levelRewardCoins, 300);
+    EXPECT_EQ(gpm->totalCoins, 1300);
+    EXPECT_FALSE(button.activeSelf());
+    engine().run(12);
+    EXPECT_EQ(rewardText->text, "300");
+
+    // A second video from the same dialog doubles nothing more.
+    c.offer(*gpm);
+    ads.requests.back().action();
+    ads.requests[0].action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300);
+    EXPECT_EQ(gpm->levelRewardCoins, 300);
+
+    // The next completion dialog can be doubled again.
+    gpm->levelCompleteDialoug();
+    c.offer(*gpm);
+    ads.requests.back().action();
+    EXPECT_EQ(store().getInt("TotalCoinsEarned"), 1300 + 150 + 150);
 }
 
-TEST_F(InPlayOffersTest, SkippingUnlocksOnlyFromTheHighestUnlockedLevelThatIsNotTheLast) {
-    struct Case {
-        int level, unlocked;
-        int unlockedAfter, selectedAfter;
-    };
-    for (Case c : {Case{2, 2, 3, 3}, Case{1, 3, 3, 2}, Case{4, 4, 4, 0}}) {
-        SCOPED_TRACE(c.level);
-        store().setInt("SelectedLevel", c.level);
-        store().setInt("TotalLevelsUnlockedMode1", c.unlocked);
-        build();
-        PayingFacade& ads = facade();
-        ads.requests.clear();
-        Object& button = engine().createObject("Skip");
-        gpm->skipLevelBtn = &button;
-        gpm->ShowSkipLevelRewardedVideo();
-        ASSERT_EQ(ads.requests.size(), 1u);
-        EXPECT_EQ(ads.requests[0].text, "");
-        EXPECT_EQ(ads.requests[0].banner, 3);
-        EXPECT_EQ(store().getInt("SelectedLevel"), c.level);
+INSTANTIATE_TEST_SUITE_P(
+    InPlayOffers, DoublingAReward,
+    ::testing::Values(DoublingOffer{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
+                      DoublingOffer{"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}),
+    [](const auto& info) { return std::string(info.param.kind); });
 
-        ads.requests[0].action();
-        EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
-        EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
-        EXPECT_FALSE(button.activeSelf());
-        // A second payout while the scene reloads skips no further.
-        ads.requests[0].action();
-        EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
-        EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
-        engine().destroy(gpm->object());
-        engine().runFrames(1);
-    }
+struct SkipCase {
+    int level, unlocked;
+    int unlockedAfter, selectedAfter;
+};
+
+class SkippingALevel : public InPlayOffersTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippingALevel, SkippingUnlocksOnlyFromTheHighestUnlockedLevelThatIsNotTheLast) {
+    const SkipCase c = GetParam();
+    store().setInt("SelectedLevel", c.level);
+    store().setInt("TotalLevelsUnlockedMode1", c.unlocked);
+    build();
+    PayingFacade& ads = facade();
+    Object& button = engine().createObject("Skip");
+    gpm->skipLevelBtn = &button;
+    gpm->ShowSkipLevelRewardedVideo();
+    ASSERT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.requests[0].text, "");
+    EXPECT_EQ(ads.requests[0].banner, 3);
+    EXPECT_EQ(store().getInt("SelectedLevel"), c.level);
+
+    ads.requests[0].action();
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
+    EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
+    EXPECT_FALSE(button.activeSelf());
+    // A second payout while the scene reloads skips no further.
+    ads.requests[0].action();
+    EXPECT_EQ(store().getInt("SelectedLevel"), c.selectedAfter);
+    EXPECT_EQ(store().getInt("TotalLevelsUnlockedMode1"), c.unlockedAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(InPlayOffers, SkippingALevel,
+                         ::testing::Values(SkipCase{2, 2, 3, 3}, SkipCase{1, 3, 3, 2}, SkipCase{4, 4, 4, 0}),
+                         [](const ::testing::TestParamInfo<SkipCase>& info) {
+                             return "level_" + std::to_string(info.param.level) + "_of_" +
+                                    std::to_string(info.param.unlocked) + "_unlocked";
+                         });
 
 TEST_F(InPlayOffersTest, FreeCoinsAnnounceTheWalletsAmountAndPayItOnEveryPayout) {
     build();

@@ -187,40 +187,44 @@ TEST_F(OpenWorldTest, ALevelWithoutACutSceneShowsItsObjectiveWhenTheLoadingScree
     EXPECT_FALSE(active("UI/ObjDialog"));
 }
 
-TEST_F(OpenWorldTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
-    struct Case {
-        int selected;
-        bool timed;
-        float seconds;
-    };
-    for (Case c : {Case{0, false, 100}, Case{1, true, 40}, Case{2, true, 30}}) {
-        SCOPED_TRACE(c.selected);
-        load(c.selected, 2);
-        TimerScript* t = timer(c.selected + 1);
-        EXPECT_EQ(t->stopTimer, !c.timed);
-        EXPECT_EQ(t->stopSpinner, !c.timed);
-        EXPECT_EQ(t->object().activeSelf(), c.timed);
-        EXPECT_EQ(active("UI/TimeBar"), c.timed);
-        EXPECT_EQ(t->timerText.get(), gsh->timerText.get());
-        // The clock runs through the loading screen and waits while the objective is read.
-        double start = engine().time().gameTime(), objectiveAt = -1;
-        while (engine().time().gameTime() - start < 5) {
-            engine().runFrames(1);
-            if (objectiveAt < 0 && active("UI/ObjDialog")) objectiveAt = engine().time().gameTime() - start;
-        }
-        double ran = objectiveAt < 0 ? 5 : objectiveAt;
-        if (c.timed)
-            EXPECT_NEAR(t->time, c.seconds - ran, 0.05);
-        else
-            EXPECT_FLOAT_EQ(t->time, c.seconds);
-        engine().find("UI/ObjDialog")->setActive(false);
-        engine().run(1);
-        if (c.timed)
-            EXPECT_NEAR(t->time, c.seconds - ran - 1, 0.05);
-        else
-            EXPECT_FLOAT_EQ(t->time, c.seconds);
+struct LevelClock {
+    int selected;
+    bool timed;
+    float seconds;
+};
+
+class LevelClockTest : public OpenWorldTest, public ::testing::WithParamInterface<LevelClock> {};
+
+TEST_P(LevelClockTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
+    const LevelClock c = GetParam();
+    load(c.selected, 2);
+    TimerScript* t = timer(c.selected + 1);
+    EXPECT_EQ(t->stopTimer, !c.timed);
+    EXPECT_EQ(t->stopSpinner, !c.timed);
+    EXPECT_EQ(t->object().activeSelf(), c.timed);
+    EXPECT_EQ(active("UI/TimeBar"), c.timed);
+    EXPECT_EQ(t->timerText.get(), gsh->timerText.get());
+    // The clock runs through the loading screen and waits while the objective is read.
+    double start = engine().time().gameTime(), objectiveAt = -1;
+    while (engine().time().gameTime() - start < 5) {
+        engine().runFrames(1);
+        if (objectiveAt < 0 && active("UI/ObjDialog")) objectiveAt = engine().time().gameTime() - start;
     }
+    double ran = objectiveAt < 0 ? 5 : objectiveAt;
+    if (c.timed)
+        EXPECT_NEAR(t->time, c.seconds - ran, 0.05);
+    else
+        EXPECT_FLOAT_EQ(t->time, c.seconds);
+    engine().find("UI/ObjDialog")->setActive(false);
+    engine().run(1);
+    if (c.timed)
+        EXPECT_NEAR(t->time, c.seconds - ran - 1, 0.05);
+    else
+        EXPECT_FLOAT_EQ(t->time, c.seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelClockTest, ::testing::Values(LevelClock{0, false, 100}, LevelClock{1, true, 40}, LevelClock{2, true, 30}),
+                         [](const ::testing::TestParamInfo<LevelClock>& info) { return "level_" + std::to_string(info.param.selected + 1); });
 
 TEST_F(OpenWorldTest, TheBackKeyPausesAndBackAgainResumes) {
     load(1);
@@ -273,20 +277,27 @@ TEST_F(OpenWorldTest, ABalanceOfExactly100CountsUpTo75AndStops) {
     EXPECT_EQ(shown, (std::vector<std::string>{"", "0", "25", "50", "75"}));
 }
 
-TEST_F(OpenWorldTest, TheEndUnlocksOnlyFromTheHighestLevelAndNeverPastTheLast) {
-    struct Case {
-        int level, unlocked, after;
-    };
-    for (Case c : {Case{0, 0, 1}, Case{0, 1, 1}, Case{1, 1, 2}, Case{2, 2, 2}}) {
-        SCOPED_TRACE(c.level);
-        store().setInt("TotalLevelsUnlocked", c.unlocked);
-        load(c.level);
-        gsh->levelFail_CompleteStatusEvent(1);
-        engine().run(2.1);
-        EXPECT_EQ(store().getInt("TotalLevelsUnlocked"), c.after);
-        EXPECT_EQ(gsh->unlockedLevel, c.after);
-    }
+struct LevelEnd {
+    int level, unlocked, after;
+};
+
+class LevelEndUnlock : public OpenWorldTest, public ::testing::WithParamInterface<LevelEnd> {};
+
+TEST_P(LevelEndUnlock, TheEndUnlocksOnlyFromTheHighestLevelAndNeverPastTheLast) {
+    const LevelEnd c = GetParam();
+    store().setInt("TotalLevelsUnlocked", c.unlocked);
+    load(c.level);
+    gsh->levelFail_CompleteStatusEvent(1);
+    engine().run(2.1);
+    EXPECT_EQ(store().getInt("TotalLevelsUnlocked"), c.after);
+    EXPECT_EQ(gsh->unlockedLevel, c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelEndUnlock, ::testing::Values(LevelEnd{0, 0, 1}, LevelEnd{0, 1, 1}, LevelEnd{1, 1, 2}, LevelEnd{2, 2, 2}),
+                         [](const ::testing::TestParamInfo<LevelEnd>& info) {
+                             return "level_" + std::to_string(info.param.level + 1) + "_with_" +
+                                    std::to_string(info.param.unlocked) + "_unlocked";
+                         });
 
 TEST_F(OpenWorldTest, ALostLevelShowsTheFailureDialogAfterTwoSecondsAndSlowsTheGame) {
     load(1);
@@ -331,19 +342,24 @@ TEST_F(OpenWorldTest, ARevivePutsTheBonusOnTheLevelsOwnClock) {
     EXPECT_FALSE(active("UI/Revive"));
 }
 
-TEST_F(OpenWorldTest, TheSwitchShowsItsObjectsOnlyInItsMode) {
-    for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3, ModeType::Mode_4}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        Game_Controller::Instance()->Mode = mode;
-        writeContent("switch.json", R"({"objects": [{"name": "Open", "active": false},
-            {"name": "Switch", "components": [{"type": "ActiveInMode", "fields": {"mode": "Mode_4", "objects": ["Open"]}}]}]})");
-        writeContent("build.json", R"({"scenes": [{"name": "Switch", "file": "switch.json"}]})");
-        ASSERT_TRUE(engine().scenes().readBuildList());
-        engine().scenes().load("Switch");
-        engine().runFrames(2);
-        EXPECT_EQ(active("Open"), mode == ModeType::Mode_4);
-    }
+class ModeSwitch : public OpenWorldTest, public ::testing::WithParamInterface<ModeType> {};
+
+TEST_P(ModeSwitch, TheSwitchShowsItsObjectsOnlyInItsMode) {
+    const ModeType mode = GetParam();
+    Game_Controller::Instance()->Mode = mode;
+    writeContent("switch.json", R"({"objects": [{"name": "Open", "active": false},
+        {"name": "Switch", "components": [{"type": "ActiveInMode", "fields": {"mode": "Mode_4", "objects": ["Open"]}}]}]})");
+    writeContent("build.json", R"({"scenes": [{"name": "Switch", "file": "switch.json"}]})");
+    ASSERT_TRUE(engine().scenes().readBuildList());
+    engine().scenes().load("Switch");
+    engine().runFrames(2);
+    EXPECT_EQ(active("Open"), mode == ModeType::Mode_4);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenWorld, ModeSwitch, ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3, ModeType::Mode_4),
+                         [](const ::testing::TestParamInfo<ModeType>& info) {
+                             return "Mode_" + std::to_string(static_cast<int>(info.param) + 1);
+                         });
 
 }  // namespace
 }  // namespace furrow

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "nav_test_support.h"
 
@@ -115,40 +117,48 @@ struct Spoil {
     const char* problem;
 };
 
-TEST_F(NavBakeTest, UnsoundBakeIsBuiltInsteadWithOneLogLine) {
-    const std::vector<Spoil> cases{
-        {"missing", [](const fs::path& f, const std::string&) { fs::remove(f); }, "missing"},
-        {"truncated",
-         [](const fs::path& f, const std::string&) {
-             std::string b = read(f);
-             write(f, b.substr(0, b.size() / 2));
-         },
-         "truncated"},
-        {"header only", [](const fs::path& f, const std::string&) { write(f, read(f).substr(0, 20)); },
-         "not a baked navigation mesh"},
-        {"empty", [](const fs::path& f, const std::string&) { write(f, ""); }, "not a baked navigation mesh"},
-        {"another mesh's bake", [](const fs::path& f, const std::string& other) { write(f, other); },
-         "baked for other inputs"},
-        {"flipped byte",
-         [](const fs::path& f, const std::string&) {
-             std::string b = read(f);
-             b[b.size() - 100] = static_cast<char>(b[b.size() - 100] ^ 0x5a);
-             write(f, b);
-         },
-         "checksum"},
-        {"newer format",
-         [](const fs::path& f, const std::string&) {
-             std::string b = read(f);
-             b[8] = 9;
-             write(f, b);
-         },
-         "format 9"},
-        {"a folder", [](const fs::path& f, const std::string&) {
-             fs::remove(f);
-             fs::create_directories(f);
-         },
-         "navmesh/"},
-    };
+class UnsoundBake : public NavBakeTest, public ::testing::WithParamInterface<Spoil> {
+public:
+    static std::vector<Spoil> cases() {
+        return {
+            {"Missing", [](const fs::path& f, const std::string&) { fs::remove(f); }, "missing"},
+            {"Truncated",
+             [](const fs::path& f, const std::string&) {
+                 std::string b = read(f);
+                 write(f, b.substr(0, b.size() / 2));
+             },
+             "truncated"},
+            {"HeaderOnly", [](const fs::path& f, const std::string&) { write(f, read(f).substr(0, 20)); },
+             "not a baked navigation mesh"},
+            {"Empty", [](const fs::path& f, const std::string&) { write(f, ""); },
+             "not a baked navigation mesh"},
+            {"AnotherMeshsBake", [](const fs::path& f, const std::string& other) { write(f, other); },
+             "baked for other inputs"},
+            {"FlippedByte",
+             [](const fs::path& f, const std::string&) {
+                 std::string b = read(f);
+                 b[b.size() - 100] = static_cast<char>(b[b.size() - 100] ^ 0x5a);
+                 write(f, b);
+             },
+             "checksum"},
+            {"NewerFormat",
+             [](const fs::path& f, const std::string&) {
+                 std::string b = read(f);
+                 b[8] = 9;
+                 write(f, b);
+             },
+             "format 9"},
+            {"AFolder",
+             [](const fs::path& f, const std::string&) {
+                 fs::remove(f);
+                 fs::create_directories(f);
+             },
+             "navmesh/"},
+        };
+    }
+};
+
+TEST_P(UnsoundBake, IsBuiltInsteadWithOneLogLine) {
     // A bake of other geometry, to stand in under this mesh's name.
     ground({500, 0, 0}, {30, 1, 30});
     nav().setBakeOutput(contentDir());
@@ -156,29 +166,32 @@ TEST_F(NavBakeTest, UnsoundBakeIsBuiltInsteadWithOneLogLine) {
     const std::string otherBake = read(contentDir() / navBakeFileName(nav().lastBuild().inputsHash));
     nav().setBakeOutput({});
 
-    for (const Spoil& c : cases) {
-        SCOPED_TRACE(c.name);
-        makeEngine();
-        const fs::path file = bakeFencedField();
-        const NavBuildReport built = nav().lastBuild();
-        const NavPath builtPath = nav().findPath(kQueries[0].first, kQueries[0].second);
-        c.apply(file, otherBake);
+    const Spoil& c = GetParam();
+    makeEngine();
+    const fs::path file = bakeFencedField();
+    const NavBuildReport built = nav().lastBuild();
+    const NavPath builtPath = nav().findPath(kQueries[0].first, kQueries[0].second);
+    c.apply(file, otherBake);
 
-        makeEngine();
-        fencedField();
-        ASSERT_TRUE(nav().hasMesh());
-        const NavBuildReport& r = nav().lastBuild();
-        EXPECT_FALSE(r.baked);
-        EXPECT_NE(r.bakeProblem.find(c.problem), std::string::npos) << r.bakeProblem;
-        EXPECT_EQ(r.tiles, built.tiles);
-        EXPECT_EQ(r.polygons, built.polygons);
-        EXPECT_EQ(nav().findPath(kQueries[0].first, kQueries[0].second).corners.size(), builtPath.corners.size());
-        EXPECT_EQ(countLogLines(engine(), "Navigation mesh:"), 1);
-        EXPECT_EQ(countLogLines(engine(), "no baked mesh: " + navBakeFileName(built.inputsHash)), 1);
-        std::error_code ec;
-        fs::remove_all(file, ec);
-    }
+    makeEngine();
+    fencedField();
+    ASSERT_TRUE(nav().hasMesh());
+    const NavBuildReport& r = nav().lastBuild();
+    EXPECT_FALSE(r.baked);
+    EXPECT_NE(r.bakeProblem.find(c.problem), std::string::npos) << r.bakeProblem;
+    EXPECT_EQ(r.tiles, built.tiles);
+    EXPECT_EQ(r.polygons, built.polygons);
+    EXPECT_EQ(nav().findPath(kQueries[0].first, kQueries[0].second).corners.size(), builtPath.corners.size());
+    EXPECT_EQ(countLogLines(engine(), "Navigation mesh:"), 1);
+    EXPECT_EQ(countLogLines(engine(), "no baked mesh: " + navBakeFileName(built.inputsHash)), 1);
+    std::error_code ec;
+    fs::remove_all(file, ec);
 }
+
+INSTANTIATE_TEST_SUITE_P(NavBake, UnsoundBake, ::testing::ValuesIn(UnsoundBake::cases()),
+                         [](const ::testing::TestParamInfo<Spoil>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A scene loaded again with the same markers (a level retried, the content check going
 // through a list) takes its mesh from the bake read before, not from the disk again;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/kit_classes.h"
 #include "platform/physics/colliders.h"
@@ -48,10 +49,10 @@ inline std::size_t errorCountOf(Engine& e) {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    static EngineConfig quietConfig() {
+    EngineConfig quietConfig() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-physics-tests";
+        c.dataDir = data_.path();
         return c;
     }
 
@@ -60,6 +61,7 @@ protected:
         registerKitClasses();
     }
 
+    testing::TempFolder data_{"furrow-physics-"};
     Engine engine{quietConfig()};
 
     Physics& physics() { return physicsOf(engine); }

@@ -66,25 +66,19 @@ const char* kYard = R"({"objects": [
 
 class SceneComponentsTest : public PhysicsTest {
 protected:
-    static EngineConfig contentConfig() {
+    EngineConfig contentConfig() const {
         EngineConfig c = quietConfig();
-        c.contentDir = dir();
+        c.contentDir = content_.path();
         return c;
     }
-    static fs::path dir() {
-        return fs::temp_directory_path() / ("furrow-physics-scene-" + std::to_string(::getpid()));
-    }
+    const fs::path& dir() const { return content_.path(); }
 
     SceneComponentsTest() {
-        fs::create_directories(dir());
         std::ofstream(dir() / "yard.json") << kYard;
         std::ofstream(dir() / "kits.json") << kKits;
     }
-    ~SceneComponentsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir(), ec);
-    }
 
+    testing::TempFolder content_{"furrow-physics-scene-"};
     Engine sceneEngine{contentConfig()};
 };
 

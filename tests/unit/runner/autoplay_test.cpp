@@ -3,13 +3,13 @@
 // while being recorded replays from the recording to the same end.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "../support/temp_engine.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/script/recorder.h"
 #include "app/runner/script/script.h"
@@ -34,22 +34,14 @@ protected:
     void SetUp() override { registerGameClasses(); }
     void TearDown() override {
         engine_.reset();
-        for (auto& d : dirs_) fs::remove_all(d);
+        folders_.clear();
     }
 
     // A fresh game over a data folder of its own.
     Engine& freshEngine() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path data = fs::temp_directory_path() / ("furrow-autoplay-" + std::to_string(::getpid()) + "-" +
-                                                     info->name() + "-" + std::to_string(dirs_.size()));
-        fs::remove_all(data);
-        dirs_.push_back(data);
         engine_.reset();
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
+        folders_.push_back(std::make_unique<testing::TempFolder>("furrow-autoplay-"));
+        engine_ = testing::makeGameEngine(folders_.back()->path());
         EXPECT_TRUE(engine_->scenes().readBuildList());
         return *engine_;
     }
@@ -72,7 +64,7 @@ protected:
     }
 
     std::unique_ptr<Engine> engine_;
-    std::vector<fs::path> dirs_;
+    std::vector<std::unique_ptr<testing::TempFolder>> folders_;
     std::ostringstream log_;
 };
 
@@ -91,39 +83,40 @@ TEST_F(AutoplayTest, WinsTheFirstLevelAndReportsEachCheckpoint) {
 }
 
 struct BrokenLevel {
-    const char* what;
+    const char* name;
     std::function<void(LevelBot&, LevelMeta&)> breakIt;
     const char* reason;  // the start of the reason the bot gives
 };
 
-TEST_F(AutoplayTest, ABrokenLevelIsLostWithItsReason) {
-    const BrokenLevel cases[] = {
-        {"the tool zone's target is far outside the farm",
-         [](LevelBot& bot, LevelMeta& level) {
-             bot.stuckSeconds = 25;
-             level.triggers_Map_DesPoint[1]->setPosition({400, 0, 400});
-         },
-         "stuck at checkpoint 1, "},
-        {"too little time to reach the tractor",
-         [](LevelBot&, LevelMeta& level) {
-             level.timeAlotedPerLevel = 2;
-             // No revive video fills, so the revive offer runs out.
-             LocalAdNetwork::of(level.engine()).setFillRate(0);
-         },
-         "time ran out (no revive was granted)"},
-    };
-    for (const BrokenLevel& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshEngine();
-        log_.str("");
-        AutoplayOutcome out = play({1, 1}, c.breakIt);
-        EXPECT_TRUE(out.finished);
-        EXPECT_FALSE(out.won);
-        EXPECT_EQ(out.reason.rfind(c.reason, 0), 0u) << out.reason;
-        EXPECT_NE(log_.str().find(std::string("lost 1 1: ") + c.reason), std::string::npos) << log_.str();
-        EXPECT_EQ(engine_->store().getInt("TotalLevelsUnlockedMode1"), 0);
-    }
+class ABrokenLevel : public AutoplayTest, public ::testing::WithParamInterface<BrokenLevel> {};
+
+TEST_P(ABrokenLevel, IsLostWithItsReason) {
+    const BrokenLevel& c = GetParam();
+    freshEngine();
+    AutoplayOutcome out = play({1, 1}, c.breakIt);
+    EXPECT_TRUE(out.finished);
+    EXPECT_FALSE(out.won);
+    EXPECT_EQ(out.reason.rfind(c.reason, 0), 0u) << out.reason;
+    EXPECT_NE(log_.str().find(std::string("lost 1 1: ") + c.reason), std::string::npos) << log_.str();
+    EXPECT_EQ(engine_->store().getInt("TotalLevelsUnlockedMode1"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, ABrokenLevel,
+    ::testing::Values(BrokenLevel{"ToolZoneTargetFarOutsideTheFarm",
+                                  [](LevelBot& bot, LevelMeta& level) {
+                                      bot.stuckSeconds = 25;
+                                      level.triggers_Map_DesPoint[1]->setPosition({400, 0, 400});
+                                  },
+                                  "stuck at checkpoint 1, "},
+                      BrokenLevel{"TooLittleTimeToReachTheTractor",
+                                  [](LevelBot&, LevelMeta& level) {
+                                      level.timeAlotedPerLevel = 2;
+                                      // No revive video fills, so the revive offer runs out.
+                                      LocalAdNetwork::of(level.engine()).setFillRate(0);
+                                  },
+                                  "time ran out (no revive was granted)"}),
+    [](const ::testing::TestParamInfo<BrokenLevel>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoplayTest, ALevelThatDoesNotExistIsRefused) {
     freshEngine();

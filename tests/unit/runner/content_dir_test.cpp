@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/temp_engine.h"
 #include "app/runner/options.h"
 
 namespace furrow {
@@ -14,20 +15,16 @@ namespace fs = std::filesystem;
 class ContentDirTest : public ::testing::Test {
 protected:
     ContentDirTest() {
-        root_ = fs::temp_directory_path() /
-                ("furrow-content-dir-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "bin");
         std::ofstream(root_ / "bin" / "furrow") << "";
     }
-    ~ContentDirTest() override { fs::remove_all(root_); }
     void makeContent(const fs::path& dir) {
         fs::create_directories(dir);
         std::ofstream(dir / "build.json") << "{}";
     }
     fs::path exe() const { return root_ / "bin" / "furrow"; }
-    fs::path root_;
+    testing::TempFolder folder_{"furrow-content-dir-"};
+    const fs::path& root_ = folder_.path();
 };
 
 TEST_F(ContentDirTest, AnInstalledGameUsesTheShareFolderBesideItsBinFolder) {
@@ -45,7 +42,7 @@ TEST_F(ContentDirTest, AContentFolderNextToTheProgramComesNext) {
 TEST_F(ContentDirTest, WithNothingBesideItTheBuildsOwnSourceContentIsUsed) {
     auto found = firstContentDir(contentSearchPath(exe()));
     ASSERT_TRUE(found.has_value());
-    EXPECT_TRUE(fs::equivalent(*found, fs::path(FURROW_SOURCE_DIR) / "content"));
+    EXPECT_TRUE(fs::equivalent(*found, testing::gameContentDir()));
 }
 
 TEST_F(ContentDirTest, TheWorkingFolderIsTheLastResort) {

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "../support/temp_engine.h"
 #include "app/runner/script/script.h"
 #include "platform/app/app.h"
 #include "platform/audio/audio.h"
@@ -31,7 +30,7 @@ public:
     static void describe(ClassBuilder<ScriptTestCounter>& c) { c.method("add", &ScriptTestCounter::add); }
 };
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public testing::TempEngineTest {
 protected:
     void SetUp() override {
         registerPlatformClasses();
@@ -39,9 +38,7 @@ protected:
         if (!AudioLibrary::global().find("script_test_beep"))
             AudioLibrary::global().add(
                 std::make_shared<AudioClip>("script_test_beep", 1.0, [](double) { return 0.f; }));
-        root_ = std::filesystem::temp_directory_path() /
-                ("furrow-script-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        startEngine("furrow-script-");
         std::filesystem::create_directories(root_ / "content/scenes");
         write(
             "content/build.json",
@@ -56,17 +53,8 @@ protected:
             {"name": "Counter", "components": [{"type": "ScriptTestCounter"}]},
             {"name": "Speaker", "components": [{"type": "AudioSource", "fields": {"clip": "script_test_beep"}}]}]})");
         write("content/scenes/next.json", R"({"objects": [{"name": "Other"}]})");
-        EngineConfig config;
-        config.contentDir = root_ / "content";
-        config.dataDir = root_ / "data";
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
         ASSERT_TRUE(engine_->scenes().readBuildList());
         ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byIndex(0)));
-    }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(root_);
     }
     void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
     ScriptResult run(const std::string& text) {
@@ -74,8 +62,6 @@ protected:
         return runner.runText(text, "test.fws");
     }
 
-    std::filesystem::path root_;
-    std::unique_ptr<Engine> engine_;
     std::ostringstream out_;
 };
 

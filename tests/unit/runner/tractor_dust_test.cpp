@@ -3,13 +3,12 @@
 // drives, and more the further it goes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "../support/temp_engine.h"
 #include "app/runner/autoplay.h"
 #include "gameplay/game_classes.h"
 #include "platform/core/object.h"
@@ -20,8 +19,6 @@
 namespace furrow {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every particle the dust emitters of active objects have raised so far.
 std::uint64_t dustRaised(Engine& engine) {
     std::uint64_t n = 0;
@@ -30,42 +27,39 @@ std::uint64_t dustRaised(Engine& engine) {
     return n;
 }
 
-TEST(TractorDust, RisesOnlyOnceTheTractorDrivesAndGrowsWithTheDistance) {
-    registerGameClasses();
-    fs::path data = fs::temp_directory_path() / ("furrow-dust-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    EngineConfig config;
-    config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-    config.dataDir = data;
-    config.echoLog = false;
-    {
-        Engine engine(config);
-        ASSERT_TRUE(engine.scenes().readBuildList());
-        std::ostringstream log;
-        LevelBot bot(engine, {1, 1}, log);
-        std::string error;
-        ASSERT_TRUE(bot.begin(error)) << error;
-        auto playFor = [&](double seconds) {
-            double end = engine.time().gameTime() + seconds;
-            while (engine.time().gameTime() < end && bot.step()) engine.frame(1.0 / 60.0);
-        };
-        // The farmer walks to the tractor first (it rides about five seconds in).
-        playFor(3.0);
-        EXPECT_EQ(dustRaised(engine), 0u) << "a parked tractor raises no dust";
-        // Once it has driven its first few metres (after the ride and the instruction).
-        Object* tractor = engine.find("Tractors/Tractor Red");
-        ASSERT_NE(tractor, nullptr);
-        Vec3 parked = tractor->position();
-        double giveUp = engine.time().gameTime() + 15;
-        while (engine.time().gameTime() < giveUp && (tractor->position() - parked).length() < 3 && bot.step())
-            engine.frame(1.0 / 60.0);
-        ASSERT_GE((tractor->position() - parked).length(), 3.f) << log.str();
-        std::uint64_t early = dustRaised(engine);
-        EXPECT_GT(early, 0u) << log.str();
-        playFor(4.0);
-        EXPECT_GT(dustRaised(engine), early + 10);
+class TractorDust : public testing::GameContentTest {
+protected:
+    void SetUp() override {
+        registerGameClasses();
+        startGameEngine("furrow-dust-");
     }
-    fs::remove_all(data);
+};
+
+TEST_F(TractorDust, RisesOnlyOnceTheTractorDrivesAndGrowsWithTheDistance) {
+    Engine& engine = *engine_;
+    std::ostringstream log;
+    LevelBot bot(engine, {1, 1}, log);
+    std::string error;
+    ASSERT_TRUE(bot.begin(error)) << error;
+    auto playFor = [&](double seconds) {
+        double end = engine.time().gameTime() + seconds;
+        while (engine.time().gameTime() < end && bot.step()) engine.frame(1.0 / 60.0);
+    };
+    // The farmer walks to the tractor first (it rides about five seconds in).
+    playFor(3.0);
+    EXPECT_EQ(dustRaised(engine), 0u) << "a parked tractor raises no dust";
+    // Once it has driven its first few metres (after the ride and the instruction).
+    Object* tractor = engine.find("Tractors/Tractor Red");
+    ASSERT_NE(tractor, nullptr);
+    Vec3 parked = tractor->position();
+    double giveUp = engine.time().gameTime() + 15;
+    while (engine.time().gameTime() < giveUp && (tractor->position() - parked).length() < 3 && bot.step())
+        engine.frame(1.0 / 60.0);
+    ASSERT_GE((tractor->position() - parked).length(), 3.f) << log.str();
+    std::uint64_t early = dustRaised(engine);
+    EXPECT_GT(early, 0u) << log.str();
+    playFor(4.0);
+    EXPECT_GT(dustRaised(engine), early + 10);
 }
 
 }  // namespace

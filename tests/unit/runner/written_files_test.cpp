@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../support/temp_engine.h"
 #include "app/runner/game_main.h"
 #include "platform/store/event_table.h"
 #include "platform/store/store.h"
@@ -26,17 +27,12 @@ namespace fs = std::filesystem;
 class WrittenFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ =
-            fs::temp_directory_path() / ("furrow-written-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "data");
         std::string error;
         auto table = EventTable::open(Store::fileIn(root_ / "data"), error);
         ASSERT_TRUE(table) << error;
         ASSERT_NE(table->append(1.0e9, "login", "{}", error), 0) << error;
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     int exportTo(const fs::path& file, std::string* err = nullptr) {
         ::testing::internal::CaptureStderr();
@@ -57,7 +53,8 @@ protected:
         struct stat st {};
         return ::lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     }
-    fs::path root_;
+    testing::TempFolder folder_{"furrow-written-"};
+    const fs::path& root_ = folder_.path();
 };
 
 TEST_F(WrittenFilesTest, ARegularFileIsReplacedWholeAndNoPartFileStays) {
@@ -142,8 +139,9 @@ TEST_F(WrittenFilesTest, ARecordingToAnUnwritablePlaceIsRefusedAtStart) {
     for (const auto& [place, reason] : places) {
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
-        int code = gameMain({"--headless", "--quiet", "--temp-data", "--content",
-                             FURROW_SOURCE_DIR "/content", "--seconds", "1", "--record", place.string()});
+        int code =
+            gameMain({"--headless", "--quiet", "--temp-data", "--content", testing::gameContentDir().string(),
+                      "--seconds", "1", "--record", place.string()});
         std::string out = ::testing::internal::GetCapturedStdout();
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 2) << place << ": " << err;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_name.h"
 #include "platform/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
@@ -188,42 +189,50 @@ TEST(ContentCheck, MissingFolderOrSceneListIsReported) {
 }
 
 // Valid files are not enough: --check-content and start-up share what the game needs to start.
-TEST(ContentCheck, StartUpNeedsTheRegistryAssetAndASceneToStartIn) {
-    registerGameClasses();
+struct StartUpCase {
+    const char* name;
+    bool withRegistry;
+    std::string sceneList;
+    std::vector<std::string> problems;
+};
+
+class StartUpNeeds : public ::testing::TestWithParam<StartUpCase> {
+protected:
+    void SetUp() override { registerGameClasses(); }
+};
+
+TEST_P(StartUpNeeds, TheRegistryAssetAndASceneToStartIn) {
     const std::string registry = R"({"type": "Game_Controller", "name": "Game_Controller"})";
-    struct Case {
-        const char* name;
-        bool withRegistry;
-        std::string sceneList;
-        std::vector<std::string> problems;
-    } cases[] = {
-        {"ready", true, R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})", {}},
-        {"empty scene list",
-         true,
-         R"({"scenes": []})",
-         {"has an empty scene list (build.json): there is no scene to start in"}},
-        {"no registry",
-         false,
-         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})",
-         {"has no Game_Controller asset (content/assets)"}},
-        {"neither",
-         false,
-         R"({"scenes": [)",
-         {"has no Game_Controller asset (content/assets)", "has no readable scene list (build.json)"}},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempContent content;
-        content.write("build.json", c.sceneList);
-        content.write("scenes/farm.json", R"({"objects": [{"name": "Farmyard"}]})");
-        if (c.withRegistry) content.write("assets/game_controller.json", registry);
-        Engine engine(quietConfig(content.dir()));
-        EXPECT_EQ(startUpProblems(engine), c.problems);
-        if (c.problems.empty()) {
-            EXPECT_EQ(joined(checkContent(engine)), "");
-        }
+    const StartUpCase& c = GetParam();
+    TempContent content;
+    content.write("build.json", c.sceneList);
+    content.write("scenes/farm.json", R"({"objects": [{"name": "Farmyard"}]})");
+    if (c.withRegistry) content.write("assets/game_controller.json", registry);
+    Engine engine(quietConfig(content.dir()));
+    EXPECT_EQ(startUpProblems(engine), c.problems);
+    if (c.problems.empty()) {
+        EXPECT_EQ(joined(checkContent(engine)), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentCheck, StartUpNeeds,
+    ::testing::Values(
+        StartUpCase{"ready", true, R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})", {}},
+        StartUpCase{"empty scene list",
+                    true,
+                    R"({"scenes": []})",
+                    {"has an empty scene list (build.json): there is no scene to start in"}},
+        StartUpCase{"no registry",
+                    false,
+                    R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}]})",
+                    {"has no Game_Controller asset (content/assets)"}},
+        StartUpCase{
+            "neither",
+            false,
+            R"({"scenes": [)",
+            {"has no Game_Controller asset (content/assets)", "has no readable scene list (build.json)"}}),
+    testing::NameOfCase());
 
 // A content folder the game can start in, to which each case adds its fault.
 void writeStartableContent(const TempContent& content) {
@@ -239,102 +248,132 @@ std::string adRules(const std::string& fields) {
 
 // A rules file states what the network does; a value that cannot mean anything is
 // refused by the check and by the game's loader alike, naming the file and the entry.
-TEST(ContentCheck, AdRulesOutsideTheirRangeAreRefusedWhereTheyStand) {
-    registerGameClasses();
-    struct Case {
-        const char* name;
-        std::string fields;
-        std::string entry;  // empty: the file is sound
-    } cases[] = {
-        {"fill rate above one", R"("fillRate": 1.5)", "field \"fillRate\""},
-        {"fill rate below zero", R"("fillRate": -0.1)", "field \"fillRate\""},
-        {"negative latency", R"("latencySeconds": -0.3)", "field \"latencySeconds\""},
-        {"negative timeout", R"("timeoutSeconds": -8)", "field \"timeoutSeconds\""},
-        {"negative countdown", R"("rewardedCountdownSeconds": -5)", "field \"rewardedCountdownSeconds\""},
-        {"negative consent time", R"("consentSeconds": -1)", "field \"consentSeconds\""},
-        {"unit fill rate above one", R"("units": [{"adUnitId": "a"}, {"adUnitId": "b", "fillRate": 2}])",
-         "field \"units[1].fillRate\""},
-        {"unit fill rate below zero other than unset", R"("units": [{"adUnitId": "a", "fillRate": -0.5}])",
-         "field \"units[0].fillRate\""},
-        {"unit negative countdown", R"("units": [{"adUnitId": "a", "countdownSeconds": -2}])",
-         "field \"units[0].countdownSeconds\""},
-        {"unknown error code", R"("units": [{"adUnitId": "a", "errorCode": 42}])",
-         "field \"units[0].errorCode\""},
-        {"the edges of the ranges",
-         R"("fillRate": 0, "timeoutSeconds": 0, "units": [{"adUnitId": "a", "fillRate": 1, "errorCode": 7}])",
-         ""},
-        {"unit rules left unset",
-         R"("units": [{"adUnitId": "a", "fillRate": -1, "latencySeconds": -1, "countdownSeconds": -1, "errorCode": -1}])",
-         ""},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempContent content;
-        writeStartableContent(content);
-        content.write("assets/local_ad_network.json", adRules(c.fields));
-        Engine engine(quietConfig(content.dir()));
-        std::vector<std::string> errors = checkContent(engine);
-        LocalAdNetworkSettings* loaded =
-            engine.assets().load<LocalAdNetworkSettings>("LocalAdNetworkSettings");
-        if (c.entry.empty()) {
-            EXPECT_EQ(joined(errors), "");
-            EXPECT_NE(loaded, nullptr);
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << joined(errors);
-        EXPECT_TRUE(lineHasAll(errors[0], {"assets/local_ad_network.json: ", c.entry})) << errors[0];
-        EXPECT_EQ(loaded, nullptr) << "the game took a file the check refuses";
-        EXPECT_TRUE(engine.log().contains(errors[0])) << "the game's log does not give the check's reason";
+struct AdRulesCase {
+    const char* name;
+    std::string fields;
+    std::string entry;  // empty: the file is sound
+};
+
+class AdRules : public ::testing::TestWithParam<AdRulesCase> {
+protected:
+    void SetUp() override { registerGameClasses(); }
+};
+
+TEST_P(AdRules, OutsideTheirRangeAreRefusedWhereTheyStand) {
+    const AdRulesCase& c = GetParam();
+    TempContent content;
+    writeStartableContent(content);
+    content.write("assets/local_ad_network.json", adRules(c.fields));
+    Engine engine(quietConfig(content.dir()));
+    std::vector<std::string> errors = checkContent(engine);
+    LocalAdNetworkSettings* loaded = engine.assets().load<LocalAdNetworkSettings>("LocalAdNetworkSettings");
+    if (c.entry.empty()) {
+        EXPECT_EQ(joined(errors), "");
+        EXPECT_NE(loaded, nullptr);
+        return;
     }
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_TRUE(lineHasAll(errors[0], {"assets/local_ad_network.json: ", c.entry})) << errors[0];
+    EXPECT_EQ(loaded, nullptr) << "the game took a file the check refuses";
+    EXPECT_TRUE(engine.log().contains(errors[0])) << "the game's log does not give the check's reason";
 }
+
+const AdRulesCase kAdRulesCases[] = {
+    AdRulesCase{"fill rate above one", R"("fillRate": 1.5)", "field \"fillRate\""},
+    AdRulesCase{"fill rate below zero", R"("fillRate": -0.1)", "field \"fillRate\""},
+    AdRulesCase{"negative latency", R"("latencySeconds": -0.3)", "field \"latencySeconds\""},
+    AdRulesCase{"negative timeout", R"("timeoutSeconds": -8)", "field \"timeoutSeconds\""},
+    AdRulesCase{"negative countdown", R"("rewardedCountdownSeconds": -5)",
+                "field \"rewardedCountdownSeconds\""},
+    AdRulesCase{"negative consent time", R"("consentSeconds": -1)", "field \"consentSeconds\""},
+    AdRulesCase{"unit fill rate above one",
+                R"("units": [{"adUnitId": "a"}, {"adUnitId": "b", "fillRate": 2}])",
+                "field \"units[1].fillRate\""},
+    AdRulesCase{"unit fill rate below zero other than unset",
+                R"("units": [{"adUnitId": "a", "fillRate": -0.5}])", "field \"units[0].fillRate\""},
+    AdRulesCase{"unit negative countdown", R"("units": [{"adUnitId": "a", "countdownSeconds": -2}])",
+                "field \"units[0].countdownSeconds\""},
+    AdRulesCase{"unknown error code", R"("units": [{"adUnitId": "a", "errorCode": 42}])",
+                "field \"units[0].errorCode\""},
+    AdRulesCase{
+        "the edges of the ranges",
+        R"("fillRate": 0, "timeoutSeconds": 0, "units": [{"adUnitId": "a", "fillRate": 1, "errorCode": 7}])",
+        ""},
+    AdRulesCase{
+        "unit rules left unset",
+        R"("units": [{"adUnitId": "a", "fillRate": -1, "latencySeconds": -1, "countdownSeconds": -1, "errorCode": -1}])",
+        ""},
+};
+INSTANTIATE_TEST_SUITE_P(ContentCheck, AdRules, ::testing::ValuesIn(kAdRulesCases), testing::NameOfCase());
 
 // What sits in a file's place decides nothing: a folder named like a JSON file is an
 // error of that name in the check, as it is when the game reads it.
-TEST(ContentCheck, FolderInPlaceOfAJsonFileIsAnErrorOfThatName) {
-    registerGameClasses();
-    for (const char* folder : {"assets/local_ad_network.json", "assets/foo.json"}) {
-        SCOPED_TRACE(folder);
-        TempContent content;
-        writeStartableContent(content);
-        content.write(std::string(folder) + "/inside.txt", "not an asset");
-        Engine engine(quietConfig(content.dir()));
-        std::vector<std::string> errors = checkContent(engine);
-        ASSERT_EQ(errors.size(), 1u) << joined(errors);
-        EXPECT_EQ(errors[0], std::string(folder) + ": is a folder, not a file");
-        EXPECT_EQ(engine.assets().loadAny("LocalAdNetworkSettings"), nullptr);
-        EXPECT_TRUE(engine.log().contains(errors[0])) << "the game did not report the folder";
-    }
+struct FolderCase {
+    const char* name;
+    const char* folder;
+};
+
+class FolderInPlaceOfAJsonFile : public ::testing::TestWithParam<FolderCase> {
+protected:
+    void SetUp() override { registerGameClasses(); }
+};
+
+TEST_P(FolderInPlaceOfAJsonFile, IsAnErrorOfThatName) {
+    const std::string folder = GetParam().folder;
+    TempContent content;
+    writeStartableContent(content);
+    content.write(folder + "/inside.txt", "not an asset");
+    Engine engine(quietConfig(content.dir()));
+    std::vector<std::string> errors = checkContent(engine);
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_EQ(errors[0], folder + ": is a folder, not a file");
+    EXPECT_EQ(engine.assets().loadAny("LocalAdNetworkSettings"), nullptr);
+    EXPECT_TRUE(engine.log().contains(errors[0])) << "the game did not report the folder";
 }
 
+INSTANTIATE_TEST_SUITE_P(ContentCheck, FolderInPlaceOfAJsonFile,
+                         ::testing::Values(FolderCase{"known asset", "assets/local_ad_network.json"},
+                                           FolderCase{"unknown asset", "assets/foo.json"}),
+                         testing::NameOfCase());
+
 // Every line names the file and the entry it is about, for a scene list as for a scene.
-TEST(ContentCheck, SceneListFaultsNameTheEntry) {
-    registerGameClasses();
-    struct Case {
-        const char* name;
-        std::string sceneList;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {"empty file",
-         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Barn", "file": ""}]})",
-         {"build.json: ", "entry 1", "\"file\""}},
-        {"empty name",
-         R"({"scenes": [{"name": "", "file": "scenes/farm.json"}]})",
-         {"build.json: ", "entry 0", "\"name\""}},
-        {"name twice",
-         R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Farm", "file": "scenes/farm.json"}]})",
-         {"build.json: ", "\"Farm\" used twice", "entries 0 and 1"}},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempContent content;
-        writeStartableContent(content);
-        content.write("build.json", c.sceneList);
-        Engine engine(quietConfig(content.dir()));
-        std::vector<std::string> errors = checkContent(engine);
-        ASSERT_FALSE(errors.empty());
-        for (auto& e : errors) EXPECT_TRUE(lineHasAll(e, c.expected)) << e;
-    }
+struct SceneListCase {
+    const char* name;
+    std::string sceneList;
+    std::vector<std::string> expected;
+};
+
+class SceneListFaults : public ::testing::TestWithParam<SceneListCase> {
+protected:
+    void SetUp() override { registerGameClasses(); }
+};
+
+TEST_P(SceneListFaults, NameTheEntry) {
+    const SceneListCase& c = GetParam();
+    TempContent content;
+    writeStartableContent(content);
+    content.write("build.json", c.sceneList);
+    Engine engine(quietConfig(content.dir()));
+    std::vector<std::string> errors = checkContent(engine);
+    ASSERT_FALSE(errors.empty());
+    for (auto& e : errors) EXPECT_TRUE(lineHasAll(e, c.expected)) << e;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentCheck, SceneListFaults,
+    ::testing::Values(
+        SceneListCase{
+            "empty file",
+            R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Barn", "file": ""}]})",
+            {"build.json: ", "entry 1", "\"file\""}},
+        SceneListCase{"empty name",
+                      R"({"scenes": [{"name": "", "file": "scenes/farm.json"}]})",
+                      {"build.json: ", "entry 0", "\"name\""}},
+        SceneListCase{
+            "name twice",
+            R"({"scenes": [{"name": "Farm", "file": "scenes/farm.json"}, {"name": "Farm", "file": "scenes/farm.json"}]})",
+            {"build.json: ", "\"Farm\" used twice", "entries 0 and 1"}}),
+    testing::NameOfCase());
 
 }  // namespace
 }  // namespace furrow

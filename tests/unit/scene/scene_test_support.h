@@ -2,8 +2,6 @@
 // Helpers shared by the scene, asset and content-check tests: a throw-away
 // content folder, a quiet engine pointed at it, and reading error texts back.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 
 namespace furrow::scenetest {
@@ -25,24 +24,10 @@ inline fs::path fixtureDir(const std::string& name) {
 // A content folder in the temporary directory, removed again when the test ends.
 class TempContent {
 public:
-    TempContent() {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("furrow-scene-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~TempContent() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const fs::path& dir() const { return dir_; }
+    const fs::path& dir() const { return folder_.path(); }
 
     void write(const fs::path& relative, const std::string& text) const {
-        fs::path full = dir_ / relative;
+        fs::path full = dir() / relative;
         fs::create_directories(full.parent_path());
         std::ofstream out(full, std::ios::trunc);
         out << text;
@@ -61,7 +46,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    testing::TempFolder folder_{"furrow-scene-"};
 };
 
 inline EngineConfig quietConfig(const fs::path& content) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_name.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scene_build.h"
@@ -214,37 +215,42 @@ TEST_F(ScenesTest, BuildListGivesEachSceneItsPositionAsIndex) {
     EXPECT_EQ(scenes().lookup("000001")->name, "Meadow");
 }
 
-TEST(ScenesBuildList, MissingOrMalformedListIsAnError) {
-    static const std::string deep = "{\"scenes\": " + std::string(200, '[') + std::string(200, ']') + "}";
-    struct Case {
-        const char* name;
-        const char* text;  // nullptr: no build.json at all
-        const char* message;
-    } cases[] = {
-        {"missing", nullptr, "cannot be read"},
-        {"not JSON", "{\"scenes\": [", "must be {\"scenes\""},
-        {"no scenes", "{\"levels\": []}", "must be {\"scenes\""},
-        {"scenes not a list", "{\"scenes\": {}}", "must be {\"scenes\""},
-        {"entry without file", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B"}]})",
-         "entry 1 needs a \"name\" and a \"file\""},
-        {"name not text", R"({"scenes": [{"name": 3, "file": "a.json"}]})", "entry 0 needs"},
-        {"empty file", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B", "file": ""}]})",
-         "entry 1 needs a \"name\" and a \"file\" that are not empty"},
-        {"empty name", R"({"scenes": [{"name": "", "file": "a.json"}]})", "entry 0 needs"},
-        {"number too large", R"({"scenes": [{"name": "A", "file": "a.json", "order": 1e400}]})",
-         "number overflow"},
-        {"nested too deep", deep.c_str(), "a value nested more than 128 levels deep at line 1"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempContent content;
-        if (c.text) content.write("build.json", c.text);
-        Engine engine(quietConfig(content.dir()));
-        EXPECT_FALSE(engine.scenes().readBuildList());
-        EXPECT_TRUE(engine.scenes().buildList().empty());
-        EXPECT_TRUE(engine.log().contains(c.message)) << errorLog(engine);
-    }
+struct BuildListCase {
+    const char* name;
+    const char* text;  // nullptr: no build.json at all
+    const char* message;
+};
+
+class ScenesBuildListFault : public ::testing::TestWithParam<BuildListCase> {};
+
+TEST_P(ScenesBuildListFault, IsAnError) {
+    const BuildListCase& c = GetParam();
+    TempContent content;
+    if (c.text) content.write("build.json", c.text);
+    Engine engine(quietConfig(content.dir()));
+    EXPECT_FALSE(engine.scenes().readBuildList());
+    EXPECT_TRUE(engine.scenes().buildList().empty());
+    EXPECT_TRUE(engine.log().contains(c.message)) << errorLog(engine);
 }
+
+const std::string kTooDeepList = "{\"scenes\": " + std::string(200, '[') + std::string(200, ']') + "}";
+const BuildListCase kBuildListFaults[] = {
+    {"missing", nullptr, "cannot be read"},
+    {"not JSON", "{\"scenes\": [", "must be {\"scenes\""},
+    {"no scenes", "{\"levels\": []}", "must be {\"scenes\""},
+    {"scenes not a list", "{\"scenes\": {}}", "must be {\"scenes\""},
+    {"entry without file", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B"}]})",
+     "entry 1 needs a \"name\" and a \"file\""},
+    {"name not text", R"({"scenes": [{"name": 3, "file": "a.json"}]})", "entry 0 needs"},
+    {"empty file", R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "B", "file": ""}]})",
+     "entry 1 needs a \"name\" and a \"file\" that are not empty"},
+    {"empty name", R"({"scenes": [{"name": "", "file": "a.json"}]})", "entry 0 needs"},
+    {"number too large", R"({"scenes": [{"name": "A", "file": "a.json", "order": 1e400}]})",
+     "number overflow"},
+    {"nested too deep", kTooDeepList.c_str(), "a value nested more than 128 levels deep at line 1"},
+};
+INSTANTIATE_TEST_SUITE_P(MissingOrMalformed, ScenesBuildListFault, ::testing::ValuesIn(kBuildListFaults),
+                         testing::NameOfCase());
 
 TEST(ScenesBuildList, AFolderIsNoSceneList) {
     TempContent content;
@@ -292,53 +298,52 @@ TEST_F(ScenesTest, LoadNowMakesTheSceneActive) {
     EXPECT_NE(engine->find("Tree/Apple"), nullptr);
 }
 
-TEST_F(ScenesTest, LoadTakesEffectAtTheEndOfTheFrame) {
-    struct Case {
-        const char* name;
-        bool byIndex;
-    } cases[] = {{"by name", false}, {"by index", true}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(loadNow("Orchard"));
-        Ref<Object> gate = engine->find("Orchard Gate");
-        if (c.byIndex)
-            scenes().load(1);
-        else
-            scenes().load("Meadow");
-        // Nothing changes until the frame ends.
-        EXPECT_EQ(scenes().activeName(), "Orchard");
-        EXPECT_TRUE(gate.alive());
-        EXPECT_EQ(engine->find("Meadow Fence"), nullptr);
-        frame();
-        EXPECT_EQ(scenes().activeName(), "Meadow");
-        EXPECT_EQ(scenes().activeIndex(), 1);
-        EXPECT_FALSE(gate.alive());
-        EXPECT_NE(engine->find("Meadow Fence"), nullptr);
-    }
+// A scene load asked by name or by build index.
+struct SceneAsked {
+    const char* name;
+    bool byIndex;
+};
+const auto kScenesAsked = ::testing::Values(SceneAsked{"by name", false}, SceneAsked{"by index", true});
+
+class SceneLoad : public ScenesTest, public ::testing::WithParamInterface<SceneAsked> {};
+
+TEST_P(SceneLoad, TakesEffectAtTheEndOfTheFrame) {
+    const bool byIndex = GetParam().byIndex;
+    ASSERT_TRUE(loadNow("Orchard"));
+    Ref<Object> gate = engine->find("Orchard Gate");
+    if (byIndex)
+        scenes().load(1);
+    else
+        scenes().load("Meadow");
+    // Nothing changes until the frame ends.
+    EXPECT_EQ(scenes().activeName(), "Orchard");
+    EXPECT_TRUE(gate.alive());
+    EXPECT_EQ(engine->find("Meadow Fence"), nullptr);
+    frame();
+    EXPECT_EQ(scenes().activeName(), "Meadow");
+    EXPECT_EQ(scenes().activeIndex(), 1);
+    EXPECT_FALSE(gate.alive());
+    EXPECT_NE(engine->find("Meadow Fence"), nullptr);
 }
 
-TEST_F(ScenesTest, LoadAskedFromAHookLetsTheFrameFinishFirst) {
-    struct Case {
-        const char* name;
-        int index;
-    } cases[] = {{"by name", -1}, {"by index", 1}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(loadNow("Orchard"));
-        frame();
-        journal().clear();
-        auto* switcher = engine->find("Orchard Gate")->getComponent<TestSceneSwitcher>();
-        switcher->sceneName = "Meadow";
-        switcher->sceneIndex = c.index;
-        switcher->armed = true;
-        frame();
-        // The late updates of the old scene still ran in the frame that asked.
-        ASSERT_TRUE(inJournal("asked"));
-        EXPECT_LT(indexOf("asked"), indexOf("late"));
-        EXPECT_LT(indexOf("late"), indexOf("destroy:gate"));
-        EXPECT_EQ(scenes().activeName(), "Meadow");
-    }
+TEST_P(SceneLoad, AskedFromAHookLetsTheFrameFinishFirst) {
+    const int index = GetParam().byIndex ? 1 : -1;
+    ASSERT_TRUE(loadNow("Orchard"));
+    frame();
+    journal().clear();
+    auto* switcher = engine->find("Orchard Gate")->getComponent<TestSceneSwitcher>();
+    switcher->sceneName = "Meadow";
+    switcher->sceneIndex = index;
+    switcher->armed = true;
+    frame();
+    // The late updates of the old scene still ran in the frame that asked.
+    ASSERT_TRUE(inJournal("asked"));
+    EXPECT_LT(indexOf("asked"), indexOf("late"));
+    EXPECT_LT(indexOf("late"), indexOf("destroy:gate"));
+    EXPECT_EQ(scenes().activeName(), "Meadow");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoad, kScenesAsked, testing::NameOfCase());
 
 TEST_F(ScenesTest, UnknownScenesAreLoggedAndIgnored) {
     ASSERT_TRUE(loadNow("Orchard"));

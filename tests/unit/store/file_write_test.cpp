@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../support/temp_folder.h"
 #include "platform/store/file_write.h"
 
 namespace furrow {
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 class FileWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("furrow-file-write-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream s;
@@ -46,7 +39,8 @@ protected:
             if (e.path().extension() == ".part") out += e.path().filename().string() + " ";
         return out;
     }
-    fs::path root_;
+    testing::TempFolder folder_{"furrow-file-write-"};
+    const fs::path& root_ = folder_.path();
 };
 
 const std::string kText = "{\"name\":\"login\"}\n";

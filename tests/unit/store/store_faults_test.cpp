@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "../support/case_name.h"
 #include "faulty_vfs.h"
 #include "platform/store/event_table.h"
 #include "store_fixture.h"
@@ -88,202 +89,207 @@ struct Unusable {
     bool faultyDisk;      // through the fault-injecting VFS
 };
 
-TEST_F(StoreFaultTest, AnUnusableSaveIsLeftUntouchedAndPlayedFromMemory) {
-    const Unusable cases[] = {
-        {"read-only save file", [](auto&, auto& f) { fs::permissions(f, fs::perms(0444)); },
-         [](auto&, auto& f) { fs::permissions(f, fs::perms(0644)); }, "the save file is read-only", true,
-         false},
-        {"read-only save folder", [](auto& d, auto&) { fs::permissions(d, fs::perms(0555)); },
-         [](auto& d, auto&) { fs::permissions(d, fs::perms(0755)); }, "the save file is read-only", true,
-         false},
-        {"a -wal that is a directory", [](auto&, auto& f) { fs::create_directory(f.string() + "-wal"); },
-         [](auto&, auto& f) { fs::remove(f.string() + "-wal"); }, "the save file can't be opened", false,
-         false},
-        {"full disk at start-up", [](auto&, auto&) { FaultyVfs::get().failWrites(-1); },
-         [](auto&, auto&) { FaultyVfs::get().heal(); }, "the disk is full", false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.asUser && !AsNobody::possible()) {
-            ADD_FAILURE() << "cannot drop to an ordinary user to test permissions";
-            continue;
-        }
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        AsNobody::own(dir_);
-        writeSave();
-        AsNobody::own(db());
-        const std::string before = readBytes(db());
-        StoreOptions options;
-        if (c.faultyDisk) options.vfs = FaultyVfs::kName;
-        c.make(dir_, db());
-        {
-            std::unique_ptr<AsNobody> user = c.asUser ? std::make_unique<AsNobody>() : nullptr;
-            auto store = open(options);
-            ASSERT_TRUE(store);
-            const std::string message = std::string(kLead) + c.message;
-            EXPECT_EQ(store->problem(), message);
-            EXPECT_EQ(store->problemSerial(), 1u);
-            EXPECT_EQ(errorsContaining(message), 1);
-            expectSaveReadable(*store, 120);
+class UnusableSave : public StoreFaultTest, public ::testing::WithParamInterface<Unusable> {};
 
-            // Play goes on in memory; trying again while the fault lasts says nothing new.
-            store->setInt("coins", 130);
-            store->setInt("coins", 140);
-            EXPECT_EQ(store->getInt("coins"), 140);
-            EXPECT_EQ(errorsContaining("could not save 'coins'"), 1);
-            const size_t lines = log_.lines().size();
-            store->quietMoment();
-            EXPECT_EQ(log_.lines().size(), lines);
-            EXPECT_EQ(store->problemSerial(), 1u);
-            EXPECT_EQ(readBytes(db()), before);
-
-            // Put right, the next quiet moment saves what was held.
-            user.reset();
-            c.repair(dir_, db());
-            user = c.asUser ? std::make_unique<AsNobody>() : nullptr;
-            store->quietMoment();
-            EXPECT_EQ(store->problem(), "");
-            EXPECT_EQ(store->problemSerial(), 2u);
-            EXPECT_EQ(store->unsavedCount(), 0u);
-        }
-        EXPECT_TRUE(quarantined().empty());
-        auto reopened = open();
-        ASSERT_TRUE(reopened);
-        EXPECT_EQ(reopened->problem(), "");
-        expectSaveReadable(*reopened, 140);
+TEST_P(UnusableSave, IsLeftUntouchedAndPlayedFromMemory) {
+    const Unusable& c = GetParam();
+    if (c.asUser && !AsNobody::possible()) {
+        ADD_FAILURE() << "cannot drop to an ordinary user to test permissions";
+        return;
     }
+    AsNobody::own(dir_);
+    writeSave();
+    AsNobody::own(db());
+    const std::string before = readBytes(db());
+    StoreOptions options;
+    if (c.faultyDisk) options.vfs = FaultyVfs::kName;
+    c.make(dir_, db());
+    {
+        std::unique_ptr<AsNobody> user = c.asUser ? std::make_unique<AsNobody>() : nullptr;
+        auto store = open(options);
+        ASSERT_TRUE(store);
+        const std::string message = std::string(kLead) + c.message;
+        EXPECT_EQ(store->problem(), message);
+        EXPECT_EQ(store->problemSerial(), 1u);
+        EXPECT_EQ(errorsContaining(message), 1);
+        expectSaveReadable(*store, 120);
+
+        // Play goes on in memory; trying again while the fault lasts says nothing new.
+        store->setInt("coins", 130);
+        store->setInt("coins", 140);
+        EXPECT_EQ(store->getInt("coins"), 140);
+        EXPECT_EQ(errorsContaining("could not save 'coins'"), 1);
+        const size_t lines = log_.lines().size();
+        store->quietMoment();
+        EXPECT_EQ(log_.lines().size(), lines);
+        EXPECT_EQ(store->problemSerial(), 1u);
+        EXPECT_EQ(readBytes(db()), before);
+
+        // Put right, the next quiet moment saves what was held.
+        user.reset();
+        c.repair(dir_, db());
+        user = c.asUser ? std::make_unique<AsNobody>() : nullptr;
+        store->quietMoment();
+        EXPECT_EQ(store->problem(), "");
+        EXPECT_EQ(store->problemSerial(), 2u);
+        EXPECT_EQ(store->unsavedCount(), 0u);
+    }
+    EXPECT_TRUE(quarantined().empty());
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->problem(), "");
+    expectSaveReadable(*reopened, 140);
 }
+
+const Unusable kUnusableSaves[] = {
+    {"read-only save file", [](auto&, auto& f) { fs::permissions(f, fs::perms(0444)); },
+     [](auto&, auto& f) { fs::permissions(f, fs::perms(0644)); }, "the save file is read-only", true, false},
+    {"read-only save folder", [](auto& d, auto&) { fs::permissions(d, fs::perms(0555)); },
+     [](auto& d, auto&) { fs::permissions(d, fs::perms(0755)); }, "the save file is read-only", true, false},
+    {"a -wal that is a directory", [](auto&, auto& f) { fs::create_directory(f.string() + "-wal"); },
+     [](auto&, auto& f) { fs::remove(f.string() + "-wal"); }, "the save file can't be opened", false, false},
+    {"full disk at start-up", [](auto&, auto&) { FaultyVfs::get().failWrites(-1); },
+     [](auto&, auto&) { FaultyVfs::get().heal(); }, "the disk is full", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(StoreFault, UnusableSave, ::testing::ValuesIn(kUnusableSaves),
+                         [](const auto& info) { return testing::caseName(info.param.what); });
 
 // Another connection to the save made while it was read-only (the game's analytics
 // connection, opened as the game opens it, or a tool reading the save) must not
 // keep the save's own writes failing once the file can be written.
-TEST_F(StoreFaultTest, AReadOnlySaveMadeWritableIsSavedAtTheFirstQuietMomentWhateverIsConnected) {
-    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
-    struct Other {
-        const char* what;
-        std::function<std::shared_ptr<void>(const fs::path& file)> connect;
-    };
-    const Other others[] = {
-        {"the analytics connection",
-         [](const fs::path& file) -> std::shared_ptr<void> {
-             std::string error;
-             return EventTable::open(file, error);
-         }},
-        {"a connection that reads the save",
-         [](const fs::path& file) -> std::shared_ptr<void> {
-             auto raw = std::make_shared<RawDb>(file);
-             EXPECT_EQ(raw->query("SELECT value FROM prefs WHERE key = 'coins'"), "120");
-             return raw;
-         }},
-    };
-    for (const auto& other : others) {
-        SCOPED_TRACE(other.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        AsNobody::own(dir_);
-        writeSave();
-        {
-            std::string error;
-            auto events = EventTable::open(db(), error);  // a save that has seen analytics before
-            ASSERT_TRUE(events) << error;
-            ASSERT_NE(events->append(1, "menu_opened", "{}", error), 0) << error;
-        }
-        for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
-        fs::permissions(db(), fs::perms(0444));
-        {
-            AsNobody user;
-            auto store = open();
-            ASSERT_TRUE(store);
-            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is read-only");
-            auto connection = other.connect(store->file());
-            store->setInt("coins", 150);
-            store->quietMoment();
-            EXPECT_EQ(store->unsavedCount(), 1u);
+struct OtherConnection {
+    const char* what;
+    std::function<std::shared_ptr<void>(const fs::path& file)> connect;
+};
 
-            fs::permissions(db(), fs::perms(0644));
-            store->quietMoment();
-            EXPECT_EQ(store->problem(), "");
-            EXPECT_EQ(store->unsavedCount(), 0u);
-            RawDb check(db());
-            EXPECT_EQ(check.query("SELECT value FROM prefs WHERE key = 'coins'"), "150");
-        }
-        // And the next run saves as well.
-        {
-            AsNobody user;
-            auto reopened = open();
-            expectSaveReadable(*reopened, 150);
-            reopened->setInt("coins", 160);
-            EXPECT_EQ(reopened->problem(), "");
-            EXPECT_EQ(reopened->unsavedCount(), 0u);
-        }
+class ReadOnlySaveMadeWritable : public StoreFaultTest,
+                                 public ::testing::WithParamInterface<OtherConnection> {};
+
+TEST_P(ReadOnlySaveMadeWritable, IsSavedAtTheFirstQuietMomentWhateverIsConnected) {
+    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
+    const OtherConnection& other = GetParam();
+    AsNobody::own(dir_);
+    writeSave();
+    {
+        std::string error;
+        auto events = EventTable::open(db(), error);  // a save that has seen analytics before
+        ASSERT_TRUE(events) << error;
+        ASSERT_NE(events->append(1, "menu_opened", "{}", error), 0) << error;
+    }
+    for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
+    fs::permissions(db(), fs::perms(0444));
+    {
+        AsNobody user;
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is read-only");
+        auto connection = other.connect(store->file());
+        store->setInt("coins", 150);
+        store->quietMoment();
+        EXPECT_EQ(store->unsavedCount(), 1u);
+
+        fs::permissions(db(), fs::perms(0644));
+        store->quietMoment();
+        EXPECT_EQ(store->problem(), "");
+        EXPECT_EQ(store->unsavedCount(), 0u);
+        RawDb check(db());
+        EXPECT_EQ(check.query("SELECT value FROM prefs WHERE key = 'coins'"), "150");
+    }
+    // And the next run saves as well.
+    {
+        AsNobody user;
+        auto reopened = open();
+        expectSaveReadable(*reopened, 150);
+        reopened->setInt("coins", 160);
+        EXPECT_EQ(reopened->problem(), "");
+        EXPECT_EQ(reopened->unsavedCount(), 0u);
     }
 }
+
+const OtherConnection kOtherConnections[] = {
+    {"the analytics connection",
+     [](const fs::path& file) -> std::shared_ptr<void> {
+         std::string error;
+         return EventTable::open(file, error);
+     }},
+    {"a connection that reads the save",
+     [](const fs::path& file) -> std::shared_ptr<void> {
+         auto raw = std::make_shared<RawDb>(file);
+         EXPECT_EQ(raw->query("SELECT value FROM prefs WHERE key = 'coins'"), "120");
+         return raw;
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(StoreFault, ReadOnlySaveMadeWritable, ::testing::ValuesIn(kOtherConnections),
+                         [](const auto& info) { return testing::caseName(info.param.what); });
 
 // A damaged save that cannot be moved aside because of where it sits is damaged,
 // not read-only; it goes aside once the folder can be written.
-TEST_F(StoreFaultTest, ADamagedSaveInAReadOnlyFolderIsReportedAsDamaged) {
-    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
-    struct Case {
-        const char* what;
-        bool walHeader;  // the damaged file says it is in WAL mode, as a real save does
-        bool readOnlyFile;
-    };
-    const Case cases[] = {
-        {"garbage bytes", false, false},
-        {"garbage bytes in a read-only file", false, true},
-        {"a save with its table pages scribbled over", true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        AsNobody::own(dir_);
-        if (c.walHeader) {
-            {
-                auto store = open();
-                for (int i = 0; i < 50; ++i) store->setString("field." + std::to_string(i), std::string(100, 'w'));
-            }
-            std::string bytes = readBytes(db());
-            ASSERT_GE(bytes.size(), 3u * 4096u);
-            ASSERT_EQ(bytes[18], 2);
-            const std::string scribble = testing::garbage(bytes.size() - 4096, 11);
-            bytes.replace(4096, scribble.size(), scribble);
-            writeBytes(db(), bytes);
-        } else {
-            writeBytes(db(), testing::garbage(6000, 7));
-        }
-        for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
-        const std::string before = readBytes(db());
-        if (c.readOnlyFile) fs::permissions(db(), fs::perms(0444));
-        fs::permissions(dir_, fs::perms(0555));
-        log_.clear();
-        {
-            AsNobody user;
-            auto store = open();
-            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
-            EXPECT_EQ(errorsContaining("the save file is damaged"), 1);
-            store->setInt("coins", 3);
-            EXPECT_EQ(store->getInt("coins"), 3);
-            store->quietMoment();
-            EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
-            EXPECT_EQ(readBytes(db()), before);
-            EXPECT_TRUE(quarantined().empty());
+struct DamagedSave {
+    const char* what;
+    bool walHeader;  // the damaged file says it is in WAL mode, as a real save does
+    bool readOnlyFile;
+};
 
-            fs::permissions(dir_, fs::perms(0755));
-            store->quietMoment();
-            EXPECT_EQ(store->problem(), "");
-            // The file, and the -wal and -shm SQLite may have made beside it when it opened.
-            const auto names = quarantined();
-            ASSERT_FALSE(names.empty());
-            for (size_t i = 1; i < names.size(); ++i)
-                EXPECT_TRUE(names[i] == names[0] + "-wal" || names[i] == names[0] + "-shm") << names[i];
-            EXPECT_EQ(readBytes(dir_ / names[0]), before);
-            EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
+class DamagedSaveInAReadOnlyFolder : public StoreFaultTest,
+                                     public ::testing::WithParamInterface<DamagedSave> {};
+
+TEST_P(DamagedSaveInAReadOnlyFolder, IsReportedAsDamaged) {
+    if (!AsNobody::possible()) GTEST_SKIP() << "cannot drop to an ordinary user to test permissions";
+    const DamagedSave& c = GetParam();
+    AsNobody::own(dir_);
+    if (c.walHeader) {
+        {
+            auto store = open();
+            for (int i = 0; i < 50; ++i)
+                store->setString("field." + std::to_string(i), std::string(100, 'w'));
         }
-        EXPECT_EQ(open()->getInt("coins"), 3);
+        std::string bytes = readBytes(db());
+        ASSERT_GE(bytes.size(), 3u * 4096u);
+        ASSERT_EQ(bytes[18], 2);
+        const std::string scribble = testing::garbage(bytes.size() - 4096, 11);
+        bytes.replace(4096, scribble.size(), scribble);
+        writeBytes(db(), bytes);
+    } else {
+        writeBytes(db(), testing::garbage(6000, 7));
     }
+    for (const auto& e : fs::directory_iterator(dir_)) AsNobody::own(e.path());
+    const std::string before = readBytes(db());
+    if (c.readOnlyFile) fs::permissions(db(), fs::perms(0444));
+    fs::permissions(dir_, fs::perms(0555));
+    log_.clear();
+    {
+        AsNobody user;
+        auto store = open();
+        EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
+        EXPECT_EQ(errorsContaining("the save file is damaged"), 1);
+        store->setInt("coins", 3);
+        EXPECT_EQ(store->getInt("coins"), 3);
+        store->quietMoment();
+        EXPECT_EQ(store->problem(), std::string(kLead) + "the save file is damaged");
+        EXPECT_EQ(readBytes(db()), before);
+        EXPECT_TRUE(quarantined().empty());
+
+        fs::permissions(dir_, fs::perms(0755));
+        store->quietMoment();
+        EXPECT_EQ(store->problem(), "");
+        // The file, and the -wal and -shm SQLite may have made beside it when it opened.
+        const auto names = quarantined();
+        ASSERT_FALSE(names.empty());
+        for (size_t i = 1; i < names.size(); ++i)
+            EXPECT_TRUE(names[i] == names[0] + "-wal" || names[i] == names[0] + "-shm") << names[i];
+        EXPECT_EQ(readBytes(dir_ / names[0]), before);
+        EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
+    }
+    EXPECT_EQ(open()->getInt("coins"), 3);
 }
+
+const DamagedSave kDamagedSaves[] = {
+    {"garbage bytes", false, false},
+    {"garbage bytes in a read-only file", false, true},
+    {"a save with its table pages scribbled over", true, false},
+};
+INSTANTIATE_TEST_SUITE_P(StoreFault, DamagedSaveInAReadOnlyFolder, ::testing::ValuesIn(kDamagedSaves),
+                         [](const auto& info) { return testing::caseName(info.param.what); });
 
 TEST_F(StoreFaultTest, DiskFullWhileWritingKeepsTheKeysUntilSpaceReturns) {
     FaultyVfs& disk = FaultyVfs::get();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -90,19 +91,7 @@ private:
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("furrow-store-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(counter++) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        log_.setEcho(false);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { log_.setEcho(false); }
 
     std::unique_ptr<Store> open(StoreOptions options = {}) {
         auto store = Store::open(dir_, log_, std::move(options));
@@ -142,7 +131,8 @@ protected:
         return n;
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_{"furrow-store-"};
+    const fs::path& dir_ = folder_.path();
     Log log_;
 };
 

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "../support/case_name.h"
 #include "platform/core/log.h"
 #include "store_fixture.h"
 
@@ -225,116 +226,117 @@ void makeDamagedPages(const fs::path& file) {
     writeBytes(file, bytes);
 }
 
-TEST_F(StoreTest, BrokenFileIsMovedAsideIntactAndAFreshStoreIsMade) {
-    const BrokenCase cases[] = {
-        {"garbage bytes", makeGarbage},
-        {"another program's database", makeForeignDatabase},
-        {"prefs table with other columns", makeWrongLayout},
-        {"damaged table pages", makeDamagedPages},
-    };
+class BrokenFile : public StoreTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFile, IsMovedAsideIntactAndAFreshStoreIsMade) {
+    const BrokenCase& c = GetParam();
     const std::regex dated(R"(prefs\.db\.corrupt-(\d{8}-\d{6}))");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        log_.clear();
-        c.make(db());
-        ASSERT_FALSE(fs::exists(db().string() + "-wal"));
-        const std::string original = readBytes(db());
-        ASSERT_FALSE(original.empty());
+    c.make(db());
+    ASSERT_FALSE(fs::exists(db().string() + "-wal"));
+    const std::string original = readBytes(db());
+    ASSERT_FALSE(original.empty());
 
-        const std::string before = stampAt(std::time(nullptr));
-        auto store = Store::open(dir_, log_);
-        const std::string after = stampAt(std::time(nullptr));
-        ASSERT_TRUE(store);
+    const std::string before = stampAt(std::time(nullptr));
+    auto store = Store::open(dir_, log_);
+    const std::string after = stampAt(std::time(nullptr));
+    ASSERT_TRUE(store);
 
-        // One moved file, plus the -wal/-shm files SQLite keeps next to a WAL database.
-        const auto names = quarantined();
-        ASSERT_FALSE(names.empty());
-        for (size_t i = 1; i < names.size(); ++i)
-            EXPECT_TRUE(names[i] == names[0] + "-wal" || names[i] == names[0] + "-shm") << names[i];
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(names[0], m, dated)) << names[0];
-        EXPECT_GE(m[1].str(), before);
-        EXPECT_LE(m[1].str(), after);
-        const fs::path moved = dir_ / names[0];
-        EXPECT_EQ(readBytes(moved), original);
-        EXPECT_TRUE(hasErrorContaining(db().string(), moved.string()));
-        // The player is told, once, and where the old file is.
-        EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
-        EXPECT_EQ(store->takeNotice(), "Your progress could not be read; the old save was kept as " + names[0]);
-        EXPECT_EQ(store->notice(), "");
+    // One moved file, plus the -wal/-shm files SQLite keeps next to a WAL database.
+    const auto names = quarantined();
+    ASSERT_FALSE(names.empty());
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_TRUE(names[i] == names[0] + "-wal" || names[i] == names[0] + "-shm") << names[i];
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(names[0], m, dated)) << names[0];
+    EXPECT_GE(m[1].str(), before);
+    EXPECT_LE(m[1].str(), after);
+    const fs::path moved = dir_ / names[0];
+    EXPECT_EQ(readBytes(moved), original);
+    EXPECT_TRUE(hasErrorContaining(db().string(), moved.string()));
+    // The player is told, once, and where the old file is.
+    EXPECT_EQ(store->notice(), "Your progress could not be read; the old save was kept as " + names[0]);
+    EXPECT_EQ(store->takeNotice(), "Your progress could not be read; the old save was kept as " + names[0]);
+    EXPECT_EQ(store->notice(), "");
 
-        // The fresh store starts empty, works, and keeps what it is given.
-        EXPECT_FALSE(store->hasKey("coins"));
-        EXPECT_FALSE(store->hasKey("field.0"));
-        store->setInt("coins", 5);
-        store.reset();
-        log_.clear();
-        store = Store::open(dir_, log_);
-        ASSERT_TRUE(store);
-        EXPECT_EQ(store->getInt("coins"), 5);
-        EXPECT_EQ(quarantined(), names);
-        EXPECT_FALSE(log_.contains("corrupt"));
-        EXPECT_EQ(store->notice(), "");
-    }
+    // The fresh store starts empty, works, and keeps what it is given.
+    EXPECT_FALSE(store->hasKey("coins"));
+    EXPECT_FALSE(store->hasKey("field.0"));
+    store->setInt("coins", 5);
+    store.reset();
+    log_.clear();
+    store = Store::open(dir_, log_);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("coins"), 5);
+    EXPECT_EQ(quarantined(), names);
+    EXPECT_FALSE(log_.contains("corrupt"));
+    EXPECT_EQ(store->notice(), "");
 }
+
+const BrokenCase kBrokenFiles[] = {
+    {"garbage bytes", makeGarbage},
+    {"another program's database", makeForeignDatabase},
+    {"prefs table with other columns", makeWrongLayout},
+    {"damaged table pages", makeDamagedPages},
+};
+INSTANTIATE_TEST_SUITE_P(Store, BrokenFile, ::testing::ValuesIn(kBrokenFiles), testing::NameOfCase());
 
 // A later version of the game may add columns to the prefs table and new type
 // codes: such a save is played from and its rows are kept, never moved aside.
-TEST_F(StoreTest, ASaveFromANewerVersionIsReadAndItsRowsKept) {
-    struct Case {
-        const char* what;
-        const char* column;
-        bool writable;
-    };
-    const Case cases[] = {
-        {"a column that may be empty", "origin TEXT", true},
-        {"a column with a default", "origin TEXT NOT NULL DEFAULT 'cloud'", true},
-        {"a column this version cannot fill", "origin TEXT NOT NULL", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        log_.clear();
-        {
-            RawDb raw(db());
-            raw.exec(std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, ") +
-                     c.column + ");"
-                     "INSERT INTO prefs VALUES('coins', 1, 250, 'phone'), ('farm', 3, 'North', 'phone'),"
-                     "('trophies', 4, x'0102', 'phone');");
-        }
-        const std::string before = readBytes(db());
-        {
-            auto store = open();
-            EXPECT_TRUE(quarantined().empty());
-            EXPECT_EQ(store->notice(), "");
-            EXPECT_EQ(store->getInt("coins"), 250);
-            EXPECT_EQ(store->getString("farm"), "North");
-            EXPECT_FALSE(store->hasKey("trophies"));
-            EXPECT_EQ(errorsContaining("skipped the saved value of 'trophies'"), 1);
-            store->setInt("coins", 450);
-            store->setInt("SelectedLevel", 2);
-            if (c.writable) {
-                EXPECT_EQ(store->problem(), "");
-                EXPECT_EQ(store->unsavedCount(), 0u);
-            } else {
-                EXPECT_EQ(store->problem(),
-                          "Progress can't be saved right now: the save is from a newer version of the game");
-                EXPECT_EQ(store->unsavedCount(), 2u);
-            }
-        }
-        if (!c.writable) {
-            EXPECT_EQ(readBytes(db()), before);
-            continue;
-        }
+struct NewerSave {
+    const char* what;
+    const char* column;
+    bool writable;
+};
+
+class SaveFromANewerVersion : public StoreTest, public ::testing::WithParamInterface<NewerSave> {};
+
+TEST_P(SaveFromANewerVersion, IsReadAndItsRowsKept) {
+    const NewerSave& c = GetParam();
+    {
         RawDb raw(db());
-        EXPECT_EQ(raw.query("SELECT value || '/' || origin FROM prefs WHERE key = 'coins'"), "450/phone");
-        EXPECT_EQ(raw.query("SELECT value FROM prefs WHERE key = 'SelectedLevel'"), "2");
-        EXPECT_EQ(raw.query("SELECT hex(value) FROM prefs WHERE key = 'trophies'"), "0102");
+        raw.exec(std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value, ") +
+                 c.column +
+                 ");"
+                 "INSERT INTO prefs VALUES('coins', 1, 250, 'phone'), ('farm', 3, 'North', 'phone'),"
+                 "('trophies', 4, x'0102', 'phone');");
     }
+    const std::string before = readBytes(db());
+    {
+        auto store = open();
+        EXPECT_TRUE(quarantined().empty());
+        EXPECT_EQ(store->notice(), "");
+        EXPECT_EQ(store->getInt("coins"), 250);
+        EXPECT_EQ(store->getString("farm"), "North");
+        EXPECT_FALSE(store->hasKey("trophies"));
+        EXPECT_EQ(errorsContaining("skipped the saved value of 'trophies'"), 1);
+        store->setInt("coins", 450);
+        store->setInt("SelectedLevel", 2);
+        if (c.writable) {
+            EXPECT_EQ(store->problem(), "");
+            EXPECT_EQ(store->unsavedCount(), 0u);
+        } else {
+            EXPECT_EQ(store->problem(),
+                      "Progress can't be saved right now: the save is from a newer version of the game");
+            EXPECT_EQ(store->unsavedCount(), 2u);
+        }
+    }
+    if (!c.writable) {
+        EXPECT_EQ(readBytes(db()), before);
+        return;
+    }
+    RawDb raw(db());
+    EXPECT_EQ(raw.query("SELECT value || '/' || origin FROM prefs WHERE key = 'coins'"), "450/phone");
+    EXPECT_EQ(raw.query("SELECT value FROM prefs WHERE key = 'SelectedLevel'"), "2");
+    EXPECT_EQ(raw.query("SELECT hex(value) FROM prefs WHERE key = 'trophies'"), "0102");
 }
+
+const NewerSave kNewerSaves[] = {
+    {"a column that may be empty", "origin TEXT", true},
+    {"a column with a default", "origin TEXT NOT NULL DEFAULT 'cloud'", true},
+    {"a column this version cannot fill", "origin TEXT NOT NULL", false},
+};
+INSTANTIATE_TEST_SUITE_P(Store, SaveFromANewerVersion, ::testing::ValuesIn(kNewerSaves),
+                         [](const auto& info) { return testing::caseName(info.param.what); });
 
 TEST_F(StoreTest, WalFilesMoveWithTheBrokenFileAndStayReadable) {
     // A database of another program in WAL mode whose data is still only in

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/platform_classes.h"
@@ -19,10 +20,10 @@ namespace {
 class BackActionTest : public ::testing::Test {
 protected:
     BackActionTest() : engine_(config()) { registerPlatformClasses(); }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-back-unused";
+        c.dataDir = data_.path();
         return c;
     }
     Object& canvas(int sortOrder = 0) {
@@ -49,6 +50,7 @@ protected:
         engine_.input().releaseKey(Key::Escape);
         engine_.frame(1.0 / 60);
     }
+    testing::TempFolder data_{"furrow-back-"};
     Engine engine_;
     std::vector<std::string> handled_;
 };

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/engine/engine.h"
@@ -39,17 +38,11 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-class HudLayoutTest : public ::testing::Test {
+class HudLayoutTest : public testing::GameContentTest {
 protected:
     void SetUp() override {
         registerGameClasses();
-        data_ = std::filesystem::temp_directory_path() / ("furrow-hud-" + std::to_string(::getpid()));
-        EngineConfig c;
-        c.contentDir = std::filesystem::path(FURROW_SOURCE_DIR) / "content";
-        c.dataDir = data_;
-        c.echoLog = false;
-        engine_ = std::make_unique<Engine>(c);
-        ASSERT_TRUE(engine_->scenes().readBuildList());
+        startGameEngine("furrow-hud-");
         const SceneEntry* gameplay = engine_->scenes().lookup("Gameplay");
         ASSERT_NE(gameplay, nullptr);
         ASSERT_TRUE(engine_->scenes().loadNow(*gameplay)) << engine_->scenes().lastRefusal();
@@ -57,18 +50,12 @@ protected:
         ASSERT_NE(GamePlayManager::Ins(), nullptr);
         GamePlayManager::Ins()->pauseGameDialoug();
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(data_);
-    }
     static int find(const std::vector<UiNode>& nodes, const std::string& path, Engine& engine) {
         Object* o = engine.find(path);
         for (std::size_t i = 0; i < nodes.size(); ++i)
             if (nodes[i].object == o) return static_cast<int>(i);
         return -1;
     }
-    std::filesystem::path data_;
-    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(HudLayoutTest, ThePausedCoinBarShowsItsCoinAndCountOnEveryScreen) {

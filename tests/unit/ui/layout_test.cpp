@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/input/pointer.h"
 #include "platform/platform_classes.h"
@@ -36,10 +37,10 @@ public:
 class LayoutTest : public ::testing::Test {
 protected:
     LayoutTest() : engine_(config()) { registerPlatformClasses(); }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-layout-unused";
+        c.dataDir = data_.path();
         return c;
     }
     Object& canvas(int sortOrder = 0) {
@@ -67,6 +68,7 @@ protected:
         router_.pointerDown(engine_, finger, p);
         router_.pointerUp(engine_, finger, p);
     }
+    testing::TempFolder data_{"furrow-layout-"};
     Engine engine_;
     PointerRouter router_;
 };

@@ -1,6 +1,7 @@
 // The interface widgets as a finger and the game's code use them.
 #include <gtest/gtest.h>
 
+#include "../support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/ui/button.h"
@@ -17,16 +18,17 @@ namespace {
 class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest() : engine_(config()) { registerPlatformClasses(); }
-    static EngineConfig config() {
+    EngineConfig config() const {
         EngineConfig c;
         c.echoLog = false;
-        c.dataDir = std::filesystem::temp_directory_path() / "furrow-widgets-unused";
+        c.dataDir = data_.path();
         return c;
     }
     template <class T>
     T& make(const char* name) {
         return engine_.createObject(name).addComponent<T>();
     }
+    testing::TempFolder data_{"furrow-widgets-"};
     Engine engine_;
 };
 

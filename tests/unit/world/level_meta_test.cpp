@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../support/case_name.h"
 #include "level_rig.h"
 #include "platform/input/input.h"
 
@@ -83,29 +84,30 @@ TEST_F(LevelMetaTest, ATractorStartWithAToolAndALoadButNoLoadCropTakesTheLoadNum
 }
 
 struct HintCase {
+    const char* name;
     int saved;
     bool shown;
 };
 
-TEST_F(LevelMetaTest, TheJoystickHintShowsOneSecondInUnlessTheTutorialIsDone) {
-    for (HintCase c : {HintCase{0, true}, HintCase{1, false}}) {
-        SCOPED_TRACE(c.saved);
-        makeEngine();
-        rig.clear();
-        tasks.clear();
-        arrows.clear();
-        dests.clear();
-        store().setInt("JoystickTutorial", c.saved);
-        Object& arrow = make("JoystickArrow", nullptr, false);
-        buildLevel();
-        gpm->joyStickArrow = &arrow;
-        engine().run(0.9);
-        EXPECT_FALSE(arrow.activeSelf());
-        engine().run(0.2);
-        EXPECT_EQ(arrow.activeSelf(), c.shown);
-        EXPECT_EQ(store().getInt("JoystickTutorial", -1), c.saved);
-    }
+class JoystickHint : public LevelMetaTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(JoystickHint, TheJoystickHintShowsOneSecondInUnlessTheTutorialIsDone) {
+    const HintCase c = GetParam();
+    store().setInt("JoystickTutorial", c.saved);
+    Object& arrow = make("JoystickArrow", nullptr, false);
+    buildLevel();
+    gpm->joyStickArrow = &arrow;
+    engine().run(0.9);
+    EXPECT_FALSE(arrow.activeSelf());
+    engine().run(0.2);
+    EXPECT_EQ(arrow.activeSelf(), c.shown);
+    EXPECT_EQ(store().getInt("JoystickTutorial", -1), c.saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelMeta, JoystickHint,
+                         ::testing::Values(HintCase{"TutorialNotDone", 0, true},
+                                           HintCase{"TutorialDone", 1, false}),
+                         testing::NameOfCase());
 
 TEST_F(LevelMetaTest, BackwardInputKeepsTheJoystickHintAndForwardInputEndsItForGood) {
     Object& arrow = make("JoystickArrow", nullptr, false);

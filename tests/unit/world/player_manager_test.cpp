@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "../support/case_name.h"
 #include "avatar_fixture.h"
 #include "gameplay/game_controller.h"
 #include "world/level_meta.h"
@@ -31,27 +32,32 @@ protected:
 };
 
 struct PickCase {
+    const char* name;
     std::optional<int> saved;
     int picked;
     bool logged;
 };
 
-TEST_F(PlayerManagerTest, TheSavedTractorIsPickedAndABadIndexFallsBackToTheFirstWithOneLogLine) {
-    const PickCase cases[] = {
-        {std::nullopt, 0, false}, {0, 0, false}, {2, 2, false}, {3, 0, true}, {-1, 0, true}, {99, 0, true}};
-    for (const PickCase& c : cases) {
-        SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "absent");
-        makeEngine();
-        if (c.saved) store().setInt("currentSelectedPlayer", *c.saved);
-        rig.clear();
-        build(3);
-        EXPECT_EQ(pm->currentTractor.get(), rig[static_cast<std::size_t>(c.picked)].object);
-        EXPECT_EQ(errorLines("using tractor 0"), c.logged ? 1 : 0);
-        EXPECT_EQ(Game_Controller::Instance()->ref_PlayerManager.get(), pm);
-        // Picking is all it does: the tractor stays as the scene left it.
-        EXPECT_FALSE(pm->currentTractor->activeSelf());
-    }
+class SavedTractor : public PlayerManagerTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(SavedTractor, TheSavedTractorIsPickedAndABadIndexFallsBackToTheFirstWithOneLogLine) {
+    const PickCase c = GetParam();
+    if (c.saved) store().setInt("currentSelectedPlayer", *c.saved);
+    build(3);
+    EXPECT_EQ(pm->currentTractor.get(), rig[static_cast<std::size_t>(c.picked)].object);
+    EXPECT_EQ(errorLines("using tractor 0"), c.logged ? 1 : 0);
+    EXPECT_EQ(Game_Controller::Instance()->ref_PlayerManager.get(), pm);
+    // Picking is all it does: the tractor stays as the scene left it.
+    EXPECT_FALSE(pm->currentTractor->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerManager, SavedTractor,
+                         ::testing::Values(PickCase{"absent", std::nullopt, 0, false},
+                                           PickCase{"saved_0", 0, 0, false}, PickCase{"saved_2", 2, 2, false},
+                                           PickCase{"saved_3", 3, 0, true},
+                                           PickCase{"saved_minus_1", -1, 0, true},
+                                           PickCase{"saved_99", 99, 0, true}),
+                         testing::NameOfCase());
 
 TEST_F(PlayerManagerTest, PlacingTheFarmerCopiesThePoseHandsHimTheControlsAndAlwaysWritesPlayerTypeZero) {
     build();

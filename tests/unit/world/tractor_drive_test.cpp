@@ -3,13 +3,13 @@
 // The engine note follows the speed, and a hitched tool is heard while moving.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
@@ -36,26 +36,13 @@ namespace fs = std::filesystem;
 
 class TractorDriveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerGameClasses();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        data_ =
-            fs::temp_directory_path() / ("furrow-drive-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(data_);
-    }
-    void TearDown() override {
-        engine_.reset();
-        fs::remove_all(data_);
-    }
+    void SetUp() override { registerGameClasses(); }
+    void TearDown() override { engine_.reset(); }
 
     // The gameplay scene with tractor `index` saved as the player's choice, past its loading screen.
     PlayerManager& loadWith(int index) {
         engine_.reset();
-        EngineConfig config;
-        config.contentDir = fs::path(FURROW_SOURCE_DIR) / "content";
-        config.dataDir = data_;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
+        engine_ = testing::makeGameEngine(data_.path());
         engine_->store().setInt("currentSelectedPlayer", index);
         EXPECT_TRUE(engine_->scenes().readBuildList());
         const SceneEntry* gameplay = engine_->scenes().byName("Gameplay");
@@ -87,7 +74,7 @@ protected:
         return top;
     }
 
-    fs::path data_;
+    testing::TempFolder data_{"furrow-drive-"};
     std::unique_ptr<Engine> engine_;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../support/temp_engine.h"
 #include "gameplay/game_classes.h"
@@ -96,71 +97,105 @@ float chainSpan(const Rope& chain) {
     return (chain.endAnchorPoint() - chain.startPoint()).length();
 }
 
-TEST_F(TugOfWarTest, HoldingGasWinsEveryMatchThroughTheChainAndLettingGoLosesIt) {
-    for (int i = 0; i < kTugLevels; ++i) {
-        for (bool hold : {true, false}) {
-            SCOPED_TRACE("level " + std::to_string(kFirstTugLevel + i + 1) +
-                         (hold ? ", holding GAS" : ", one tap"));
-            LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
-            untilArmed(level);
-            RigidBody& player = *level.playerBody();
-            RigidBody& rival = *level.opponentBody();
-            const Rope& chain = *level.connectingChain;
-            ASSERT_GT(chain.links(), 0u);
-            const float laid = chain.length();
-            // Held back: nobody runs off before GAS.
-            const Vec3 playerAt = player.object().position(), rivalAt = rival.object().position();
-            engine_->run(1);
-            EXPECT_LT((player.object().position() - playerAt).length(), 0.3f);
-            EXPECT_FALSE(level.gamestarted);
+// One match: the level played (from the first tug level) and whether GAS is held or only tapped.
+struct TugMatch {
+    int level;
+    bool hold;
+};
 
-            PedalControl& gas = pedal("Gas");
-            gas.pointerDown();
-            if (!hold) gas.pointerUp();
-            EXPECT_TRUE(level.gamestarted);
-            EXPECT_FLOAT_EQ(level.opponentVehicle()->engineTorque, level.opponwntTorque);
-            float longest = 0;
-            for (int f = 0; f < 60 * 40 && !decidedLine(); ++f) {
-                engine_->runFrames(1);
-                longest = std::max(longest, chainSpan(chain));
-            }
-            LevelEnd_TugOfWar* line = decidedLine();
-            ASSERT_NE(line, nullptr) << "nobody crossed a line in 40 s";
-            EXPECT_EQ(line->gameWin, hold);
-            EXPECT_EQ(line->gameLost, !hold);
-            // The chain did the pulling: both moved the same way, and it held together.
-            float playerMoved = player.object().position().x - playerAt.x;
-            float rivalMoved = rival.object().position().x - rivalAt.x;
-            if (hold) {
-                EXPECT_LT(playerMoved, -5.f);
-                EXPECT_LT(rivalMoved, -4.f);
-            } else {
-                EXPECT_GT(playerMoved, 4.f);
-                EXPECT_GT(rivalMoved, 5.f);
-            }
-            EXPECT_LT(longest, laid * 1.05f) << "the chain stretched";
-            gas.pointerUp();
-        }
-    }
+std::vector<TugMatch> everyMatchOf(int count) {
+    std::vector<TugMatch> matches;
+    for (int i = 0; i < count; ++i)
+        for (bool hold : {true, false}) matches.push_back({i, hold});
+    return matches;
 }
 
-TEST_F(TugOfWarTest, EveryTractorOfTheStoreWinsTheHardestMatchHeldAndLosesItLetGo) {
-    for (int tractor = 0; tractor < 4; ++tractor) {
-        for (bool hold : {true, false}) {
-            LevelMeta_TugOfWar& level = load(kFirstTugLevel + kTugLevels - 1, ModeType::Mode_2, tractor);
-            SCOPED_TRACE(level.currentTractor->name() + (hold ? ", holding GAS" : ", one tap"));
-            untilArmed(level);
-            PedalControl& gas = pedal("Gas");
-            gas.pointerDown();
-            if (!hold) gas.pointerUp();
-            untilDecided(40);
-            LevelEnd_TugOfWar* line = decidedLine();
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->gameWin, hold);
-            gas.pointerUp();
-        }
-    }
+std::string matchName(const ::testing::TestParamInfo<TugMatch>& info) {
+    return "level_" + std::to_string(kFirstTugLevel + info.param.level + 1) +
+           (info.param.hold ? "_holding_gas" : "_one_tap");
 }
+
+class TugMatchTest : public TugOfWarTest, public ::testing::WithParamInterface<TugMatch> {};
+
+TEST_P(TugMatchTest, HoldingGasWinsEveryMatchThroughTheChainAndLettingGoLosesIt) {
+    const bool hold = GetParam().hold;
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel + GetParam().level);
+    untilArmed(level);
+    RigidBody& player = *level.playerBody();
+    RigidBody& rival = *level.opponentBody();
+    const Rope& chain = *level.connectingChain;
+    ASSERT_GT(chain.links(), 0u);
+    const float laid = chain.length();
+    // Held back: nobody runs off before GAS.
+    const Vec3 playerAt = player.object().position(), rivalAt = rival.object().position();
+    engine_->run(1);
+    EXPECT_LT((player.object().position() - playerAt).length(), 0.3f);
+    EXPECT_FALSE(level.gamestarted);
+
+    PedalControl& gas = pedal("Gas");
+    gas.pointerDown();
+    if (!hold) gas.pointerUp();
+    EXPECT_TRUE(level.gamestarted);
+    EXPECT_FLOAT_EQ(level.opponentVehicle()->engineTorque, level.opponwntTorque);
+    float longest = 0;
+    for (int f = 0; f < 60 * 40 && !decidedLine(); ++f) {
+        engine_->runFrames(1);
+        longest = std::max(longest, chainSpan(chain));
+    }
+    LevelEnd_TugOfWar* line = decidedLine();
+    ASSERT_NE(line, nullptr) << "nobody crossed a line in 40 s";
+    EXPECT_EQ(line->gameWin, hold);
+    EXPECT_EQ(line->gameLost, !hold);
+    // The chain did the pulling: both moved the same way, and it held together.
+    float playerMoved = player.object().position().x - playerAt.x;
+    float rivalMoved = rival.object().position().x - rivalAt.x;
+    if (hold) {
+        EXPECT_LT(playerMoved, -5.f);
+        EXPECT_LT(rivalMoved, -4.f);
+    } else {
+        EXPECT_GT(playerMoved, 4.f);
+        EXPECT_GT(rivalMoved, 5.f);
+    }
+    EXPECT_LT(longest, laid * 1.05f) << "the chain stretched";
+    gas.pointerUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(TugOfWar, TugMatchTest, ::testing::ValuesIn(everyMatchOf(kTugLevels)), matchName);
+
+// A tractor of the store, GAS held or only tapped.
+struct TractorPull {
+    int tractor;
+    bool hold;
+};
+
+class HardestMatch : public TugOfWarTest, public ::testing::WithParamInterface<TractorPull> {};
+
+TEST_P(HardestMatch, EveryTractorOfTheStoreWinsTheHardestMatchHeldAndLosesItLetGo) {
+    const int tractor = GetParam().tractor;
+    const bool hold = GetParam().hold;
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel + kTugLevels - 1, ModeType::Mode_2, tractor);
+    SCOPED_TRACE(level.currentTractor->name() + (hold ? ", holding GAS" : ", one tap"));
+    untilArmed(level);
+    PedalControl& gas = pedal("Gas");
+    gas.pointerDown();
+    if (!hold) gas.pointerUp();
+    untilDecided(40);
+    LevelEnd_TugOfWar* line = decidedLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->gameWin, hold);
+    gas.pointerUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(TugOfWar, HardestMatch, ::testing::ValuesIn([] {
+                             std::vector<TractorPull> pulls;
+                             for (int tractor = 0; tractor < 4; ++tractor)
+                                 for (bool hold : {true, false}) pulls.push_back({tractor, hold});
+                             return pulls;
+                         }()),
+                         [](const ::testing::TestParamInfo<TractorPull>& info) {
+                             return "tractor_" + std::to_string(info.param.tractor) +
+                                    (info.param.hold ? "_holding_gas" : "_one_tap");
+                         });
 
 TEST_F(TugOfWarTest, EachMatchIsAContestThatLastsLongerLevelByLevelAndLettingGoHalfWayLosesIt) {
     const std::string bar = "Canvas/TopBar/InstructionText";
@@ -202,34 +237,40 @@ TEST_F(TugOfWarTest, EachMatchIsAContestThatLastsLongerLevelByLevelAndLettingGoH
     }
 }
 
-TEST_F(TugOfWarTest, TheLinesReportAWinOneSecondAfterTheEntryAndALateWinFive) {
-    for (int index : {kFirstTugLevel, kFirstTugLevel + 1}) {
-        LevelMeta_TugOfWar& level = load(index);
-        untilArmed(level);
-        pedal("Gas").pointerDown();
-        double entered = untilDecided(40);
-        LevelEnd_TugOfWar* line = decidedLine();
-        ASSERT_NE(line, nullptr);
-        ASSERT_TRUE(line->gameWin);
-        double delay = line->isLateGameOver ? 5 : 1;
-        SCOPED_TRACE(line->isLateGameOver ? "late win" : "win");
-        engine_->run(delay - 0.05 - (engine_->time().gameTime() - entered));
-        EXPECT_TRUE(pauseShown());
-        if (line->isLateGameOver) {
-            EXPECT_TRUE(line->particles->activeSelf());
-            EXPECT_EQ(line->particles->name(), "Confetti");
-        }
-        engine_->run(0.1);
-        EXPECT_FALSE(pauseShown()) << "the level end flow has not started";
-        EXPECT_TRUE(level.playerBody()->isKinematic);
-        EXPECT_TRUE(level.opponentBody()->isKinematic);
-        engine_->run(4);
-        EXPECT_TRUE(engine_->find("Canvas/LevelCompletePanel")->activeSelf() ||
-                    engine_->find("Canvas/RateUsPanel")->activeSelf() ||
-                    engine_->find("Canvas/TryNewModePanel")->activeSelf());
-        EXPECT_FALSE(engine_->find("Canvas/LevelFailedPanel")->activeSelf());
+class TugLineReport : public TugOfWarTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TugLineReport, TheLinesReportAWinOneSecondAfterTheEntryAndALateWinFive) {
+    const int index = GetParam();
+    LevelMeta_TugOfWar& level = load(index);
+    untilArmed(level);
+    pedal("Gas").pointerDown();
+    double entered = untilDecided(40);
+    LevelEnd_TugOfWar* line = decidedLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->gameWin);
+    double delay = line->isLateGameOver ? 5 : 1;
+    SCOPED_TRACE(line->isLateGameOver ? "late win" : "win");
+    engine_->run(delay - 0.05 - (engine_->time().gameTime() - entered));
+    EXPECT_TRUE(pauseShown());
+    if (line->isLateGameOver) {
+        EXPECT_TRUE(line->particles->activeSelf());
+        EXPECT_EQ(line->particles->name(), "Confetti");
     }
+    engine_->run(0.1);
+    EXPECT_FALSE(pauseShown()) << "the level end flow has not started";
+    EXPECT_TRUE(level.playerBody()->isKinematic);
+    EXPECT_TRUE(level.opponentBody()->isKinematic);
+    engine_->run(4);
+    EXPECT_TRUE(engine_->find("Canvas/LevelCompletePanel")->activeSelf() ||
+                engine_->find("Canvas/RateUsPanel")->activeSelf() ||
+                engine_->find("Canvas/TryNewModePanel")->activeSelf());
+    EXPECT_FALSE(engine_->find("Canvas/LevelFailedPanel")->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(TugOfWar, TugLineReport, ::testing::Values(kFirstTugLevel, kFirstTugLevel + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "level_" + std::to_string(info.param + 1);
+                         });
 
 TEST_F(TugOfWarTest, DraggedOverTheRivalsLineTheLevelFailsTwoSecondsLater) {
     LevelMeta_TugOfWar& level = load(kFirstTugLevel + 3);
@@ -249,35 +290,47 @@ TEST_F(TugOfWarTest, DraggedOverTheRivalsLineTheLevelFailsTwoSecondsLater) {
     EXPECT_FALSE(engine_->find("Canvas/LevelCompletePanel")->activeSelf());
 }
 
-TEST_F(TugOfWarTest, OnlyTheGasPedalStartsThePullAndOnlyInModeTwo) {
-    struct Case {
-        const char* pedal;
-        ModeType mode;
-        bool starts;
-    } cases[] = {{"Brake", ModeType::Mode_2, false}, {"Left", ModeType::Mode_2, false},
-                 {"Right", ModeType::Mode_2, false}, {"Handbrake", ModeType::Mode_2, false},
-                 {"Gas", ModeType::Mode_1, false},   {"Gas", ModeType::Mode_3, false},
-                 {"Gas", ModeType::Mode_4, false},   {"Gas", ModeType::Mode_2, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pedal) + " in mode " + std::to_string(static_cast<int>(c.mode) + 1));
-        LevelMeta_TugOfWar& level = load(kFirstTugLevel, c.mode);
-        untilArmed(level);
-        Object* control = engine_->find(std::string("Canvas/TractorControls/") + c.pedal);
-        ASSERT_NE(control, nullptr);
-        control->setActive(true);
-        const float sceneTorque = level.opponentVehicle()->engineTorque;
-        engine_->time().setTimeScale(0.5f);
-        PedalControl& p = *control->getComponent<PedalControl>();
-        p.pointerDown();
-        EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.f) << "every press sets the time scale back to 1";
-        engine_->run(0.5);
-        p.pointerUp();
-        EXPECT_EQ(level.gamestarted, c.starts);
-        EXPECT_EQ(level.opponentVehicle()->engineTorque, c.starts ? level.opponwntTorque : sceneTorque);
-        EXPECT_FLOAT_EQ(level.playerBody()->drag, c.starts ? 0.01f : 20.f);
-        EXPECT_EQ(level.playerVehicle()->permanentThrottle, !c.starts);
-    }
+struct PedalPress {
+    const char* pedal;
+    ModeType mode;
+    bool starts;
+};
+
+class PedalStartsThePull : public TugOfWarTest, public ::testing::WithParamInterface<PedalPress> {};
+
+TEST_P(PedalStartsThePull, OnlyTheGasPedalStartsThePullAndOnlyInModeTwo) {
+    const PedalPress& c = GetParam();
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel, c.mode);
+    untilArmed(level);
+    Object* control = engine_->find(std::string("Canvas/TractorControls/") + c.pedal);
+    ASSERT_NE(control, nullptr);
+    control->setActive(true);
+    const float sceneTorque = level.opponentVehicle()->engineTorque;
+    engine_->time().setTimeScale(0.5f);
+    PedalControl& p = *control->getComponent<PedalControl>();
+    p.pointerDown();
+    EXPECT_FLOAT_EQ(engine_->time().timeScale(), 1.f) << "every press sets the time scale back to 1";
+    engine_->run(0.5);
+    p.pointerUp();
+    EXPECT_EQ(level.gamestarted, c.starts);
+    EXPECT_EQ(level.opponentVehicle()->engineTorque, c.starts ? level.opponwntTorque : sceneTorque);
+    EXPECT_FLOAT_EQ(level.playerBody()->drag, c.starts ? 0.01f : 20.f);
+    EXPECT_EQ(level.playerVehicle()->permanentThrottle, !c.starts);
 }
+
+INSTANTIATE_TEST_SUITE_P(TugOfWar, PedalStartsThePull,
+                         ::testing::Values(PedalPress{"Brake", ModeType::Mode_2, false},
+                                           PedalPress{"Left", ModeType::Mode_2, false},
+                                           PedalPress{"Right", ModeType::Mode_2, false},
+                                           PedalPress{"Handbrake", ModeType::Mode_2, false},
+                                           PedalPress{"Gas", ModeType::Mode_1, false},
+                                           PedalPress{"Gas", ModeType::Mode_3, false},
+                                           PedalPress{"Gas", ModeType::Mode_4, false},
+                                           PedalPress{"Gas", ModeType::Mode_2, true}),
+                         [](const ::testing::TestParamInfo<PedalPress>& info) {
+                             return std::string(info.param.pedal) + "_in_mode_" +
+                                    std::to_string(static_cast<int>(info.param.mode) + 1);
+                         });
 
 TEST_F(TugOfWarTest, ASecondPressOfGasChangesNothing) {
     LevelMeta_TugOfWar& level = load(kFirstTugLevel);
@@ -344,48 +397,58 @@ TEST_F(TugOfWarTest, TheSetUpPlacesBothTractorsChainsThemAndHandsOverTheControls
               std::string::npos);
 }
 
-TEST_F(TugOfWarTest, TheHandbrakeButtonShowsWithTheDrivingButtonsInEveryMode) {
-    for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3}) {
-        int n = static_cast<int>(mode) + 1;
-        SCOPED_TRACE("mode " + std::to_string(n));
-        Store& store = engine_->store();
-        store.setInt("CurrentMode", n);
-        store.setInt("SelectedLevel", 1);
-        Game_Controller::Instance()->Mode = mode;
-        ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byName("Gameplay")));
-        engine_->run(1);
-        PlayerManager& pm = *Game_Controller::Instance()->ref_PlayerManager;
-        pm.InitilizeTractor(pm.currentTractor.get());
-        engine_->runFrames(1);
-        ASSERT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
-        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeSelf());
-        EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf());
-    }
+class HandbrakeInMode : public TugOfWarTest, public ::testing::WithParamInterface<ModeType> {};
+
+TEST_P(HandbrakeInMode, TheHandbrakeButtonShowsWithTheDrivingButtonsInEveryMode) {
+    const ModeType mode = GetParam();
+    int n = static_cast<int>(mode) + 1;
+    Store& store = engine_->store();
+    store.setInt("CurrentMode", n);
+    store.setInt("SelectedLevel", 1);
+    Game_Controller::Instance()->Mode = mode;
+    ASSERT_TRUE(engine_->scenes().loadNow(*engine_->scenes().byName("Gameplay")));
+    engine_->run(1);
+    PlayerManager& pm = *Game_Controller::Instance()->ref_PlayerManager;
+    pm.InitilizeTractor(pm.currentTractor.get());
+    engine_->runFrames(1);
+    ASSERT_TRUE(engine_->find("Canvas/TractorControls")->activeSelf());
+    EXPECT_TRUE(engine_->find("Canvas/TractorControls/Gas")->activeSelf());
+    EXPECT_TRUE(engine_->find("Canvas/TractorControls/Handbrake")->activeSelf());
 }
 
-TEST_F(TugOfWarTest, OnlyALevelThatTurnsTheWorldTouchesTheEnvironment) {
-    for (int i = 0; i < kTugLevels; ++i) {
-        LevelMeta_TugOfWar& level = load(kFirstTugLevel + i);
-        SCOPED_TRACE(level.object().path());
-        Object* env = engine_->find("Environment");
-        Object* copy = engine_->find("EnvironmentDuplicate");
-        Object* track = engine_->find("EnvironmentDuplicate/Cart Track");
-        if (!level.rotateEnv) {
-            EXPECT_TRUE(env->activeSelf());
-            EXPECT_FALSE(copy->activeSelf());
-            EXPECT_LT(copy->position().length(), 1e-4f);
-            EXPECT_TRUE(track->activeSelf());
-            continue;
-        }
-        EXPECT_FALSE(env->activeSelf());
-        EXPECT_TRUE(copy->activeSelf());
-        EXPECT_LT((copy->position() - level.envPos).length(), 1e-3f);
-        Quat r = copy->rotation(), w = level.envRot;
-        EXPECT_NEAR(std::fabs(r.x * w.x + r.y * w.y + r.z * w.z + r.w * w.w), 1.f, 1e-4f);
-        ASSERT_FALSE(level.envItemsToDisable.empty());
-        EXPECT_FALSE(track->activeSelf());
+INSTANTIATE_TEST_SUITE_P(TugOfWar, HandbrakeInMode,
+                         ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3),
+                         [](const ::testing::TestParamInfo<ModeType>& info) {
+                             return "Mode_" + std::to_string(static_cast<int>(info.param) + 1);
+                         });
+
+class TugLevelEnvironment : public TugOfWarTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TugLevelEnvironment, OnlyALevelThatTurnsTheWorldTouchesTheEnvironment) {
+    LevelMeta_TugOfWar& level = load(kFirstTugLevel + GetParam());
+    Object* env = engine_->find("Environment");
+    Object* copy = engine_->find("EnvironmentDuplicate");
+    Object* track = engine_->find("EnvironmentDuplicate/Cart Track");
+    if (!level.rotateEnv) {
+        EXPECT_TRUE(env->activeSelf());
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_LT(copy->position().length(), 1e-4f);
+        EXPECT_TRUE(track->activeSelf());
+        return;
     }
+    EXPECT_FALSE(env->activeSelf());
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_LT((copy->position() - level.envPos).length(), 1e-3f);
+    Quat r = copy->rotation(), w = level.envRot;
+    EXPECT_NEAR(std::fabs(r.x * w.x + r.y * w.y + r.z * w.z + r.w * w.w), 1.f, 1e-4f);
+    ASSERT_FALSE(level.envItemsToDisable.empty());
+    EXPECT_FALSE(track->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(TugOfWar, TugLevelEnvironment, ::testing::Range(0, kTugLevels),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "level_" + std::to_string(kFirstTugLevel + info.param + 1);
+                         });
 
 }  // namespace
 }  // namespace furrow

@@ -2,6 +2,7 @@
 // the fade, when it reports the level won, and what it hands on.
 #include <gtest/gtest.h>
 
+#include "../support/case_name.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "level_rig.h"
 #include "platform/kits/vehicle_controller.h"
@@ -38,46 +39,45 @@ protected:
 };
 
 struct ToolEndCase {
+    const char* name;
     bool late;
     double doneAt;
 };
 
-TEST_F(ZonesTest, AToolZoneThatEndsTheLevelReportsTheWinAt3Point7sOrLateAt7Point7sAfterConfetti) {
-    for (ToolEndCase c : {ToolEndCase{false, 3.7}, ToolEndCase{true, 7.7}}) {
-        SCOPED_TRACE(c.late ? "late" : "at once");
-        makeEngine();
-        rig.clear();
-        tasks.clear();
-        arrows.clear();
-        dests.clear();
-        elapsed = 0;
-        buildLevel();
-        armTimer();
-        drive();
-        ToolPickAndDrop& zone = toolZone(ToolType::Hull, true, c.late);
-        engine().runFrames(1);
-        zone.onTriggerEnter(tagged("Tractor"));
-        runTo(1.1);
-        EXPECT_TRUE(zone.toolCam->activeSelf());
-        EXPECT_FALSE(arrows[0]->activeSelf());  // the current arrow path is put away
-        EXPECT_FALSE(pauseButton->activeSelf());
-        EXPECT_TRUE(current().body->isKinematic);
-        EXPECT_FALSE(current().controller->enabled());
-        runTo(c.doneAt - 0.05);
-        EXPECT_FALSE(completionReported());
-        if (c.late) {
-            EXPECT_TRUE(zone.confettiParticles->activeSelf());
-            EXPECT_EQ(darkness(), 0.f);  // no second fade on a late end
-        }
-        runTo(c.doneAt + 0.05);
-        EXPECT_TRUE(completionReported());
-        if (!c.late) {
-            // Completion comes while the second fade-in is under way.
-            EXPECT_GT(darkness(), 0.5f);
-            EXPECT_FALSE(zone.confettiParticles->activeSelf());
-        }
+class ToolZoneEnd : public ZonesTest, public ::testing::WithParamInterface<ToolEndCase> {};
+
+TEST_P(ToolZoneEnd, AToolZoneThatEndsTheLevelReportsTheWinAt3Point7sOrLateAt7Point7sAfterConfetti) {
+    const ToolEndCase c = GetParam();
+    buildLevel();
+    armTimer();
+    drive();
+    ToolPickAndDrop& zone = toolZone(ToolType::Hull, true, c.late);
+    engine().runFrames(1);
+    zone.onTriggerEnter(tagged("Tractor"));
+    runTo(1.1);
+    EXPECT_TRUE(zone.toolCam->activeSelf());
+    EXPECT_FALSE(arrows[0]->activeSelf());  // the current arrow path is put away
+    EXPECT_FALSE(pauseButton->activeSelf());
+    EXPECT_TRUE(current().body->isKinematic);
+    EXPECT_FALSE(current().controller->enabled());
+    runTo(c.doneAt - 0.05);
+    EXPECT_FALSE(completionReported());
+    if (c.late) {
+        EXPECT_TRUE(zone.confettiParticles->activeSelf());
+        EXPECT_EQ(darkness(), 0.f);  // no second fade on a late end
+    }
+    runTo(c.doneAt + 0.05);
+    EXPECT_TRUE(completionReported());
+    if (!c.late) {
+        // Completion comes while the second fade-in is under way.
+        EXPECT_GT(darkness(), 0.5f);
+        EXPECT_FALSE(zone.confettiParticles->activeSelf());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, ToolZoneEnd,
+                         ::testing::Values(ToolEndCase{"AtOnce", false, 3.7}, ToolEndCase{"Late", true, 7.7}),
+                         testing::NameOfCase());
 
 TEST_F(ZonesTest, TheLateToolZoneShowsConfettiAt4Point7s) {
     buildLevel();
@@ -172,25 +172,25 @@ TEST_F(ZonesTest, ATractorParkedInTheRideZoneIsPutIdleAtTheLoadingSpotAndTheLeve
     expectCheckpoint(1);
 }
 
-TEST_F(ZonesTest, TheFarmerInTheRideZoneShowsTheRideButtonExceptInTheOpenMode) {
-    for (ModeType mode : {ModeType::Mode_1, ModeType::Mode_4}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        makeEngine();
-        rig.clear();
-        tasks.clear();
-        arrows.clear();
-        dests.clear();
-        buildLevel();
-        gc().Mode = mode;
-        RideTractorTrigger& zone = make("RideZone").addComponent<RideTractorTrigger>();
-        Object& farmerBody = tagged("Farmer");
-        zone.onTriggerEnter(farmerBody);
-        EXPECT_EQ(rideButton->activeSelf(), mode != ModeType::Mode_4);
-        rideButton->setActive(true);
-        zone.onTriggerExit(farmerBody);
-        EXPECT_EQ(rideButton->activeSelf(), mode == ModeType::Mode_4);
-    }
+class RideZone : public ZonesTest, public ::testing::WithParamInterface<ModeType> {};
+
+TEST_P(RideZone, TheFarmerInTheRideZoneShowsTheRideButtonExceptInTheOpenMode) {
+    const ModeType mode = GetParam();
+    buildLevel();
+    gc().Mode = mode;
+    RideTractorTrigger& zone = make("RideZone").addComponent<RideTractorTrigger>();
+    Object& farmerBody = tagged("Farmer");
+    zone.onTriggerEnter(farmerBody);
+    EXPECT_EQ(rideButton->activeSelf(), mode != ModeType::Mode_4);
+    rideButton->setActive(true);
+    zone.onTriggerExit(farmerBody);
+    EXPECT_EQ(rideButton->activeSelf(), mode == ModeType::Mode_4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, RideZone, ::testing::Values(ModeType::Mode_1, ModeType::Mode_4),
+                         [](const auto& info) {
+                             return info.param == ModeType::Mode_4 ? "Mode_4" : "Mode_1";
+                         });
 
 TEST_F(ZonesTest, InTheOpenModeTheToolZoneHidesTheOpenWorldsButtonsAndStillReportsTheWin) {
     buildLevel();
@@ -216,39 +216,38 @@ TEST_F(ZonesTest, InTheOpenModeTheToolZoneHidesTheOpenWorldsButtonsAndStillRepor
 }
 
 struct LevelEndCase {
+    const char* name;
     bool late;
     double doneAt;
 };
 
-TEST_F(ZonesTest, TheLevelEndZoneReportsTheWinAfter1sOr5sAndIgnoresTheRearCollider) {
-    for (LevelEndCase c : {LevelEndCase{false, 1}, LevelEndCase{true, 5}}) {
-        SCOPED_TRACE(c.late);
-        makeEngine();
-        rig.clear();
-        tasks.clear();
-        arrows.clear();
-        dests.clear();
-        elapsed = 0;
-        buildLevel();
-        armTimer();
-        drive();
-        Object& o = make("LevelEnd");
-        o.addComponent<BoxTrigger>();
-        LevelEndTrigger& zone = o.addComponent<LevelEndTrigger>();
-        zone.isLateGameOver = c.late;
-        zone.particles = &make("Particles", nullptr, false);
-        engine().runFrames(1);
-        zone.onTriggerEnter(tagged("BackCol"));
-        EXPECT_TRUE(o.getComponent<BoxTrigger>()->enabled());
-        zone.onTriggerEnter(tagged("Tractor"));
-        runTo(c.doneAt - 0.05);
-        EXPECT_FALSE(completionReported());
-        EXPECT_EQ(zone.particles->activeSelf(), c.late);
-        runTo(c.doneAt + 0.05);
-        EXPECT_TRUE(completionReported());
-        EXPECT_TRUE(current().body->isKinematic);
-    }
+class LevelEndZone : public ZonesTest, public ::testing::WithParamInterface<LevelEndCase> {};
+
+TEST_P(LevelEndZone, TheLevelEndZoneReportsTheWinAfter1sOr5sAndIgnoresTheRearCollider) {
+    const LevelEndCase c = GetParam();
+    buildLevel();
+    armTimer();
+    drive();
+    Object& o = make("LevelEnd");
+    o.addComponent<BoxTrigger>();
+    LevelEndTrigger& zone = o.addComponent<LevelEndTrigger>();
+    zone.isLateGameOver = c.late;
+    zone.particles = &make("Particles", nullptr, false);
+    engine().runFrames(1);
+    zone.onTriggerEnter(tagged("BackCol"));
+    EXPECT_TRUE(o.getComponent<BoxTrigger>()->enabled());
+    zone.onTriggerEnter(tagged("Tractor"));
+    runTo(c.doneAt - 0.05);
+    EXPECT_FALSE(completionReported());
+    EXPECT_EQ(zone.particles->activeSelf(), c.late);
+    runTo(c.doneAt + 0.05);
+    EXPECT_TRUE(completionReported());
+    EXPECT_TRUE(current().body->isKinematic);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, LevelEndZone,
+                         ::testing::Values(LevelEndCase{"AtOnce", false, 1}, LevelEndCase{"Late", true, 5}),
+                         testing::NameOfCase());
 
 }  // namespace
 }  // namespace furrow
