@@ -9,6 +9,7 @@
 #include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "world/instruction_manager_crop_mode.h"
 
 namespace furrow {
@@ -54,7 +55,7 @@ Color TimerScript::timeColor(float seconds) {
 }
 
 void TimerScript::lateUpdate() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
+    GamePlayManager* gpm = engine().instances().get(gpm_);
     if (gpm && gpm->GameCompleted && gpm->GameOver) return;
 
     if (!stopTimer) {
@@ -66,7 +67,7 @@ void TimerScript::lateUpdate() {
         }
         if (time <= kTimeOut) {
             stopTimer = true;
-            if (SoundManager* sm = SoundManager::_SoundManager()) {
+            if (SoundManager* sm = engine().instances().get(sound_)) {
                 sm->PauseGamePlaySongsTrack();
                 sm->playReviveSound();
             }
@@ -84,7 +85,7 @@ void TimerScript::lateUpdate() {
         if (fill > kSpinnerFull) {
             stopSpinner = true;
             show(rewardedAd, false);
-            if (SoundManager* sm = SoundManager::_SoundManager()) sm->StoplevelFail_Complete_Revive_Sounds();
+            if (SoundManager* sm = engine().instances().get(sound_)) sm->StoplevelFail_Complete_Revive_Sounds();
             if (gpm) {
                 gpm->GameOver = true;
                 gpm->levelFail_CompleteStatusEvent(0);
@@ -102,7 +103,7 @@ void TimerScript::VideoRewarded() {
     stopTimer = false;
     stopSpinner = true;
     time += timeToBeAlotedAfterRewardedVideo;
-    if (SoundManager* sm = SoundManager::_SoundManager()) {
+    if (SoundManager* sm = engine().instances().get(sound_)) {
         sm->ResumeGamePlaySongsTrack();
         sm->StoplevelFail_Complete_Revive_Sounds();
     }

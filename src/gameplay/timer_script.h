@@ -14,6 +14,9 @@
 
 namespace furrow {
 
+class GamePlayManager;
+class SoundManager;
+
 class TimerScript : public Component {
 public:
     bool stopTimer = true;
@@ -56,6 +59,10 @@ public:
             .method("StartReviveTimer", &TimerScript::StartReviveTimer)
             .method("VideoRewarded", &TimerScript::VideoRewarded);
     }
+
+private:
+    Ref<GamePlayManager> gpm_;
+    Ref<SoundManager> sound_;
 };
 
 }  // namespace furrow

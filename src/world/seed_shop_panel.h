@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -16,6 +17,7 @@
 namespace furrow {
 
 class ShopTrigger;
+class StoreScriptHandler;
 
 class SeedShopPanel : public Component {
 public:
@@ -53,6 +55,10 @@ public:
 
 private:
     void showBalance();
+    StoreScriptHandler* wallet();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
+    Ref<StoreScriptHandler> wallet_;
 };
 
 }  // namespace furrow

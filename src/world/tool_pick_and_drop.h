@@ -4,6 +4,7 @@
 // a zone marked as the level end finishes the level instead.
 
 #include "gameplay/enums.h"
+#include "world/level_host.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 
@@ -38,6 +39,8 @@ private:
     Task FadeInDelay();
     Task LevelEndFadeInDelay();
     void GameDone();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow
