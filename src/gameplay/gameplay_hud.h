@@ -14,6 +14,7 @@ class Toggle;
 class GameplayHud {
 public:
     GameplayHud(GamePlayManager& gpm, GameplayServices& services) : gpm_(gpm), services_(services) {}
+    GameplayHud(const GameplayHud&) = delete;  // it belongs to one controller
 
     void updateCoins();
     void setInstruction(std::string text);

@@ -16,6 +16,7 @@ class StoreScriptHandler;
 class GameplayServices {
 public:
     explicit GameplayServices(Component& owner) : owner_(owner) {}
+    GameplayServices(const GameplayServices&) = delete;  // it belongs to one component
 
     SoundManager* sound();
     AdsManager* ads();

@@ -16,6 +16,7 @@ class GameplayServices;
 class LevelEndFlow {
 public:
     LevelEndFlow(GamePlayManager& gpm, GameplayServices& services) : gpm_(gpm), services_(services) {}
+    LevelEndFlow(const LevelEndFlow&) = delete;  // it belongs to one controller
 
     // 1: won, 0: lost.
     void statusReported(int status);

@@ -14,6 +14,7 @@ class TimerScript;
 class LevelRun {
 public:
     LevelRun(GamePlayManager& gpm, GameplayServices& services) : gpm_(gpm), services_(services) {}
+    LevelRun(const LevelRun&) = delete;  // it belongs to one controller
 
     // Input settings of a phone player, before anything starts.
     void wake();

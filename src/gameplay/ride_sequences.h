@@ -13,6 +13,7 @@ class GameplayServices;
 class RideSequences {
 public:
     RideSequences(GamePlayManager& gpm, GameplayServices& services) : gpm_(gpm), services_(services) {}
+    RideSequences(const RideSequences&) = delete;  // it belongs to one controller
 
     void ride();
     void dismount();
