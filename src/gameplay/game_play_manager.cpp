@@ -120,7 +120,8 @@ void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
 }
 
 void GamePlayMusicPlayer::PlayNextGPSongsTrack() {
-    withSoundManager(engine().instances().get(sound_), [](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
+    withSoundManager(engine().instances().get(sound_),
+                     [](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
 }
 
 void GamePlayMusicPlayer::PlayPreviousGPSongsTrack() {

@@ -25,7 +25,8 @@ std::string loadingText(float fraction) {
 }  // namespace
 
 void GameplayHud::updateCoins() {
-    gpm_.gameOverAllCoins->text = std::to_string(require(services_.wallet(), "the coin wallet").getTotalEarnedCoins());
+    gpm_.gameOverAllCoins->text =
+        std::to_string(require(services_.wallet(), "the coin wallet").getTotalEarnedCoins());
 }
 
 void GameplayHud::setInstruction(std::string text) {

@@ -3,8 +3,8 @@
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
 #include "platform/core/object.h"
-#include "platform/engine/engine.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "world/level_meta.h"
 
 namespace furrow {

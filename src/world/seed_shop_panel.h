@@ -9,10 +9,10 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/scene/class_registry.h"
-#include "world/level_host.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/level_host.h"
 
 namespace furrow {
 

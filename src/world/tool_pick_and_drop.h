@@ -4,9 +4,9 @@
 // a zone marked as the level end finishes the level instead.
 
 #include "gameplay/enums.h"
-#include "world/level_host.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
