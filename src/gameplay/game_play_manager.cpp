@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "platform/engine/engine.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
@@ -109,9 +110,13 @@ void withSoundManager(SoundManager* sm, F&& f) {
 }
 }  // namespace
 
+SoundManager* GamePlayMusicPlayer::sound() {
+    return kept(sound_, engine().instances());
+}
+
 // The player reads its toggle the other way round: on pauses.
 void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
-    withSoundManager(engine().instances().get(sound_), [&](SoundManager& sm) {
+    withSoundManager(sound(), [&](SoundManager& sm) {
         if (handleMusicToggle && handleMusicToggle->isOn())
             sm.PauseGamePlaySongsTrack();
         else
@@ -120,13 +125,11 @@ void GamePlayMusicPlayer::PlayOrPauseGPSongsTrack(Toggle* handleMusicToggle) {
 }
 
 void GamePlayMusicPlayer::PlayNextGPSongsTrack() {
-    withSoundManager(engine().instances().get(sound_),
-                     [](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
+    withSoundManager(sound(), [](SoundManager& sm) { sm.playNextGamePlaySongTrack(); });
 }
 
 void GamePlayMusicPlayer::PlayPreviousGPSongsTrack() {
-    withSoundManager(engine().instances().get(sound_),
-                     [](SoundManager& sm) { sm.playPreviousGamePlaySongTrack(); });
+    withSoundManager(sound(), [](SoundManager& sm) { sm.playPreviousGamePlaySongTrack(); });
 }
 
 }  // namespace furrow

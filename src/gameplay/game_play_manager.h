@@ -201,6 +201,8 @@ public:
     }
 
 private:
+    SoundManager* sound();
+
     Ref<SoundManager> sound_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
@@ -106,7 +107,7 @@ Task GameplayScript_Handler::loadingSequence() {
 }
 
 GamePlayManager* GameplayScript_Handler::gameplay() {
-    return engine().instances().get(gpm_);
+    return kept(gpm_, engine().instances());
 }
 
 void GameplayScript_Handler::lateUpdate() {

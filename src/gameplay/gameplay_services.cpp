@@ -5,19 +5,20 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/store_script_handler.h"
 #include "platform/engine/engine.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
 SoundManager* GameplayServices::sound() {
-    return owner_.engine().instances().get(sound_);
+    return kept(sound_, owner_.engine().instances());
 }
 
 AdsManager* GameplayServices::ads() {
-    return owner_.engine().instances().get(ads_);
+    return kept(ads_, owner_.engine().instances());
 }
 
 StoreScriptHandler* GameplayServices::wallet() {
-    return owner_.engine().instances().get(wallet_);
+    return kept(wallet_, owner_.engine().instances());
 }
 
 Game_Controller* GameplayServices::registryIfAny() {

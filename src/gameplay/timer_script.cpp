@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "world/instruction_manager_crop_mode.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
@@ -54,8 +55,12 @@ Color TimerScript::timeColor(float seconds) {
     return seconds < kRedBelow ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
 }
 
+SoundManager* TimerScript::sound() {
+    return kept(sound_, engine().instances());
+}
+
 void TimerScript::lateUpdate() {
-    GamePlayManager* gpm = engine().instances().get(gpm_);
+    GamePlayManager* gpm = kept(gpm_, engine().instances());
     if (gpm && gpm->GameCompleted && gpm->GameOver) return;
 
     if (!stopTimer) {
@@ -67,7 +72,7 @@ void TimerScript::lateUpdate() {
         }
         if (time <= kTimeOut) {
             stopTimer = true;
-            if (SoundManager* sm = engine().instances().get(sound_)) {
+            if (SoundManager* sm = sound()) {
                 sm->PauseGamePlaySongsTrack();
                 sm->playReviveSound();
             }
@@ -85,7 +90,7 @@ void TimerScript::lateUpdate() {
         if (fill > kSpinnerFull) {
             stopSpinner = true;
             show(rewardedAd, false);
-            if (SoundManager* sm = engine().instances().get(sound_)) sm->StoplevelFail_Complete_Revive_Sounds();
+            if (SoundManager* sm = sound()) sm->StoplevelFail_Complete_Revive_Sounds();
             if (gpm) {
                 gpm->GameOver = true;
                 gpm->levelFail_CompleteStatusEvent(0);
@@ -103,7 +108,7 @@ void TimerScript::VideoRewarded() {
     stopTimer = false;
     stopSpinner = true;
     time += timeToBeAlotedAfterRewardedVideo;
-    if (SoundManager* sm = engine().instances().get(sound_)) {
+    if (SoundManager* sm = sound()) {
         sm->ResumeGamePlaySongsTrack();
         sm->StoplevelFail_Complete_Revive_Sounds();
     }

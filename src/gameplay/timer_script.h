@@ -61,6 +61,8 @@ public:
     }
 
 private:
+    SoundManager* sound();
+
     Ref<GamePlayManager> gpm_;
     Ref<SoundManager> sound_;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
+#include "world/kept_instance.h"
 #include "world/level_meta.h"
 
 namespace furrow {
@@ -15,7 +16,7 @@ Game_Controller* InstructionManager_CropMode::registry() {
 }
 
 SoundManager* InstructionManager_CropMode::sound() {
-    return engine().instances().get(sound_);
+    return kept(sound_, engine().instances());
 }
 
 void InstructionManager_CropMode::describe(ClassBuilder<InstructionManager_CropMode>& c) {

@@ -10,6 +10,7 @@
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/fixed_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "world/kept_instance.h"
 #include "world/player_manager.h"
 #include "world/tools_handler.h"
 
@@ -137,7 +138,7 @@ Task LevelMeta_TugOfWar::LoadLevelMeta() {
         if (!instruction.empty() && !gamestarted) h->showInstruction(instruction);
     }
     for (const Ref<Object>& c : hiddenControls) show(c, false);
-    if (SoundManager* sm = engine().instances().get(sound_)) {
+    if (SoundManager* sm = kept(sound_, engine().instances())) {
         AudioSource* songs = sm->gamePlaySongsSource.get();
         if (!songs || !songs->isPlaying()) sm->playGamePlaySongs(1);
     }

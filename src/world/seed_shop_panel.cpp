@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/kept_instance.h"
 #include "world/player_manager.h"
 #include "world/shop_trigger.h"
 #include "world/zone_helpers.h"
@@ -75,7 +76,7 @@ void SeedShopPanel::showBalance() {
 }
 
 StoreScriptHandler* SeedShopPanel::wallet() {
-    return engine().instances().get(wallet_);
+    return kept(wallet_, engine().instances());
 }
 
 }  // namespace furrow

@@ -20,12 +20,6 @@ public:
         Living* p = it == refs_.end() ? nullptr : it->second.get();
         return p ? static_cast<T*>(p) : nullptr;
     }
-    // The same, kept in `cache`: looked up again only once the one kept has gone.
-    template <class T>
-    T* get(Ref<T>& cache) const {
-        if (!cache) cache = get<T>();
-        return cache.get();
-    }
     // Registers `instance` as the T of this engine; a live one already there stays.
     template <class T>
     T* claim(T* instance) {
