@@ -7,9 +7,12 @@ namespace furrow {
 
 Game_Controller* Game_Controller::Instance() {
     Engine* engine = Engine::running();
-    if (!engine) return nullptr;
-    if (Game_Controller* live = engine->instances().get<Game_Controller>()) return live;
-    return engine->instances().claim(engine->assets().load<Game_Controller>("Game_Controller"));
+    return engine ? of(*engine) : nullptr;
+}
+
+Game_Controller* Game_Controller::of(Engine& engine) {
+    if (Game_Controller* live = engine.instances().get<Game_Controller>()) return live;
+    return engine.instances().claim(engine.assets().load<Game_Controller>("Game_Controller"));
 }
 
 void Game_Controller::setToolFrom(ToolType tool) {

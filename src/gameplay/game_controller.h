@@ -12,6 +12,7 @@
 
 namespace furrow {
 
+class Engine;
 class UIFader;
 class PlayerManager;
 class LevelMeta;
@@ -37,6 +38,8 @@ public:
     // The running engine's registry, loading it on first use; nullptr while no asset
     // of that name and type exists (a broken build).
     static Game_Controller* Instance();
+    // The same for `engine`: what a component uses, with its own engine.
+    static Game_Controller* of(Engine& engine);
 
     // The tool index a level or tool zone asks for: the tool kind's number, or
     // unchanged for ToolType::None.

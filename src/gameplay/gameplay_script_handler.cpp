@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
@@ -69,7 +70,7 @@ void GameplayScript_Handler::start() {
     Store& store = engine().store();
     selectedLevel = store.getInt(saved_keys::SelectedLevel, 0);
     unlockedLevel = store.getInt(saved_keys::TotalLevelsUnlocked, 0);
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playGameplayBGSounds(0.65f);
+    if (SoundManager* sm = services_.sound()) sm->playGameplayBGSounds(0.65f);
     if (store.getInt(saved_keys::ComingFromGP, 0) == 0) store.setInt(saved_keys::ComingFromGP, 1);
     if (Levels.empty()) {
         log().error("GameplayScript_Handler: there are no levels to play");
@@ -105,11 +106,15 @@ Task GameplayScript_Handler::loadingSequence() {
     }
 }
 
+GamePlayManager* GameplayScript_Handler::gameplay() {
+    return kept(gpm_, engine().instances());
+}
+
 void GameplayScript_Handler::lateUpdate() {
     // The level end runs in GamePlayManager, which hides only its own buttons: once it has
     // the level, the open world's pause button and pedals go too, and the back key no longer
     // pauses over the victory, completion or failure panels.
-    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && (gpm->GameOver || gpm->GameCompleted)) {
+    if (GamePlayManager* gpm = gameplay(); gpm && (gpm->GameOver || gpm->GameCompleted)) {
         if (!levelEnded_) hideButtons();
         levelEnded_ = true;
         return;
@@ -147,12 +152,12 @@ void GameplayScript_Handler::ObjectiveDialoug() {
     if (!m) return;
     if (Text* t = objText.get()) t->text = m->primaryObjective;
     // The top bar keeps the objective in view once the dialog is closed.
-    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && gpm->instructionText)
+    if (GamePlayManager* gpm = gameplay(); gpm && gpm->instructionText)
         gpm->SetInstructionText(m->primaryObjective);
 }
 
 void GameplayScript_Handler::playButtonSound() {
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->playButtonClickSound();
+    if (SoundManager* sm = services_.sound()) sm->playButtonClickSound();
 }
 
 void GameplayScript_Handler::skipButtonPressed() {
@@ -241,7 +246,7 @@ void GameplayScript_Handler::completionDialog() {
         store.setInt(saved_keys::TotalLevelsUnlocked, unlocked + 1);
         unlockedLevel = store.getInt(saved_keys::TotalLevelsUnlocked, 0);
     }
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
+    StoreScriptHandler* wallet = services_.wallet();
     if (!wallet) return;
     // The balance saturates at the largest int instead of wrapping.
     totalCoins = wallet->addCoins(wallet->getRewardOfLevel(selectedLevel));
@@ -333,7 +338,7 @@ void LevelModel_Handler::endCutSceneCamera() {
 // ---- mode switch
 
 void ActiveInMode::awake() {
-    Game_Controller* gc = Game_Controller::Instance();
+    Game_Controller* gc = Game_Controller::of(engine());
     if (!gc || gc->Mode != mode) return;
     for (auto& o : objects) show(o, true);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gameplay/enums.h"
+#include "gameplay/gameplay_services.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/image.h"
@@ -18,6 +19,7 @@
 
 namespace furrow {
 
+class GamePlayManager;
 class LevelModel_Handler;
 class TimerScript;
 
@@ -82,7 +84,11 @@ private:
     Task reloadSequence();
     void completionDialog();
 
+    GamePlayManager* gameplay();
+
     bool levelEnded_ = false;  // GamePlayManager has ended the level
+    GameplayServices services_{*this};
+    Ref<GamePlayManager> gpm_;
 };
 
 // The level model on each open-world level: its objective, its cut scene and its clock.

@@ -9,7 +9,9 @@
 #include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "world/instruction_manager_crop_mode.h"
+#include "world/kept_instance.h"
 
 namespace furrow {
 
@@ -53,8 +55,12 @@ Color TimerScript::timeColor(float seconds) {
     return seconds < kRedBelow ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
 }
 
+SoundManager* TimerScript::sound() {
+    return kept(sound_, engine().instances());
+}
+
 void TimerScript::lateUpdate() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
+    GamePlayManager* gpm = kept(gpm_, engine().instances());
     if (gpm && gpm->GameCompleted && gpm->GameOver) return;
 
     if (!stopTimer) {
@@ -66,7 +72,7 @@ void TimerScript::lateUpdate() {
         }
         if (time <= kTimeOut) {
             stopTimer = true;
-            if (SoundManager* sm = SoundManager::_SoundManager()) {
+            if (SoundManager* sm = sound()) {
                 sm->PauseGamePlaySongsTrack();
                 sm->playReviveSound();
             }
@@ -88,8 +94,8 @@ void TimerScript::lateUpdate() {
 void TimerScript::reviveRunsOut() {
     stopSpinner = true;
     show(rewardedAd, false);
-    if (SoundManager* sm = SoundManager::_SoundManager()) sm->StoplevelFail_Complete_Revive_Sounds();
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) {
+    if (SoundManager* sm = sound()) sm->StoplevelFail_Complete_Revive_Sounds();
+    if (GamePlayManager* gpm = kept(gpm_, engine().instances())) {
         gpm->GameOver = true;
         gpm->levelFail_CompleteStatusEvent(0);
     }
@@ -109,7 +115,7 @@ void TimerScript::VideoRewarded() {
     stopTimer = false;
     stopSpinner = true;
     time += timeToBeAlotedAfterRewardedVideo;
-    if (SoundManager* sm = SoundManager::_SoundManager()) {
+    if (SoundManager* sm = sound()) {
         sm->ResumeGamePlaySongsTrack();
         sm->StoplevelFail_Complete_Revive_Sounds();
     }

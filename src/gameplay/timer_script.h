@@ -14,6 +14,9 @@
 
 namespace furrow {
 
+class GamePlayManager;
+class SoundManager;
+
 class TimerScript : public Component {
 public:
     bool stopTimer = true;
@@ -62,6 +65,10 @@ public:
 
 private:
     void reviveRunsOut();
+    SoundManager* sound();
+
+    Ref<GamePlayManager> gpm_;
+    Ref<SoundManager> sound_;
 };
 
 }  // namespace furrow

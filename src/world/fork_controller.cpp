@@ -14,8 +14,8 @@
 namespace furrow {
 
 namespace {
-PlayerManager* playerManager() {
-    Game_Controller* gc = Game_Controller::Instance();
+PlayerManager* playerManager(Engine& engine) {
+    Game_Controller* gc = Game_Controller::of(engine);
     return gc ? gc->ref_PlayerManager.get() : nullptr;
 }
 
@@ -47,7 +47,7 @@ void ForkController::describe(ClassBuilder<ForkController>& c) {
 }
 
 void ForkController::onEnable() {
-    PlayerManager* pm = playerManager();
+    PlayerManager* pm = playerManager(engine());
     if (ChaseCamera* cam = pm ? pm->tractorCam.get() : nullptr) {
         cam->distance = defaultCamDistance;
         cam->height = defaultCamHeight;
@@ -72,11 +72,11 @@ void ForkController::loadCrop() {
 // The lifter is held still while the fork rises; the driving buttons stay where they
 // are, as hiding them for the lift made every button blink off under the player's thumb.
 Task ForkController::liftAfterPickUp() {
-    PlayerManager* pm = playerManager();
+    PlayerManager* pm = playerManager(engine());
     if (pm) pm->moveLifterUp = true;
     if (RigidBody* body = object().getComponent<RigidBody>()) body->isKinematic = true;
     co_await Seconds{4};
-    pm = playerManager();
+    pm = playerManager(engine());
     if (pm) pm->moveLifterUp = false;
     if (RigidBody* body = object().getComponent<RigidBody>()) body->isKinematic = false;
 }
@@ -90,7 +90,7 @@ void ForkController::fixedUpdate() {
     mastMoveTrue = y >= maxYmast.y && y < maxY.y;
     if (y <= maxYmast.y) mastMoveTrue = false;
 
-    const PlayerManager* pm = playerManager();
+    const PlayerManager* pm = playerManager(engine());
     const Input& in = engine().input();
     if (in.key(Key::PageUp) || (pm && pm->moveLifterUp)) {
         f->setLocalPosition(stepTowards(f->localPosition(), maxY, s));

@@ -8,8 +8,8 @@
 namespace furrow {
 
 namespace {
-PlayerManager* playerManager() {
-    Game_Controller* gc = Game_Controller::Instance();
+PlayerManager* playerManager(Engine& engine) {
+    Game_Controller* gc = Game_Controller::of(engine);
     return gc ? gc->ref_PlayerManager.get() : nullptr;
 }
 }  // namespace
@@ -39,7 +39,7 @@ void ForkLifterHandover::showControls(bool on) {
 
 void ForkLifterHandover::onEnable() {
     if (VehicleController* v = object().getComponent<VehicleController>(); v && v->enabled()) v->makeActive();
-    if (PlayerManager* pm = playerManager()) pm->MiniMapTargetChange(&object());
+    if (PlayerManager* pm = playerManager(engine())) pm->MiniMapTargetChange(&object());
     if (Object* c = controls.get()) c->setActive(false);
     shown_ = false;
     showControls(driven());

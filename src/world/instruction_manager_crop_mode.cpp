@@ -2,12 +2,22 @@
 
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
+#include "world/kept_instance.h"
 #include "world/level_meta.h"
 
 namespace furrow {
+
+Game_Controller* InstructionManager_CropMode::registry() {
+    if (!registry_) registry_ = Game_Controller::of(engine());
+    return registry_.get();
+}
+
+SoundManager* InstructionManager_CropMode::sound() {
+    return kept(sound_, engine().instances());
+}
 
 void InstructionManager_CropMode::describe(ClassBuilder<InstructionManager_CropMode>& c) {
     c.field("messageNum", &InstructionManager_CropMode::messageNum)
@@ -21,11 +31,11 @@ void InstructionManager_CropMode::describe(ClassBuilder<InstructionManager_CropM
 }
 
 void InstructionManager_CropMode::awake() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_InstructionManager_CropMode = this;
+    if (Game_Controller* gc = registry()) gc->ref_InstructionManager_CropMode = this;
 }
 
 void InstructionManager_CropMode::ShowInstructionText(int dialougeNum, int /*iconNum*/) {
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    Game_Controller& gc = require(registry(), "the Game_Controller registry");
     InstructionManager_CropMode& panel =
         require(gc.ref_InstructionManager_CropMode.get(), "the instruction panel");
     LevelMeta& level = require(gc.ref_LevelMeta.get(), "the level script");
@@ -47,7 +57,7 @@ Task InstructionManager_CropMode::setObjective(std::string Objective, float time
     double due = this->time().realTime();
     for (char ch : Objective) {
         if (Text* typed = instructionPanelTxt.get()) typed->text += ch;
-        if (SoundManager* sm = SoundManager::_SoundManager()) sm->PlayLetterTypingSound();
+        if (SoundManager* sm = sound()) sm->PlayLetterTypingSound();
         due += time;
         double left = due - this->time().realTime();
         if (left > 1e-9) co_await RealSeconds{left};
@@ -60,15 +70,15 @@ void InstructionManager_CropMode::UpdatePanelIcon(Ref<Image> currentIcon) {
 }
 
 void InstructionManager_CropMode::CloseInstructionPanel() {
-    SoundManager* sm = SoundManager::_SoundManager();
+    SoundManager* sm = sound();
     if (sm) sm->playButtonClickSound();
     time().setTimeScale(1);
     HideInstructionPanel();
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    if (gpm) gpm->ShowControls();
-    Game_Controller* gc = Game_Controller::Instance();
+    LevelHost* h = host();
+    if (h) h->showControls();
+    Game_Controller* gc = registry();
     LevelMeta* level = gc ? gc->ref_LevelMeta.get() : nullptr;
-    if (gpm && level && level->checkPointnum == 0) gpm->HandleTimer();
+    if (h && level && level->checkPointnum == 0) h->armCropLevelTimer();
     if (sm)
         if (AudioSource* songs = sm->gamePlaySongsSource.get(); songs && !songs->isPlaying())
             sm->playGamePlaySongs(1);

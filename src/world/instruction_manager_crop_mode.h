@@ -10,8 +10,12 @@
 #include "platform/scene/class_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/level_host.h"
 
 namespace furrow {
+
+class Game_Controller;
+class SoundManager;
 
 class InstructionManager_CropMode : public Component {
 public:
@@ -41,6 +45,14 @@ public:
     void HideInstructionPanel();
 
     static void describe(ClassBuilder<InstructionManager_CropMode>& c);
+
+private:
+    Game_Controller* registry();
+    SoundManager* sound();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
+    Ref<Game_Controller> registry_;
+    Ref<SoundManager> sound_;
 };
 
 }  // namespace furrow

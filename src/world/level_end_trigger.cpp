@@ -1,6 +1,5 @@
 #include "world/level_end_trigger.h"
 
-#include "gameplay/game_play_manager.h"
 #include "platform/physics/colliders.h"
 #include "world/player_manager.h"
 #include "world/zone_helpers.h"
@@ -38,7 +37,7 @@ Task LevelEndTrigger::FadeInDelay() {
 }
 
 void LevelEndTrigger::GameDone() {
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->levelFail_CompleteStatusEvent(1);
+    if (LevelHost* h = host()) h->endLevel(true);
 }
 
 }  // namespace furrow

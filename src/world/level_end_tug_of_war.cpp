@@ -1,6 +1,5 @@
 #include "world/level_end_tug_of_war.h"
 
-#include "gameplay/game_play_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/colliders.h"
 #include "world/level_meta_tug_of_war.h"
@@ -56,12 +55,12 @@ Task LevelEnd_TugOfWar::FadeInDelay() {
     }
     if (gameLost) {
         co_await Seconds{1};
-        if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->levelFail_CompleteStatusEvent(0);
+        if (LevelHost* h = host()) h->endLevel(false);
     }
 }
 
 void LevelEnd_TugOfWar::GameDone() {
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->levelFail_CompleteStatusEvent(1);
+    if (LevelHost* h = host()) h->endLevel(true);
 }
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
@@ -27,6 +28,8 @@ public:
 private:
     Task FadeInDelay();
     void GameDone();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow

@@ -1,14 +1,12 @@
 #include "world/level_meta.h"
 
 #include "gameplay/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "gameplay/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/kits/character_controller.h"
 #include "platform/kits/minimap_route.h"
-#include "platform/kits/tween.h"
 #include "platform/store/store.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/player_manager.h"
@@ -16,13 +14,12 @@
 
 namespace furrow {
 
-namespace {
-// The level timer sits on the gameplay controller's object.
-TimerScript* controllerTimer() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    return gpm ? gpm->object().getComponent<TimerScript>() : nullptr;
+Game_Controller* LevelMeta::registry() {
+    if (!registry_) registry_ = Game_Controller::of(engine());
+    return registry_.get();
 }
 
+namespace {
 void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
 }
@@ -52,16 +49,14 @@ void LevelMeta::describe(ClassBuilder<LevelMeta>& c) {
         .field("triggers_Map_DesPoint", &LevelMeta::triggers_Map_DesPoint)
         .field("isTimeOn", &LevelMeta::isTimeOn)
         .field("timeAlotedPerLevel", &LevelMeta::timeAlotedPerLevel)
-        .field("timerScript", &LevelMeta::timerScript)
         .method("UpdateLevelCheckpoint", &LevelMeta::UpdateLevelCheckpoint)
         .method("AssignToolNum", &LevelMeta::AssignToolNum)
         .method("AssignItemToLoad", &LevelMeta::AssignItemToLoad);
 }
 
 void LevelMeta::start() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_LevelMeta = this;
-    if (!timerScript) timerScript = controllerTimer();
-    if (TimerScript* t = timerScript.get()) t->time = timeAlotedPerLevel;
+    if (Game_Controller* gc = registry()) gc->ref_LevelMeta = this;
+    if (LevelHost* h = host()) h->setLevelTime(timeAlotedPerLevel);
     startSequence(LoadLevelMeta());
 }
 
@@ -91,8 +86,8 @@ void LevelMeta::showCheckpoint(bool on) {
 }
 
 void LevelMeta::pointRoute() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    Object* routes = gpm ? gpm->_minimapRoutes.get() : nullptr;
+    LevelHost* h = host();
+    Object* routes = h ? h->minimapRoutes() : nullptr;
     MinimapRoute* route = routes ? routes->getComponent<MinimapRoute>() : nullptr;
     const Ref<Object>* dest = at(triggers_Map_DesPoint, checkPointnum);
     if (route && dest && *dest) route->setDestination((*dest)->position());
@@ -101,9 +96,9 @@ void LevelMeta::pointRoute() {
 Task LevelMeta::LoadLevelMeta() {
     showCheckpoint(true);
     pointRoute();
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    if (gpm) show(gpm->loadingPanel, false);
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    LevelHost* h = host();
+    if (h) h->hideLoadingScreen();
+    Game_Controller& gc = require(registry(), "the Game_Controller registry");
     if (InstructionManager_CropMode* panel = gc.ref_InstructionManager_CropMode.get())
         panel->ShowInstructionText(0, 0);
     PlayerManager& pm = require(gc.ref_PlayerManager.get(), "the player manager");
@@ -114,10 +109,8 @@ Task LevelMeta::LoadLevelMeta() {
         if (engine().store().getInt(saved_keys::JoystickTutorial, 0) != 0) co_return;
         hintDone_ = false;
         co_await Seconds{1};
-        if (hintDone_ || !gpm) co_return;
-        if (Object* j = gpm->joystick.get())
-            if (Tween* hint = j->getComponent<Tween>()) hint->play();
-        show(gpm->joyStickArrow, true);
+        if (hintDone_) co_return;
+        if (LevelHost* now = host()) now->showJoystickHint(true);
         co_return;
     }
 
@@ -150,7 +143,7 @@ void LevelMeta::UpdateLevelCheckpoint() {
 }
 
 void LevelMeta::AssignToolNum() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->setToolFrom(toolType);
+    if (Game_Controller* gc = registry()) gc->setToolFrom(toolType);
 }
 
 void LevelMeta::AssignItemToLoad() {
@@ -167,7 +160,7 @@ void LevelMeta::endJoystickHint() {
     Input& in = engine().input();
     float forward = in.axis("Vertical"), sideways = in.axis("Horizontal");
     if (!(forward > 0.1f || sideways > 0.1f || sideways < -0.1f)) return;
-    Game_Controller* gc = Game_Controller::Instance();
+    Game_Controller* gc = registry();
     if (gc && gc->Mode == ModeType::Mode_4) return;
     PlayerManager* pm = gc ? gc->ref_PlayerManager.get() : nullptr;
     Object* farmer = pm ? pm->tpCharacter.get() : nullptr;
@@ -179,11 +172,7 @@ void LevelMeta::endJoystickHint() {
     Store& store = engine().store();
     if (store.getInt(saved_keys::JoystickTutorial, 0) == 1) return;
     store.setInt(saved_keys::JoystickTutorial, 1);
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) {
-        if (Object* j = gpm->joystick.get())
-            if (Tween* hint = j->getComponent<Tween>()) hint->stop();
-        show(gpm->joyStickArrow, false);
-    }
+    if (LevelHost* h = host()) h->showJoystickHint(false);
 }
 
 }  // namespace furrow

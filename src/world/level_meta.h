@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "gameplay/enums.h"
-#include "gameplay/timer_script.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
+
+class Game_Controller;
 
 class LevelMeta : public Component {
 public:
@@ -39,7 +41,6 @@ public:
     std::vector<Ref<Object>> triggers_Map_DesPoint;
     bool isTimeOn = false;
     float timeAlotedPerLevel = 120;
-    Ref<TimerScript> timerScript;
 
     void UpdateLevelCheckpoint();
     void AssignToolNum();
@@ -62,6 +63,10 @@ private:
     void showCheckpoint(bool on);
     void pointRoute();
     void endJoystickHint();
+    Game_Controller* registry();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
+    Ref<Game_Controller> registry_;
 
     bool hintDone_ = true;
     std::size_t shownDialogues_ = 0;

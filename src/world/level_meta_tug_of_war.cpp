@@ -2,7 +2,6 @@
 
 #include "frontend/sound_manager.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
@@ -11,6 +10,7 @@
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/fixed_joint.h"
 #include "platform/physics/rigid_body.h"
+#include "world/kept_instance.h"
 #include "world/player_manager.h"
 #include "world/tools_handler.h"
 
@@ -49,7 +49,6 @@ void LevelMeta_TugOfWar::describe(ClassBuilder<LevelMeta_TugOfWar>& c) {
         .field("envItemsToDisable", &LevelMeta_TugOfWar::envItemsToDisable)
         .field("isTimeOn", &LevelMeta_TugOfWar::isTimeOn)
         .field("timeAlotedPerLevel", &LevelMeta_TugOfWar::timeAlotedPerLevel)
-        .field("timerScript", &LevelMeta_TugOfWar::timerScript)
         .field("instruction", &LevelMeta_TugOfWar::instruction)
         .field("pullingInstruction", &LevelMeta_TugOfWar::pullingInstruction)
         .field("wonInstruction", &LevelMeta_TugOfWar::wonInstruction)
@@ -61,6 +60,11 @@ void LevelMeta_TugOfWar::describe(ClassBuilder<LevelMeta_TugOfWar>& c) {
         .method("SetNonKinematic", &LevelMeta_TugOfWar::SetNonKinematic)
         .method("IncreaseDrag", &LevelMeta_TugOfWar::IncreaseDrag)
         .method("AfterGameStart", &LevelMeta_TugOfWar::AfterGameStart);
+}
+
+Game_Controller* LevelMeta_TugOfWar::registry() {
+    if (!registry_) registry_ = Game_Controller::of(engine());
+    return registry_.get();
 }
 
 RigidBody* LevelMeta_TugOfWar::playerBody() const {
@@ -77,23 +81,20 @@ VehicleController* LevelMeta_TugOfWar::opponentVehicle() const {
 }
 
 void LevelMeta_TugOfWar::start() {
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    Game_Controller& gc = require(registry(), "the Game_Controller registry");
     gc.ref_LevelMeta_TugOfWar = this;
     if (rotateEnv) arrangeEnvironment();
-    if (!timerScript)
-        if (GamePlayManager* gpm = GamePlayManager::Ins())
-            timerScript = gpm->object().getComponent<TimerScript>();
-    if (TimerScript* t = timerScript.get()) t->time = timeAlotedPerLevel;
+    if (LevelHost* h = host()) h->setLevelTime(timeAlotedPerLevel);
     if (PlayerManager* pm = gc.ref_PlayerManager.get()) currentTractor = pm->currentTractor;
     startSequence(LoadLevelMeta());
 }
 
 // This level is played in the copy of the world, moved and turned to suit it.
 void LevelMeta_TugOfWar::arrangeEnvironment() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    if (!gpm) return;
-    show(gpm->envoirment, false);
-    if (Object* copy = gpm->duplicateEnv.get()) {
+    LevelHost* h = host();
+    if (!h) return;
+    if (Object* world = h->world()) world->setActive(false);
+    if (Object* copy = h->worldCopy()) {
         copy->setActive(true);
         copy->setPose(envPos, envRot);
     }
@@ -101,7 +102,7 @@ void LevelMeta_TugOfWar::arrangeEnvironment() {
 }
 
 Task LevelMeta_TugOfWar::LoadLevelMeta() {
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    Game_Controller& gc = require(registry(), "the Game_Controller registry");
     PlayerManager& pm = require(gc.ref_PlayerManager.get(), "the player manager");
     pm.InitilizeTractor(playerTractorPos.get());
     co_await RealSeconds{0.2f};
@@ -127,17 +128,17 @@ Task LevelMeta_TugOfWar::LoadLevelMeta() {
     SetKinematic();
     co_await RealSeconds{0.5f};
 
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    if (gpm) show(gpm->loadingPanel, false);
+    LevelHost* h = host();
+    if (h) h->hideLoadingScreen();
     SetNonKinematic();
     armed_ = true;
-    if (gpm) {
-        gpm->ShowControls();
-        gpm->HandleTimerTugOfWar();
-        if (!instruction.empty() && !gamestarted) gpm->SetInstructionText(instruction);
+    if (h) {
+        h->showControls();
+        h->armTugOfWarTimer();
+        if (!instruction.empty() && !gamestarted) h->showInstruction(instruction);
     }
     for (const Ref<Object>& c : hiddenControls) show(c, false);
-    if (SoundManager* sm = SoundManager::_SoundManager()) {
+    if (SoundManager* sm = kept(sound_, engine().instances())) {
         AudioSource* songs = sm->gamePlaySongsSource.get();
         if (!songs || !songs->isPlaying()) sm->playGamePlaySongs(1);
     }
@@ -183,7 +184,7 @@ void LevelMeta_TugOfWar::AfterGameStart() {
 }
 
 void LevelMeta_TugOfWar::say(const std::string& text) {
-    if (GamePlayManager* gpm = GamePlayManager::Ins(); gpm && !text.empty()) gpm->SetInstructionText(text);
+    if (LevelHost* h = host(); h && !text.empty()) h->showInstruction(text);
 }
 
 void tugOfWarPedalPressed(const std::string& controlName) {

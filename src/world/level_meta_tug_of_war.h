@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/timer_script.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
 class FixedJoint;
+class Game_Controller;
 class RigidBody;
 class Rope;
+class SoundManager;
 class VehicleController;
 
 class LevelMeta_TugOfWar : public Component {
@@ -34,7 +36,6 @@ public:
     std::vector<Ref<Object>> envItemsToDisable;
     bool isTimeOn = false;
     float timeAlotedPerLevel = 60;
-    Ref<TimerScript> timerScript;
     // The line shown in the top bar once the vehicles are armed.
     std::string instruction;
     // The top bar once the pull is on, after a win and after a loss.
@@ -67,8 +68,13 @@ public:
 private:
     Task LoadLevelMeta();
     void arrangeEnvironment();
+    Game_Controller* registry();
+    LevelHost* host() { return hostOf(*this, host_); }
 
     bool armed_ = false;
+    Ref<LevelHost> host_;
+    Ref<Game_Controller> registry_;
+    Ref<SoundManager> sound_;
 };
 
 // The game's side of the pedal kit: a press of the on-screen "Gas" in Mode_2 starts

@@ -40,7 +40,7 @@ void mapPathCreator::describe(ClassBuilder<mapPathCreator>& c) {
 }
 
 void mapPathCreator::awake() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_mapPathCreator = this;
+    if (Game_Controller* gc = Game_Controller::of(engine())) gc->ref_mapPathCreator = this;
     Drawpath = NavPath{};
     if (Polyline* l = minimapLineRenderer.get()) l->setWidths(width, width);
     if (Polyline* l = onRoadLineRenderer.get()) l->setWidths(onRoadLineWidth, onRoadLineWidth);

@@ -1,7 +1,6 @@
 #include "world/open_world_start.h"
 
 #include "gameplay/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
 #include "platform/kits/minimap_route.h"
 #include "world/player_manager.h"
@@ -10,7 +9,7 @@
 namespace furrow {
 
 void OpenWorldStart::start() {
-    Game_Controller& gc = require(Game_Controller::Instance(), "the Game_Controller registry");
+    Game_Controller& gc = require(Game_Controller::of(engine()), "the Game_Controller registry");
     PlayerManager& pm = require(gc.ref_PlayerManager.get(), "the player manager");
     if (Object* farmer = pm.tpCharacter.get()) farmer->setActive(false);
     pm.InitilizeTractor(tractorStart.get());
@@ -21,8 +20,8 @@ void OpenWorldStart::start() {
             tools->EnableTractorTool(gc.toolNum);
         }
     }
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    Object* routes = gpm ? gpm->_minimapRoutes.get() : nullptr;
+    LevelHost* h = host();
+    Object* routes = h ? h->minimapRoutes() : nullptr;
     MinimapRoute* route = routes ? routes->getComponent<MinimapRoute>() : nullptr;
     if (route && routeTarget) route->setDestination(routeTarget->position());
 }

@@ -6,6 +6,7 @@
 #include "gameplay/enums.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
@@ -22,6 +23,10 @@ public:
             .field("toolType", &OpenWorldStart::toolType)
             .field("routeTarget", &OpenWorldStart::routeTarget);
     }
+
+private:
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow

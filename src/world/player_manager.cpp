@@ -62,7 +62,7 @@ void PlayerManager::describe(ClassBuilder<PlayerManager>& c) {
 }
 
 void PlayerManager::awake() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_PlayerManager = this;
+    if (Game_Controller* gc = Game_Controller::of(engine())) gc->ref_PlayerManager = this;
     int index = engine().store().getInt(kCurrentSelectedPlayer, 0);
     if (index < 0 || static_cast<std::size_t>(index) >= allTractors.size()) {
         log().error("PlayerManager: saved tractor " + std::to_string(index) + " is outside the " +
@@ -143,7 +143,7 @@ void PlayerManager::LetForkDown(bool status) {
 
 void PlayerManager::AfterCropLoaded() {
     RideTractor();
-    Game_Controller* gc = Game_Controller::Instance();
+    Game_Controller* gc = Game_Controller::of(engine());
     if (gc && gc->Mode == ModeType::Mode_4) return;
     LevelMeta* level = gc ? gc->ref_LevelMeta.get() : nullptr;
     InitilizeTractor(level ? level->tractorSpawnPosToLoad.get() : nullptr);

@@ -1,6 +1,5 @@
 #include "world/ride_tractor_trigger.h"
 
-#include "gameplay/game_play_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/vehicle_controller.h"
 #include "world/instruction_manager_crop_mode.h"
@@ -14,7 +13,7 @@ using namespace zones;
 
 void RideTractorTrigger::onTriggerEnter(Object& other) {
     if (other.hasTag("Farmer") && cropMode()) {
-        if (GamePlayManager* gpm = GamePlayManager::Ins()) show(gpm->rideTractorBtn, true);
+        if (LevelHost* h = host()) h->showRideButton(true);
     }
     if (other.hasTag("Tractor")) {
         currentTractor = nullptr;
@@ -31,7 +30,7 @@ void RideTractorTrigger::onTriggerEnter(Object& other) {
 
 void RideTractorTrigger::onTriggerExit(Object& other) {
     if (other.hasTag("Farmer") && cropMode())
-        if (GamePlayManager* gpm = GamePlayManager::Ins()) show(gpm->rideTractorBtn, false);
+        if (LevelHost* h = host()) h->showRideButton(false);
 }
 
 Task RideTractorTrigger::FadeInDelay() {

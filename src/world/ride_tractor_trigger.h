@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
@@ -22,6 +23,8 @@ public:
 private:
     Task FadeInDelay();
     Task CropModeFadeInDelay();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow

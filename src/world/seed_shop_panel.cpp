@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/game_play_manager.h"
 #include "gameplay/store_script_handler.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/kept_instance.h"
 #include "world/player_manager.h"
 #include "world/shop_trigger.h"
 #include "world/zone_helpers.h"
@@ -40,26 +41,25 @@ void SeedShopPanel::BuySelectedSeed() {
     if (buy && !buy->interactable) return;
     if (selectedSeed < 0 || static_cast<std::size_t>(selectedSeed) >= seedPrices.size())
         throw TableLookupError("no seed bag " + std::to_string(selectedSeed) + " in the shop");
-    GamePlayManager& gpm = require(GamePlayManager::Ins(), "the gameplay controller");
+    LevelHost& h = require(host(), "the gameplay controller");
     int price = seedPrices[static_cast<std::size_t>(selectedSeed)];
-    if (StoreScriptHandler* wallet = StoreScriptHandler::storeScript()) {
+    if (StoreScriptHandler* wallet = this->wallet()) {
         int balance = wallet->getTotalEarnedCoins();
         if (balance < price) {
-            gpm.NotEnoughCoins();
+            h.notEnoughCoins();
             return;
         }
         wallet->setTotalEarnedCoins(balance - price);
-        if (gpm.gameOverAllCoins) gpm.updateCoins();
+        h.refreshCoins();
     }
     showBalance();
     if (buy) buy->interactable = false;
     openedBy = nullptr;
-    gpm.BuySeedBtnClicked();
+    h.seedsBought();
 }
 
 void SeedShopPanel::CloseShop() {
-    GamePlayManager* gpm = GamePlayManager::Ins();
-    if (gpm) gpm->playButtonSound();
+    if (LevelHost* h = host()) h->clickSound();
     object().setActive(false);
     if (PlayerManager* pm = registry().ref_PlayerManager.get()) {
         show(pm->tractorControls, true);
@@ -71,8 +71,12 @@ void SeedShopPanel::CloseShop() {
 
 void SeedShopPanel::showBalance() {
     Text* t = coinsText.get();
-    StoreScriptHandler* wallet = StoreScriptHandler::storeScript();
+    StoreScriptHandler* wallet = this->wallet();
     if (t && wallet) t->text = std::to_string(wallet->getTotalEarnedCoins());
+}
+
+StoreScriptHandler* SeedShopPanel::wallet() {
+    return kept(wallet_, engine().instances());
 }
 
 }  // namespace furrow

@@ -12,10 +12,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
 class ShopTrigger;
+class StoreScriptHandler;
 
 class SeedShopPanel : public Component {
 public:
@@ -54,6 +56,10 @@ public:
 
 private:
     void showBalance();
+    StoreScriptHandler* wallet();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
+    Ref<StoreScriptHandler> wallet_;
 };
 
 }  // namespace furrow

@@ -1,6 +1,5 @@
 #include "world/shop_trigger.h"
 
-#include "gameplay/game_play_manager.h"
 #include "world/seed_shop_panel.h"
 #include "world/zone_helpers.h"
 
@@ -13,9 +12,9 @@ void ShopTrigger::onTriggerEnter(Object& other) {
     if (!cropMode()) {
         updateTriggerState = true;
         parkOnSpot(other);
-    } else if (GamePlayManager* gpm = GamePlayManager::Ins()) {
-        gpm->OpenShopPanel();
-        if (Object* panel = gpm->shopPanel.get())
+    } else if (LevelHost* h = host()) {
+        h->openSeedShop();
+        if (Object* panel = h->seedShop())
             if (SeedShopPanel* shop = panel->getComponent<SeedShopPanel>()) shop->openedBy = this;
     }
     disarm();

@@ -3,6 +3,7 @@
 // seed shop, once; in the open-world mode it is parked at the door and the door
 // opens again after the tractor has driven away.
 
+#include "world/level_host.h"
 #include "world/rearming_trigger.h"
 
 namespace furrow {
@@ -19,6 +20,10 @@ public:
         describeBase(c);
         c.method("ReArmWhenAway", &ShopTrigger::ReArmWhenAway);
     }
+
+private:
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow

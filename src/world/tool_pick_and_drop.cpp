@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "gameplay/game_play_manager.h"
-#include "gameplay/gameplay_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/core/time.h"
 #include "platform/kits/vehicle_controller.h"
@@ -34,7 +32,7 @@ void ToolPickAndDrop::describe(ClassBuilder<ToolPickAndDrop>& c) {
 }
 
 void ToolPickAndDrop::onEnable() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->setToolFrom(toolType);
+    if (Game_Controller* gc = Game_Controller::of(engine())) gc->setToolFrom(toolType);
 }
 
 void ToolPickAndDrop::onTriggerEnter(Object& other) {
@@ -59,10 +57,10 @@ Task ToolPickAndDrop::FadeInDelay() {
     if (PlayerManager* pm = gc.ref_PlayerManager.get()) show(pm->tractorControls, false);
     if (!cropMode()) {
         // The open world's controller hides its own buttons.
-        if (GameplayScript_Handler* g = GameplayScript_Handler::gsh()) g->hideButtons();
+        if (LevelHost* h = host()) h->hideOpenWorldControls();
         if (mapPathCreator* route = gc.ref_mapPathCreator.get()) route->EnableOnRoadLineRenderer(false);
     } else {
-        if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->hideButtons();
+        if (LevelHost* h = host()) h->hideControls();
         if (LevelMeta* level = gc.ref_LevelMeta.get();
             level && level->checkPointnum >= 0 &&
             static_cast<std::size_t>(level->checkPointnum) < level->levelTaskArrowPaths.size())
@@ -84,9 +82,7 @@ Task ToolPickAndDrop::FadeInDelay() {
         startSequence(LevelEndFadeInDelay());
         co_return;
     }
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) {
-        show(attachTool ? gpm->attachToolBtn : gpm->releaseToolBtn, true);
-    }
+    if (LevelHost* h = host()) h->showToolButton(attachTool);
     // The tool stays where it stands until ATTACH puts it on the tractor.
     if (attachTool && waitingTool)
         if (ToolsHandler* tools = currentTractor ? currentTractor->getComponent<ToolsHandler>() : nullptr)
@@ -108,7 +104,7 @@ Task ToolPickAndDrop::LevelEndFadeInDelay() {
 }
 
 void ToolPickAndDrop::GameDone() {
-    if (GamePlayManager* gpm = GamePlayManager::Ins()) gpm->levelFail_CompleteStatusEvent(1);
+    if (LevelHost* h = host()) h->endLevel(true);
 }
 
 void ToolPickAndDrop::update() {

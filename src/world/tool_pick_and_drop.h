@@ -6,6 +6,7 @@
 #include "gameplay/enums.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "world/level_host.h"
 
 namespace furrow {
 
@@ -38,6 +39,8 @@ private:
     Task FadeInDelay();
     Task LevelEndFadeInDelay();
     void GameDone();
+    LevelHost* host() { return hostOf(*this, host_); }
+    Ref<LevelHost> host_;
 };
 
 }  // namespace furrow

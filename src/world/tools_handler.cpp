@@ -123,7 +123,7 @@ Object* ToolsHandler::activeTool() const {
 }
 
 void ToolsHandler::applyCamPreset(float distance, float height) {
-    Game_Controller* gc = Game_Controller::Instance();
+    Game_Controller* gc = Game_Controller::of(engine());
     PlayerManager* pm = gc ? gc->ref_PlayerManager.get() : nullptr;
     ChaseCamera* cam = pm ? pm->tractorCam.get() : nullptr;
     if (!cam) return;

@@ -8,7 +8,7 @@
 namespace furrow {
 
 void UIFader::awake() {
-    if (Game_Controller* gc = Game_Controller::Instance()) gc->ref_UIFader = this;
+    if (Game_Controller* gc = Game_Controller::of(engine())) gc->ref_UIFader = this;
 }
 
 void UIFader::Fade(FADE fadeDir, float fadeDuration, float StartDelay) {

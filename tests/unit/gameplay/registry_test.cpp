@@ -1,5 +1,6 @@
 // The game's context registry: loading by name, the tool index, registrations.
 #include "gameplay/game_controller.h"
+#include "gameplay/timer_script.h"
 
 #include "game_fixture.h"
 #include "platform/scene/class_registry.h"
@@ -68,10 +69,8 @@ TEST_F(RegistryTest, TheLastRegistrationWinsAndGoesDeadWithItsScene) {
     Game_Controller& gc = *Game_Controller::Instance();
     Object& gm = engine().createObject("GameManager");
     gm.addComponent<TimerScript>();
-    LevelMeta& first = engine().createObject("Level A").addComponent<LevelMeta>();
+    engine().createObject("Level A").addComponent<LevelMeta>();
     LevelMeta& second = engine().createObject("Level B").addComponent<LevelMeta>();
-    first.timerScript = gm.getComponent<TimerScript>();
-    second.timerScript = gm.getComponent<TimerScript>();
     engine().runFrames(1);
     EXPECT_EQ(gc.ref_LevelMeta.get(), &second);
     engine().destroySceneObjects();
