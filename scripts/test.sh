@@ -13,13 +13,18 @@ bash scripts/check_layers.sh
 
 echo "== build and test (warnings are errors)"
 rm -rf build/test
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_WERROR=ON -DFURROW_BENCH=ON
+# Line tables only (-g1): a stack trace still names file and line, and the build takes
+# a third less time than with full debug information.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  -DFURROW_WERROR=ON -DFURROW_BENCH=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 rm -rf build/asan
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFURROW_WERROR=ON -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
+# -O1 keeps every check of the sanitizers and runs the tests about three times faster than -O0.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+  -DFURROW_WERROR=ON -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
