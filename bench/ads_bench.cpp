@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ads/local_ad_network.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 

@@ -15,8 +15,8 @@
 
 #include "analytics/analytics_listener.h"
 #include "analytics/analytics_service.h"
-#include "gameplay/game_classes.h"
-#include "platform/analytics/analytics.h"
+#include "app/classes/game_classes.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 

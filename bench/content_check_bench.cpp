@@ -21,7 +21,7 @@
 
 #include "app/runner/content_check.h"
 #include "app/runner/navmesh_bake.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

@@ -25,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"

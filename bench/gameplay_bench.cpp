@@ -28,7 +28,7 @@
 #include "app/runner/autoplay.h"
 #include "animals/animal_ai.h"
 #include "app/runner/script/script.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

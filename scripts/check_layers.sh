@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Fails when an #include crosses a layer the wrong way (see docs/architecture.md):
+# Fails when an #include crosses a layer the wrong way (see docs/architecture.md), or when
+# two folders under src/ include each other, directly or round a loop.
+# The platform:
 #   platform/core includes only platform/core and the standard library;
-#   the parts the engine assembles (scene, input, app, store) never include the engine
+#   the parts the engine assembles (scene, input, host, store) never include the engine
 #   or anything built on it;
 #   the platform never includes the game;
 #   physics and navigation never include the kits;
-#   the particle emitters stand on the engine alone;
-#   analytics stands on the engine and the store only: no widgets, sound, drawing,
-#   physics, navigation, kits or advertising;
-#   advertising stands on the engine, scenes and widgets: no sound, drawing, physics,
-#   navigation, kits or analytics;
-#   the game's advertising (src/ads) stands on the platform and the game's saved keys:
-#   no world, front end, analytics or other gameplay code, no physics, navigation or drawing;
-#   the scenario language, the recorder and the steering (app/runner/script) stand on the
-#   platform alone: no game code and none of the rest of the runner.
+#   the particle emitters and the clip player stand on the engine alone;
+#   the analytics stand-in (platform/sdk/analytics) stands on the engine and the store only;
+#   the advertising stand-in (platform/sdk/ads) on the engine, scenes and widgets only.
+# The runner: the scenario language, the recorder and the steering (app/runner/script)
+# stand on the platform alone: no game code and none of the rest of the runner.
+# The game: each folder names the game folders it may include (table below); a game
+# folder without a rule is an error, and no game folder includes src/app.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -49,32 +49,55 @@ if [[ ! -d "$src/platform/core" ]]; then
     exit 1
 fi
 
-game='gameplay|world|frontend|animals|ads|analytics'
-above_parts='platform/(engine|ui|audio|render|physics|nav|anim|fx|kits|analytics|ads)/'
+game='game_core|gameplay|world|frontend|animals|ads|analytics'
+above_parts='platform/(engine|ui|audio|render|physics|nav|anim|fx|kits|sdk)/'
 only platform/core platform/core/ "platform/core includes only platform/core"
 report "platform/core includes only the standard library besides itself" "$(foreign_includes "$src/platform/core")"
-for part in scene input app store; do
+for part in scene input host store; do
     forbid "platform/$part" "$above_parts|$game|app/" "platform/$part includes the engine or what is built on it"
 done
 forbid platform "($game)/" "the platform includes game code"
 forbid platform/physics 'platform/kits/' "physics includes a kit"
 forbid platform/nav 'platform/kits/' "navigation includes a kit"
-forbid platform/anim 'platform/(kits|ui|audio|physics|nav|ads|analytics)/' "the clip player includes more than the engine"
-forbid platform/fx 'platform/(kits|ui|audio|render|physics|nav|anim|ads|analytics)/' "the particle emitters include more than the engine"
-forbid platform/analytics 'platform/(ui|audio|render|physics|nav|anim|kits|ads)/' "analytics includes more than the engine and the store"
-forbid platform/ads 'platform/(audio|render|physics|nav|anim|kits|analytics)/' "advertising includes more than the engine, scenes and widgets"
-
-if [[ -d "$src/ads" ]]; then
-    forbid ads '(world|frontend|analytics|animals)/|platform/(physics|nav|render)/' \
-        "ads includes game code above it or the world's physics, navigation or drawing"
-    report "ads includes gameplay code other than the saved keys" \
-        "$(includes "$src/ads" | grep -E ': gameplay/' | grep -vF ': gameplay/saved_keys.h' || true)"
-fi
+forbid platform/anim 'platform/(kits|ui|audio|physics|nav|sdk)/' "the clip player includes more than the engine"
+forbid platform/fx 'platform/(kits|ui|audio|render|physics|nav|anim|sdk)/' "the particle emitters include more than the engine"
+forbid platform/sdk/analytics 'platform/(ui|audio|render|physics|nav|anim|kits|sdk/ads)/' "analytics includes more than the engine and the store"
+forbid platform/sdk/ads 'platform/(audio|render|physics|nav|anim|kits|sdk/analytics)/' "advertising includes more than the engine, scenes and widgets"
 
 if [[ -d "$src/app/runner/script" ]]; then
     report "the scenario language includes more than the platform and itself" \
         "$(includes "$src/app/runner/script" | grep -vE ': (platform|app/runner/script)/' || true)"
 fi
+
+# The game's folders, bottom to top, and the game folders each may include besides
+# itself (the platform is open to all of them).
+declare -A may=(
+    [game_core]=''
+    [ads]='game_core'
+    [analytics]='game_core ads'
+    [world]='game_core'
+    [animals]='game_core world'
+    [frontend]='game_core ads analytics'
+    [gameplay]='game_core ads analytics world animals'
+)
+for dir in "$src"/*/; do
+    folder="$(basename "$dir")"
+    [[ "$folder" == platform || "$folder" == app ]] && continue
+    if [[ ! -v "may[$folder]" ]]; then
+        report "src/$folder has no layer rule in check_layers.sh" "  src/$folder"
+        continue
+    fi
+    allowed="$folder ${may[$folder]}"
+    report "$folder includes a game folder above it (it may use: ${may[$folder]:-the platform only})" \
+        "$(includes "$src/$folder" | grep -E ": (${game}|app)/" |
+            grep -vE ": ($(echo $allowed | tr ' ' '|'))/" || true)"
+done
+if [[ -d "$src/ads" ]]; then
+    forbid ads 'platform/(physics|nav|render)/' "the game's advertising includes physics, navigation or drawing"
+fi
+
+# No two folders include each other, however far round.
+report "two folders include each other" "$(python3 "$(dirname "$0")/folder_cycles.py" "$src" 2>&1 >/dev/null || true)"
 
 [[ $status -eq 0 ]] && echo "check_layers: every include keeps to its layer"
 exit $status

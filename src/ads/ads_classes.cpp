@@ -11,20 +11,20 @@
 namespace furrow {
 
 void registerAdsClasses(ClassRegistry& r) {
-    r.add<AdsSettings>("AdsSettings");
-    r.add<AdsManager>("AdsManager");
-    r.add<InterstitalScript>("InterstitalScript");
-    r.add<RewardedAdsScript>("RewardedAdsScript");
-    r.add<RewardedInterstitialAdsScript>("RewardedInterstitialAdsScript");
-    r.add<BannerScript>("BannerScript");
-    r.add<RectBannerScript>("RectBannerScript");
-    r.add<AnchoredBanner>("AnchoredBanner");
-    r.add<AppOpen>("AppOpen");
-    r.add<GDPRConsent>("GDPRConsent");
-    r.add<CrossPromotions>("CrossPromotions");
-    r.add<ShowInterstiitialAtPanel>("ShowInterstiitialAtPanel");
-    r.add<ShowHideMreact>("ShowHideMreact");
-    r.add<Ads_Handler>("Ads_Handler");
+    FURROW_CLASS(r, AdsSettings);
+    FURROW_CLASS(r, AdsManager);
+    FURROW_CLASS(r, InterstitalScript);
+    FURROW_CLASS(r, RewardedAdsScript);
+    FURROW_CLASS(r, RewardedInterstitialAdsScript);
+    FURROW_CLASS(r, BannerScript);
+    FURROW_CLASS(r, RectBannerScript);
+    FURROW_CLASS(r, AnchoredBanner);
+    FURROW_CLASS(r, AppOpen);
+    FURROW_CLASS(r, GDPRConsent);
+    FURROW_CLASS(r, CrossPromotions);
+    FURROW_CLASS(r, ShowInterstiitialAtPanel);
+    FURROW_CLASS(r, ShowHideMreact);
+    FURROW_CLASS(r, Ads_Handler);
 }
 
 }  // namespace furrow

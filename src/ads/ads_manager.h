@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/ads/ad_network.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "platform/ui/text.h"

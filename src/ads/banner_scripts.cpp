@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/full_screen_log.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ads/ad_network.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/ref.h"
 
 namespace furrow {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ads/ad_network.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 

@@ -1,6 +1,6 @@
 #include "ads/panel_hooks.h"
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/tween.h"
 

@@ -8,10 +8,10 @@
 namespace furrow {
 
 void registerAnalyticsClasses(ClassRegistry& r) {
-    r.add<AnalyticsService>("AnalyticsService");
-    r.add<AnalyticsListener>("AnalyticsListener");
-    r.add<OnEvent>("OnEvent");
-    r.add<LogSettings>("LogSettings");
+    FURROW_CLASS(r, AnalyticsService);
+    FURROW_CLASS(r, AnalyticsListener);
+    FURROW_CLASS(r, OnEvent);
+    FURROW_CLASS(r, LogSettings);
 }
 
 }  // namespace furrow

@@ -2,7 +2,7 @@
 
 #include "ads/ad_events.h"
 #include "analytics/analytics_service.h"
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

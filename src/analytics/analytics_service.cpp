@@ -1,7 +1,7 @@
 #include "analytics/analytics_service.h"
 
 #include "analytics/event_logger.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {

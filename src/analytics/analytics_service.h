@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/analytics/analytics.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 #include "platform/scene/class_registry.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {

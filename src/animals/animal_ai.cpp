@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/anim/anim_player.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"

@@ -164,7 +164,5 @@ struct EnumNames<Animal_AI::enemyType> {
     static const std::vector<std::pair<Animal_AI::enemyType, const char*>>& list();
 };
 
-// Registers Animal_AI and makes the animals' sounds.
-void registerAnimalClasses();
 
 }  // namespace furrow

@@ -7,6 +7,8 @@
 #include <memory>
 #include <numbers>
 
+#include "animals/animal_classes.h"
+
 #include "animals/animal_ai.h"
 #include "animals/animal_hazard.h"
 #include "animals/herd_placement.h"
@@ -63,11 +65,11 @@ void makeAnimalSounds() {
 }
 }  // namespace
 
-void registerAnimalClasses() {
+void registerAnimalClasses(ClassRegistry& r) {
     makeAnimalSounds();
-    ClassRegistry::global().add<Animal_AI>("Animal_AI");
-    ClassRegistry::global().add<AnimalHazard>("AnimalHazard");
-    ClassRegistry::global().add<HerdPlacement>("HerdPlacement");
+    FURROW_CLASS(r, Animal_AI);
+    FURROW_CLASS(r, AnimalHazard);
+    FURROW_CLASS(r, HerdPlacement);
 }
 
 }  // namespace furrow

@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "ads/ads_manager.h"
-#include "frontend/sound_manager.h"
-#include "gameplay/saved_keys.h"
-#include "gameplay/store_script_handler.h"
-#include "platform/app/app.h"
+#include "game_core/sound_manager.h"
+#include "game_core/saved_keys.h"
+#include "game_core/store_script_handler.h"
+#include "platform/host/app.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

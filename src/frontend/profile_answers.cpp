@@ -1,6 +1,6 @@
 #include "frontend/profile_answers.h"
 
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {

@@ -1,8 +1,8 @@
 #include "frontend/setting_manager.h"
 
-#include "frontend/sound_manager.h"
-#include "gameplay/saved_keys.h"
-#include "platform/app/app.h"
+#include "game_core/sound_manager.h"
+#include "game_core/saved_keys.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

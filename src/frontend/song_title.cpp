@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 #include "platform/core/time.h"
 
 namespace furrow {

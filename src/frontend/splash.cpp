@@ -1,7 +1,7 @@
 #include "frontend/splash.h"
 
-#include "gameplay/saved_keys.h"
-#include "platform/app/app.h"
+#include "game_core/saved_keys.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "gameplay/saved_keys.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/saved_keys.h"
+#include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

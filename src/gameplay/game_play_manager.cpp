@@ -1,6 +1,6 @@
 #include "gameplay/game_play_manager.h"
 
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "world/kept_instance.h"
 

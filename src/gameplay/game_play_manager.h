@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "gameplay/gameplay_hud.h"
 #include "gameplay/gameplay_services.h"
 #include "gameplay/level_end_flow.h"

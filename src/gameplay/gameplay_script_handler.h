@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "gameplay/gameplay_services.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"

@@ -1,9 +1,9 @@
 #include "gameplay/gameplay_services.h"
 
 #include "ads/ads_manager.h"
-#include "frontend/sound_manager.h"
-#include "gameplay/game_controller.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/sound_manager.h"
+#include "game_core/game_controller.h"
+#include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "world/kept_instance.h"
 

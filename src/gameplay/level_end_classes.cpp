@@ -6,8 +6,8 @@
 namespace furrow {
 
 void registerLevelEndClasses(ClassRegistry& r) {
-    r.add<UIFader>("UIFader");
-    r.add<ReviveTimerStarter>("ReviveTimerStarter");
+    FURROW_CLASS(r, UIFader);
+    FURROW_CLASS(r, ReviveTimerStarter);
 }
 
 }  // namespace furrow

@@ -1,6 +1,6 @@
 #include "gameplay/revive_timer_starter.h"
 
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 #include "gameplay/gameplay_script_handler.h"
 
 namespace furrow {

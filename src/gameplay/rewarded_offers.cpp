@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "ads/ads_manager.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_services.h"
 #include "gameplay/level_end_flow.h"
-#include "gameplay/saved_keys.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/saved_keys.h"
+#include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/ride_sequences.h"
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_services.h"
 #include "platform/core/object.h"

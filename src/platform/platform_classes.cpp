@@ -1,7 +1,7 @@
 #include "platform/platform_classes.h"
 
-#include "platform/ads/local_ad_network.h"
-#include "platform/analytics/analytics.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/fx/effect_lifetime.h"
@@ -28,26 +28,26 @@ namespace furrow {
 
 void registerPlatformClasses() {
     auto& r = ClassRegistry::global();
-    r.add<Text>("Text");
-    r.add<Button>("Button");
-    r.add<HoldButton>("HoldButton");
-    r.add<Canvas>("Canvas");
-    r.add<UiRect>("UiRect");
-    r.add<Image>("Image");
-    r.add<Slider>("Slider");
-    r.add<Toggle>("Toggle");
-    r.add<InputField>("InputField");
-    r.add<ScrollView>("ScrollView");
-    r.add<BackAction>("BackAction");
-    r.add<AudioSource>("AudioSource");
-    r.add<Mesh>("Mesh");
-    r.add<AnimPlayer>("AnimPlayer");
-    r.add<ParticleEmitter>("ParticleEmitter");
-    r.add<SelfDestroyingEffect>("SelfDestroyingEffect");
-    r.add<Camera>("Camera");
-    r.add<DirectionalLight>("DirectionalLight");
-    r.add<LocalAnalyticsSettings>("LocalAnalyticsSettings");
-    r.add<LocalAdNetworkSettings>("LocalAdNetworkSettings");
+    FURROW_CLASS(r, Text);
+    FURROW_CLASS(r, Button);
+    FURROW_CLASS(r, HoldButton);
+    FURROW_CLASS(r, Canvas);
+    FURROW_CLASS(r, UiRect);
+    FURROW_CLASS(r, Image);
+    FURROW_CLASS(r, Slider);
+    FURROW_CLASS(r, Toggle);
+    FURROW_CLASS(r, InputField);
+    FURROW_CLASS(r, ScrollView);
+    FURROW_CLASS(r, BackAction);
+    FURROW_CLASS(r, AudioSource);
+    FURROW_CLASS(r, Mesh);
+    FURROW_CLASS(r, AnimPlayer);
+    FURROW_CLASS(r, ParticleEmitter);
+    FURROW_CLASS(r, SelfDestroyingEffect);
+    FURROW_CLASS(r, Camera);
+    FURROW_CLASS(r, DirectionalLight);
+    FURROW_CLASS(r, LocalAnalyticsSettings);
+    FURROW_CLASS(r, LocalAdNetworkSettings);
     registerPhysicsClasses();
     registerNavClasses();
     registerKitClasses();

@@ -12,11 +12,11 @@ namespace furrow {
 
 void registerAvatarClasses(ClassRegistry& r) {
     makeAvatarSounds();
-    r.add<PlayerManager>("PlayerManager");
-    r.add<ToolsHandler>("ToolsHandler");
-    r.add<TractorSound>("TractorSound");
-    r.add<HornButton>("HornButton");
-    r.add<ControlKeys>("ControlKeys");
+    FURROW_CLASS(r, PlayerManager);
+    FURROW_CLASS(r, ToolsHandler);
+    FURROW_CLASS(r, TractorSound);
+    FURROW_CLASS(r, HornButton);
+    FURROW_CLASS(r, ControlKeys);
 }
 
 }  // namespace furrow

@@ -8,9 +8,9 @@
 namespace furrow {
 
 void registerForkClasses(ClassRegistry& r) {
-    r.add<ForkController>("ForkController");
-    r.add<ForkLifterHandover>("ForkLifterHandover");
-    r.add<LoadCropTrigger>("LoadCropTrigger");
+    FURROW_CLASS(r, ForkController);
+    FURROW_CLASS(r, ForkLifterHandover);
+    FURROW_CLASS(r, LoadCropTrigger);
 }
 
 }  // namespace furrow

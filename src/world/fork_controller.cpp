@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

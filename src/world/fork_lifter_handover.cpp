@@ -1,6 +1,6 @@
 #include "world/fork_lifter_handover.h"
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/object.h"
 #include "platform/kits/vehicle_controller.h"
 #include "world/player_manager.h"

@@ -20,24 +20,24 @@
 namespace furrow {
 
 void registerLevelClasses(ClassRegistry& r) {
-    r.add<Polyline>("Polyline");
-    r.add<InstructionManager_CropMode>("InstructionManager_CropMode");
-    r.add<RideTractorTrigger>("RideTractorTrigger");
-    r.add<ToolPickAndDrop>("ToolPickAndDrop");
-    r.add<LevelEndTrigger>("LevelEndTrigger");
-    r.add<LevelEnd_TugOfWar>("LevelEnd_TugOfWar");
-    r.add<OpenWorldStart>("OpenWorldStart");
-    r.add<LoadGoodsTrigger>("LoadGoodsTrigger");
-    r.add<MarketTrigger>("MarketTrigger");
-    r.add<ShopTrigger>("ShopTrigger");
-    r.add<SeedShopPanel>("SeedShopPanel");
-    r.add<LoadingSpinner>("LoadingSpinner");
-    r.add<Spawner>("Spawner");
-    r.add<TimedRemoval>("TimedRemoval");
-    r.add<mapPathCreator>("mapPathCreator");
-    r.add<DrawArrow>("DrawArrow");
-    r.add<DrawnArrow>("DrawnArrow");
-    r.add<ArrowEndSpotIdentifier>("ArrowEndSpotIdentifier");
+    FURROW_CLASS(r, Polyline);
+    FURROW_CLASS(r, InstructionManager_CropMode);
+    FURROW_CLASS(r, RideTractorTrigger);
+    FURROW_CLASS(r, ToolPickAndDrop);
+    FURROW_CLASS(r, LevelEndTrigger);
+    FURROW_CLASS(r, LevelEnd_TugOfWar);
+    FURROW_CLASS(r, OpenWorldStart);
+    FURROW_CLASS(r, LoadGoodsTrigger);
+    FURROW_CLASS(r, MarketTrigger);
+    FURROW_CLASS(r, ShopTrigger);
+    FURROW_CLASS(r, SeedShopPanel);
+    FURROW_CLASS(r, LoadingSpinner);
+    FURROW_CLASS(r, Spawner);
+    FURROW_CLASS(r, TimedRemoval);
+    FURROW_CLASS(r, mapPathCreator);
+    FURROW_CLASS(r, DrawArrow);
+    FURROW_CLASS(r, DrawnArrow);
+    FURROW_CLASS(r, ArrowEndSpotIdentifier);
 }
 
 }  // namespace furrow

@@ -1,7 +1,7 @@
 #include "world/level_meta.h"
 
-#include "gameplay/game_controller.h"
-#include "gameplay/saved_keys.h"
+#include "game_core/game_controller.h"
+#include "game_core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"

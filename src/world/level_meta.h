@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "world/level_host.h"

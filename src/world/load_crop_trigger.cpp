@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 #include "world/fork_controller.h"

@@ -1,6 +1,6 @@
 #include "world/map_path_creator.h"
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"

@@ -1,6 +1,6 @@
 #include "world/open_world_start.h"
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/object.h"
 #include "platform/kits/minimap_route.h"
 #include "world/player_manager.h"

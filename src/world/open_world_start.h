@@ -3,7 +3,7 @@
 // pose, with the tool the level hands out, and the minimap route pointed at the goal.
 // The open world has no level script to do this, and the player never walks there.
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "world/level_host.h"

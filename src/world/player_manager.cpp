@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"

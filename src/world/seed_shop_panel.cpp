@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/store_script_handler.h"
+#include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

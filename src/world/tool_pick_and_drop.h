@@ -3,7 +3,7 @@
 // shown through the tool camera, and offered the attach or the release button;
 // a zone marked as the level end finishes the level instead.
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 #include "world/level_host.h"

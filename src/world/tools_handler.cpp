@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "gameplay/enums.h"
-#include "gameplay/game_controller.h"
+#include "game_core/enums.h"
+#include "game_core/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/kits/chase_camera.h"

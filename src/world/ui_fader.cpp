@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/time.h"
 
 namespace furrow {

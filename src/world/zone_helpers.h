@@ -2,7 +2,7 @@
 // What the level's trigger zones share: the fader, braking, parking and the
 // registry's objects, each looked up when a zone needs it.
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/object.h"
 #include "platform/physics/rigid_body.h"
 #include "world/ui_fader.h"

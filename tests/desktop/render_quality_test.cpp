@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 
 namespace furrow::desktop {
 namespace {

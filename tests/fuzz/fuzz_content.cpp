@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 
 namespace furrow::fuzz {
 

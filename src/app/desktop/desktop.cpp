@@ -21,7 +21,7 @@
 #include "app/runner/autoplay.h"
 #include "app/runner/desktop_hook.h"
 #include "app/runner/script/script.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {

@@ -12,7 +12,7 @@
 #include "app/desktop/particle_draw.h"
 #include "app/desktop/render_quality.h"
 #include "app/desktop/ui_draw.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/layout.h"
 

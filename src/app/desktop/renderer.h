@@ -9,7 +9,7 @@
 #include "app/desktop/font.h"
 #include "app/desktop/ui_batch.h"
 #include "app/desktop/world_renderer.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/ui/layout.h"
 
 namespace furrow {

@@ -2,7 +2,7 @@
 // The game's screen is the window's drawing surface: its size in pixels, and the
 // safe area inside it (all of it, or without a simulated camera notch).
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 
 namespace furrow::desktop {
 

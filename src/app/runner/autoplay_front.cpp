@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <ostream>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/saved_keys.h"
-#include "platform/app/app.h"
+#include "game_core/saved_keys.h"
+#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/content_file.h"

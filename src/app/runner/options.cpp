@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 

@@ -17,7 +17,7 @@
 
 #include "app/desktop/host.h"
 #include "app/runner/desktop_hook.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"

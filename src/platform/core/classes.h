@@ -70,6 +70,10 @@ struct ComponentClass {
 template <class T>
 class ClassBuilder;
 
+// Registers a class under its own C++ name, so the name scene files use cannot drift
+// from the type: FURROW_CLASS(registry, Wallet);
+#define FURROW_CLASS(registry, Type) (registry).add<Type>(#Type)
+
 // The classes are the same for every engine of the process: the table is shared,
 // filled once at start-up and only read afterwards.
 class ClassRegistry {

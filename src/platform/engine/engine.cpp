@@ -1,6 +1,6 @@
 #include "platform/engine/engine.h"
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/input/input.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"

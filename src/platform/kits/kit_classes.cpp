@@ -18,17 +18,17 @@ namespace furrow {
 
 void registerKitClasses() {
     auto& r = ClassRegistry::global();
-    r.add<MinimapRoute>("MinimapRoute");
-    r.add<VehicleController>("VehicleController");
-    r.add<PedalControl>("PedalControl");
-    r.add<DriveButtons>("DriveButtons");
-    r.add<ChaseCamera>("ChaseCamera");
-    r.add<Joystick>("Joystick");
-    r.add<CharacterController>("CharacterController");
-    r.add<OrbitCamera>("OrbitCamera");
-    r.add<Rope>("Rope");
-    r.add<Tween>("Tween");
-    r.add<DailyRewards>("DailyRewards");
+    FURROW_CLASS(r, MinimapRoute);
+    FURROW_CLASS(r, VehicleController);
+    FURROW_CLASS(r, PedalControl);
+    FURROW_CLASS(r, DriveButtons);
+    FURROW_CLASS(r, ChaseCamera);
+    FURROW_CLASS(r, Joystick);
+    FURROW_CLASS(r, CharacterController);
+    FURROW_CLASS(r, OrbitCamera);
+    FURROW_CLASS(r, Rope);
+    FURROW_CLASS(r, Tween);
+    FURROW_CLASS(r, DailyRewards);
 }
 
 }  // namespace furrow

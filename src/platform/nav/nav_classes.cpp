@@ -8,9 +8,9 @@ namespace furrow {
 
 void registerNavClasses() {
     auto& r = ClassRegistry::global();
-    r.add<NavSurface>("NavSurface");
-    r.add<NavObstacle>("NavObstacle");
-    r.add<NavAgent>("NavAgent");
+    FURROW_CLASS(r, NavSurface);
+    FURROW_CLASS(r, NavObstacle);
+    FURROW_CLASS(r, NavAgent);
 }
 
 }  // namespace furrow

@@ -9,13 +9,13 @@ namespace furrow {
 
 void registerPhysicsClasses() {
     auto& r = ClassRegistry::global();
-    r.add<RigidBody>("RigidBody");
-    r.add<BoxCollider>("BoxCollider");
-    r.add<SphereCollider>("SphereCollider");
-    r.add<CapsuleCollider>("CapsuleCollider");
-    r.add<GroundCollider>("GroundCollider");
-    r.add<BoxTrigger>("BoxTrigger");
-    r.add<FixedJoint>("FixedJoint");
+    FURROW_CLASS(r, RigidBody);
+    FURROW_CLASS(r, BoxCollider);
+    FURROW_CLASS(r, SphereCollider);
+    FURROW_CLASS(r, CapsuleCollider);
+    FURROW_CLASS(r, GroundCollider);
+    FURROW_CLASS(r, BoxTrigger);
+    FURROW_CLASS(r, FixedJoint);
 }
 
 }  // namespace furrow

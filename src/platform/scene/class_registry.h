@@ -14,7 +14,7 @@
 //           &Fader::FadeOut);
 //       }
 //   };
-//   ClassRegistry::global().add<Fader>("Fader");
+//   FURROW_CLASS(ClassRegistry::global(), Fader);
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/core/ref.h"
 #include "platform/core/vec2.h"
 #include "platform/ui/rect.h"

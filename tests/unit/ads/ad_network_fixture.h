@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/ads/local_ad_network.h"
-#include "platform/app/app.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/platform_classes.h"
 #include "platform/ui/button.h"

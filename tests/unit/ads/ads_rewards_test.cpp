@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads_fixture.h"
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 #include "../support/case_name.h"
 
 namespace furrow {

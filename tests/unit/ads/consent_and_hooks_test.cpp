@@ -7,7 +7,7 @@
 #include "ads/gdpr_consent.h"
 #include "ads/panel_hooks.h"
 #include "ads_fixture.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "../support/temp_folder.h"
 #include "analytics_fixture.h"
-#include "platform/analytics/event_writer.h"
+#include "platform/sdk/analytics/event_writer.h"
 
 namespace furrow::testing {
 namespace {

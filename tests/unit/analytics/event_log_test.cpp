@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "analytics/event_logger.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "analytics_fixture.h"
 
 namespace furrow::testing {

@@ -10,7 +10,7 @@
 #include "../support/temp_engine.h"
 #include "animals/animal_ai.h"
 #include "animals/animal_hazard.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/nav_agent.h"

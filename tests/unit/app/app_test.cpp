@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "../support/temp_folder.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/core/log.h"
 
 namespace furrow {

@@ -6,8 +6,8 @@
 #include "../gameplay/game_fixture.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/splash.h"
-#include "gameplay/saved_keys.h"
-#include "platform/app/app.h"
+#include "game_core/saved_keys.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 namespace {

@@ -5,8 +5,8 @@
 #include "../gameplay/game_fixture.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/reward_box.h"
-#include "gameplay/saved_keys.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/saved_keys.h"
+#include "game_core/store_script_handler.h"
 
 namespace furrow {
 namespace {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

@@ -1,5 +1,5 @@
 // The sound manager: its playlist, the typing sound, volumes and the one instance.
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 
 #include "../gameplay/game_fixture.h"
 #include "gameplay/game_play_manager.h"

@@ -8,7 +8,7 @@
 
 #include "../support/temp_engine.h"
 #include "frontend/main_menu_manager.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/store/store.h"
 
 namespace furrow::testing {

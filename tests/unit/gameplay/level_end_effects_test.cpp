@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

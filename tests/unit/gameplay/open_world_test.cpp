@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

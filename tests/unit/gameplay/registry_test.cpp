@@ -1,5 +1,5 @@
 // The game's context registry: loading by name, the tool index, registrations.
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "gameplay/timer_script.h"
 
 #include "game_fixture.h"

@@ -1,6 +1,6 @@
 // The saved keys are the save format: a renamed key loses every player's progress
 // under it. Each name is written out here once more, as a save file holds it.
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The coin wallet: the balance under "TotalCoinsEarned", rewards and prices.
-#include "gameplay/store_script_handler.h"
+#include "game_core/store_script_handler.h"
 
 #include "game_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "../support/temp_engine.h"
 #include "app/runner/script/script.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"

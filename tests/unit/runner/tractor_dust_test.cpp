@@ -10,7 +10,7 @@
 
 #include "../support/temp_engine.h"
 #include "app/runner/autoplay.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/fx/particle_emitter.h"

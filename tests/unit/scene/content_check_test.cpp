@@ -3,7 +3,7 @@
 
 #include "app/runner/content_check.h"
 
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/case_name.h"
-#include "platform/ads/local_ad_network.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/assets.h"

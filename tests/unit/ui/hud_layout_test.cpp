@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

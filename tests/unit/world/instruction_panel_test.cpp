@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 #include "level_rig.h"
 #include "platform/audio/audio.h"
 

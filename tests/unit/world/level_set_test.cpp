@@ -10,10 +10,10 @@
 #include <string>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/store_script_handler.h"
+#include "game_core/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

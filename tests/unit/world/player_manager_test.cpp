@@ -8,7 +8,7 @@
 
 #include "../support/case_name.h"
 #include "avatar_fixture.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "world/level_meta.h"
 
 namespace furrow {

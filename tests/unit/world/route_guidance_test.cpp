@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../gameplay/game_fixture.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/object.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/physics/colliders.h"

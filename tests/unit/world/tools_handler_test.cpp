@@ -3,7 +3,7 @@
 #include "world/tools_handler.h"
 
 #include "avatar_fixture.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 
 namespace furrow {
 namespace {

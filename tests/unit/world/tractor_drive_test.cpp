@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
+#include "app/classes/game_classes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

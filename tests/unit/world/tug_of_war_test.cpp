@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../support/temp_engine.h"
-#include "gameplay/game_classes.h"
-#include "gameplay/game_controller.h"
+#include "app/classes/game_classes.h"
+#include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../gameplay/game_fixture.h"
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 #include "platform/core/object.h"
 
 namespace furrow {

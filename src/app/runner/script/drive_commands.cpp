@@ -4,7 +4,7 @@
 
 #include "app/runner/script/script_commands.h"
 #include "app/runner/script/steering.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/character_controller.h"

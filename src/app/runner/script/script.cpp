@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/content_file.h"
 

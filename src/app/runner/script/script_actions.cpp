@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

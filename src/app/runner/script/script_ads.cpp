@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/ads/local_ad_network.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 
 namespace furrow {

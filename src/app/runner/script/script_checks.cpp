@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/core/classes.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"

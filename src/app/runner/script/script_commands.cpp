@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 

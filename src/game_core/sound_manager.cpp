@@ -1,6 +1,6 @@
-#include "frontend/sound_manager.h"
+#include "game_core/sound_manager.h"
 
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"

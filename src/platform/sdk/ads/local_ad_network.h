@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_network.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/classes.h"
 
 namespace furrow {

@@ -1,4 +1,4 @@
-#include "gameplay/game_controller.h"
+#include "game_core/game_controller.h"
 
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"

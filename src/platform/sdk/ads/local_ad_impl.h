@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/local_ad_network.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

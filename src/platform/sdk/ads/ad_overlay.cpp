@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/local_ad_impl.h"
-#include "platform/app/app.h"
+#include "platform/sdk/ads/local_ad_impl.h"
+#include "platform/host/app.h"
 #include "platform/ui/back_action.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"

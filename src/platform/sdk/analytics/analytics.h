@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/analytics/event_writer.h"
+#include "platform/sdk/analytics/event_writer.h"
 #include "platform/core/classes.h"
 #include "platform/core/host.h"
 #include "platform/store/event_table.h"

@@ -1,4 +1,4 @@
-#include "platform/analytics/event_writer.h"
+#include "platform/sdk/analytics/event_writer.h"
 
 namespace furrow {
 

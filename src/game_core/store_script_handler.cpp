@@ -1,9 +1,9 @@
-#include "gameplay/store_script_handler.h"
+#include "game_core/store_script_handler.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "gameplay/saved_keys.h"
+#include "game_core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

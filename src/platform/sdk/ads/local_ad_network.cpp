@@ -1,4 +1,4 @@
-#include "platform/ads/local_ad_network.h"
+#include "platform/sdk/ads/local_ad_network.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/ads/local_ad_impl.h"
-#include "platform/app/app.h"
+#include "platform/sdk/ads/local_ad_impl.h"
+#include "platform/host/app.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gameplay/enums.h"
+#include "game_core/enums.h"
 #include "platform/core/ref.h"
 #include "platform/scene/class_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/analytics/analytics.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"

@@ -1,4 +1,4 @@
-#include "platform/app/app.h"
+#include "platform/host/app.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

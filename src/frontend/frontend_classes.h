@@ -1,0 +1,10 @@
+#pragma once
+
+namespace furrow {
+
+class ClassRegistry;
+
+// The menus, screens, store and profile, known to scene files.
+void registerFrontendClasses(ClassRegistry& r);
+
+}  // namespace furrow
