@@ -964,6 +964,25 @@ def with_clock_note(levels):
     return levels
 
 
+def check_clock_note(where, timed, first):
+    """A timed level's first text, as written, ends with the clock note; an untimed one's does not."""
+    if timed != first.endswith(HURRY):
+        need = "end with" if timed else "leave out"
+        raise SystemExit(f"{where}: its first text must {need} {HURRY.strip()!r}: {first!r}")
+
+
+def check_clock_notes(where, objects):
+    """The first line of every written level of a mode, the tug-of-war matches included."""
+    for level_object in objects:
+        for c in level_object["components"]:
+            f = c["fields"]
+            if c["type"] == "LevelMeta":
+                check_clock_note(f"{where} {level_object['name']}", f["isTimeOn"], f["dialoguesInTurn"][0])
+            elif c["type"] == "LevelMeta_TugOfWar":
+                check_clock_note(f"{where} {level_object['name']}", f["isTimeOn"], f["instruction"])
+    return objects
+
+
 def say(start, after_hitch, after_unhitch=""):
     """Dialogues 0-3: at the start, after riding or hitching, (parking for the loader), after unhitching."""
     return [start, after_hitch, "", after_unhitch]
@@ -1489,7 +1508,7 @@ def main():
         if mode == TUG_MODE:
             objects += [tug_levels.build_tug_level(len(specs) + i, s, path)
                         for i, s in enumerate(tug_levels.TUG_LEVELS)]
-        write(os.path.join(ROOT, f"levels_mode{mode}.json"), {"objects": objects})
+        write(os.path.join(ROOT, f"levels_mode{mode}.json"), {"objects": check_clock_notes(f"mode {mode}", objects)})
         for i, s in enumerate(specs):
             script = scenario(mode, i, len(specs), s)
             if script:
