@@ -535,13 +535,15 @@ def tractor(t, index):
     sx, sy, sz = t["seat"]
     driver = obj("FarmerDriving", [sx, sy, sz], children=farmer_parts(seated=True))
     col_h = 1.0
+    # As wide as the wheels and their mudguards, so nothing walks or drives into them.
+    col_w = track + max(t["rear_w"], t["front_w"]) + 0.2
     return {
         "template": "TractorRig",
         "name": t["name"],
         "position": [-8 + index * 5.0, 0.05, -14],
         "components": [
             {"type": "RigidBody", "fields": {"mass": t["mass"]}},
-            {"type": "BoxCollider", "fields": {"size": r([track - 0.2, col_h, fz - rz + 1.2]),
+            {"type": "BoxCollider", "fields": {"size": r([col_w, col_h, fz - rz + 1.2]),
                                                "center": r([0, chassis_y + 0.45, (fz + rz) / 2])}},
             {"type": "VehicleController", "fields": {"wheels": wheel_fields, "engineTorque": t["torque"],
                                                      "maxSpeed": t["top"], "centerOfMass": "./CenterOfMass"}},
