@@ -46,7 +46,7 @@ PLACES = {
     "barn door": (26, 24, 90),
     "pond": (30, -12, 0),
     "silo": (46, 16, 0),
-    "silo yard": (49, 30, 0),
+    "silo yard": (51, 24, 0),
     "woods": (-30, 76, 0),
     "north gate": (0, 104, 180),
     "south gate": (0, -76, 0),
