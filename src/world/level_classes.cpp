@@ -2,6 +2,7 @@
 
 #include "platform/render/polyline.h"
 #include "platform/scene/class_registry.h"
+#include "world/fade_mark.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
 #include "world/level_end_tug_of_war.h"
@@ -32,6 +33,7 @@ void registerLevelClasses(ClassRegistry& r) {
     r.add<ShopTrigger>("ShopTrigger");
     r.add<SeedShopPanel>("SeedShopPanel");
     r.add<LoadingSpinner>("LoadingSpinner");
+    r.add<FadeMark>("FadeMark");
     r.add<Spawner>("Spawner");
     r.add<TimedRemoval>("TimedRemoval");
     r.add<mapPathCreator>("mapPathCreator");
