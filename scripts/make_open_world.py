@@ -103,7 +103,10 @@ def build_level(index, level):
     model = {"primaryObjective": level["objective"], "containsCutScene": "cut" in level,
              "cutSceneDuration": level["cut"][0] if "cut" in level else 0,
              "timeAloted": level["time"] or 600, "isTimeOn": level["time"] > 0, "timerScript": f"{me}/Timer"}
-    children = [{"name": "TractorStart", "position": [x, y, z], "rotation": [0, yaw, 0]}, goal_zone(level),
+    goal = goal_zone(level)
+    if level["goal"][0] == "park_tool":
+        farm.park_facing_in(goal, (x, y, z))
+    children = [{"name": "TractorStart", "position": [x, y, z], "rotation": [0, yaw, 0]}, goal,
                 {"name": "Route", "template": "ArrowPath", "active": True,
                  "components": [{"type": "mapPathCreator", "fields": {"EndTransform": f"{me}/Goal"}}]}]
     if "cut" in level:
@@ -240,6 +243,10 @@ def main():
         model = level_object["components"][0]["fields"]
         farm.check_clock_note(f"open world level {i + 1}", model["isTimeOn"], model["primaryObjective"])
     things = farm.standing_things()
+    for lv, level_object in zip(LEVELS, objects):
+        goal = farm.by_name(level_object["children"], "Goal")
+        if lv["goal"][0] == "park_tool":
+            farm.check_parked_clear(f"open world {level_object['name']}", goal, lv["tool"], farm.yard_solids())
     for i, level_object in enumerate(objects):
         farm.check_task_circles(f"open world level {i + 1}", [farm.by_name(level_object["children"], "Goal")], things)
     farm.write(os.path.join(ROOT, "levels_mode4.json"), {"objects": objects})
