@@ -15,6 +15,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay")
 
 HITCH_Z = -2.0  # every tractor's hitch sits here, so one rig fits all four
+# The farmer's round for walking: wide enough that, stopped against a tractor's body, he
+# stands outside its wheels and mudguards, which reach past the body's collider.
+FARMER_RADIUS = 0.65
 
 
 def r(v):
@@ -535,15 +538,13 @@ def tractor(t, index):
     sx, sy, sz = t["seat"]
     driver = obj("FarmerDriving", [sx, sy, sz], children=farmer_parts(seated=True))
     col_h = 1.0
-    # As wide as the wheels and their mudguards, so nothing walks or drives into them.
-    col_w = track + max(t["rear_w"], t["front_w"]) + 0.2
     return {
         "template": "TractorRig",
         "name": t["name"],
         "position": [-8 + index * 5.0, 0.05, -14],
         "components": [
             {"type": "RigidBody", "fields": {"mass": t["mass"]}},
-            {"type": "BoxCollider", "fields": {"size": r([col_w, col_h, fz - rz + 1.2]),
+            {"type": "BoxCollider", "fields": {"size": r([track - 0.2, col_h, fz - rz + 1.2]),
                                                "center": r([0, chassis_y + 0.45, (fz + rz) / 2])}},
             {"type": "VehicleController", "fields": {"wheels": wheel_fields, "engineTorque": t["torque"],
                                                      "maxSpeed": t["top"], "centerOfMass": "./CenterOfMass"}},
@@ -607,7 +608,7 @@ def tractor_rig():
 
 def avatars():
     farmer = obj("Farmer", [0, 0.05, -20], tag="Farmer", active=False, components=[
-        {"type": "CharacterController", "fields": {"walkSpeed": 3.2, "view": "TPCam"}}],
+        {"type": "CharacterController", "fields": {"walkSpeed": 3.2, "view": "TPCam", "radius": FARMER_RADIUS}}],
         children=[obj("Look", children=farmer_parts())])
     tp_cam = obj("TPCam", [0, 3, -25], active=False, components=[
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.2, "farClip": 600, "priority": 10}},
