@@ -954,12 +954,12 @@ def check_parked_in_zones(where, level, level_object, solids):
     """Each tool zone of a level, with the tool the tractor has as the zone parks it."""
     tasks = by_name(level_object["children"], "Tasks")["children"]
     tool = level["start"].get("tool", "None")
-    for spec, task in zip(level["tasks"], tasks):
-        if spec["kind"] == "attach":
-            tool = spec["tool"]
+    for step, task in zip(level["tasks"], tasks):
+        if step["kind"] == "attach":
+            tool = step["tool"]
         if task.get("template") == "ToolZone":
             check_parked_clear(where, task, tool, solids)
-        if spec["kind"] == "release":
+        if step["kind"] == "release":
             tool = "None"
     return level_object
 
