@@ -15,6 +15,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay")
 
 HITCH_Z = -2.0  # every tractor's hitch sits here, so one rig fits all four
+# The farmer's round for walking: wide enough that, stopped against a tractor's body, he
+# stands outside its wheels and mudguards, which reach past the body's collider.
+FARMER_RADIUS = 0.65
 
 
 def r(v):
@@ -605,7 +608,7 @@ def tractor_rig():
 
 def avatars():
     farmer = obj("Farmer", [0, 0.05, -20], tag="Farmer", active=False, components=[
-        {"type": "CharacterController", "fields": {"walkSpeed": 3.2, "view": "TPCam"}}],
+        {"type": "CharacterController", "fields": {"walkSpeed": 3.2, "view": "TPCam", "radius": FARMER_RADIUS}}],
         children=[obj("Look", children=farmer_parts())])
     tp_cam = obj("TPCam", [0, 3, -25], active=False, components=[
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.2, "farClip": 600, "priority": 10}},

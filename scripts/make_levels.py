@@ -46,7 +46,7 @@ PLACES = {
     "barn door": (26, 24, 90),
     "pond": (30, -12, 0),
     "silo": (46, 16, 0),
-    "silo yard": (49, 30, 0),
+    "silo yard": (51, 24, 0),
     "woods": (-30, 76, 0),
     "north gate": (0, 104, 180),
     "south gate": (0, -76, 0),
@@ -747,7 +747,16 @@ def face_the_route(level_object):
         if here.get("template") == "ToolZone":
             aim = first_aim(here["position"], after["position"])
             here["rotation"] = [0, (yaw_towards(here["position"], aim) + 180) % 360, 0]
+    if len(tasks) > 1 and tasks[-1].get("template") == "ToolZone":
+        park_facing_in(tasks[-1], tasks[-2]["position"])
     return level_object
+
+
+def park_facing_in(zone, came_from):
+    """A zone that ends the level parks the tractor facing the way it drove in, its tool trailing
+    back along its way in rather than into whatever stands beyond the circle."""
+    zone["rotation"] = [0, yaw_towards(zone["position"], first_aim(zone["position"], came_from)), 0]
+    return zone
 
 
 def check_leg_headings(where, level_object):
@@ -872,6 +881,89 @@ def check_task_circles(where, tasks, things):
                 raise SystemExit(f"{where}: {name} stands in the circle of {task['name']}")
 
 
+# ---- A tractor parked in a tool zone stands clear of the yard's solids ---------------------
+# The zone puts the tractor at its handling spot with the tool it has then (the one it hitches,
+# unhitches or brings to park). Their footprints there, the widest tractor's body from its
+# wheels' outside to its hitch and the tool's from the hitch back, must not reach into any
+# collider of the tool yard (tool_area.json).
+
+TRACTOR_HALF_WIDTH = max(t["track"] + max(t["rear_w"], t["front_w"]) + 0.2 for t in make_avatars.TRACTORS) / 2
+TRACTOR_FRONT = max(t["axle_front"] + max(t["front"] / 2, 0.6) for t in make_avatars.TRACTORS)
+
+
+def yard_solids():
+    """(name, x, z, half width, half depth) of every collider of the tool yard, on the ground."""
+    out = []
+
+    def walk(o, x0, z0, name):
+        x, _, z = (x0 + o.get("position", [0, 0, 0])[0], 0, z0 + o.get("position", [0, 0, 0])[2])
+        rx, ry, rz = o.get("rotation", [0, 0, 0])
+        if ry % 360:
+            raise SystemExit(f"{name}: a turned yard object is not measured here")
+        for c in o.get("components", []):
+            if c["type"] == "BoxCollider":
+                sx, sy, sz = c["fields"]["size"]
+                sx, sy = (sy, sx) if abs(rz) % 180 == 90 else (sx, sy)
+                sy, sz = (sz, sy) if abs(rx) % 180 == 90 else (sy, sz)
+                out.append((name, x, z, sx / 2, sz / 2))
+        for child in o.get("children", []):
+            walk(child, x, z, name)
+
+    with open(os.path.join(SHARED, "tool_area.json")) as f:
+        for o in json.load(f)["objects"]:
+            walk(o, TOOL_AREA_AT[0], TOOL_AREA_AT[2], o["name"])
+    return out
+
+
+def overlaps(centre, half, yaw, box):
+    """Whether a rectangle (centre, half sizes across and along, turned yaw degrees) and a
+    box on the ground axes (name, x, z, half width, half depth) overlap."""
+    _, bx, bz, bhx, bhz = box
+    a = math.radians(yaw)
+    along, across = (math.sin(a), math.cos(a)), (math.cos(a), -math.sin(a))
+    dx, dz = bx - centre[0], bz - centre[1]
+    for ax, az in ((1, 0), (0, 1), across, along):
+        reach = half[0] * abs(across[0] * ax + across[1] * az) + half[1] * abs(along[0] * ax + along[1] * az)
+        if abs(dx * ax + dz * az) >= reach + bhx * abs(ax) + bhz * abs(az) - 1e-9:
+            return False
+    return True
+
+
+def parked_footprints(zone, tool):
+    """(what, centre, half sizes, yaw) of the tractor and its tool at a zone's handling spot."""
+    yaw = (zone["rotation"][1] + 180) % 360
+    x, _, z = zone["position"]
+    a = math.radians(yaw)
+    at = lambda d: (x + d * math.sin(a), z + d * math.cos(a))
+    back = -HITCH_BEHIND
+    out = [("tractor", at((TRACTOR_FRONT + back) / 2), (TRACTOR_HALF_WIDTH, (TRACTOR_FRONT - back) / 2), yaw)]
+    if tool != "None":
+        reach, half = TOOL_REACH[tool]
+        out.append((tool, at(back - reach / 2), (half, reach / 2), yaw))
+    return out
+
+
+def check_parked_clear(where, zone, tool, solids):
+    for what, centre, half, yaw in parked_footprints(zone, tool):
+        for box in solids:
+            if overlaps(centre, half, yaw, box):
+                raise SystemExit(f"{where}: parked in {zone['name']}, the {what} stands in {box[0]}")
+
+
+def check_parked_in_zones(where, level, level_object, solids):
+    """Each tool zone of a level, with the tool the tractor has as the zone parks it."""
+    tasks = by_name(level_object["children"], "Tasks")["children"]
+    tool = level["start"].get("tool", "None")
+    for step, task in zip(level["tasks"], tasks):
+        if step["kind"] == "attach":
+            tool = step["tool"]
+        if task.get("template") == "ToolZone":
+            check_parked_clear(where, task, tool, solids)
+        if step["kind"] == "release":
+            tool = "None"
+    return level_object
+
+
 # ---- The level set ----------------------------------------------------------------------
 # Each mode grows harder: more tasks, longer drives across the farm, tighter clocks.
 
@@ -962,6 +1054,25 @@ def with_clock_note(levels):
             first = level["say"][0].removesuffix(HURRY)
             level["say"][0] = first + HURRY if level["time"] > 0 else first
     return levels
+
+
+def check_clock_note(where, timed, first):
+    """A timed level's first text, as written, ends with the clock note; an untimed one's does not."""
+    if timed != first.endswith(HURRY):
+        need = "end with" if timed else "leave out"
+        raise SystemExit(f"{where}: its first text must {need} {HURRY.strip()!r}: {first!r}")
+
+
+def check_clock_notes(where, objects):
+    """The first line of every written level of a mode, the tug-of-war matches included."""
+    for level_object in objects:
+        for c in level_object["components"]:
+            f = c["fields"]
+            if c["type"] == "LevelMeta":
+                check_clock_note(f"{where} {level_object['name']}", f["isTimeOn"], f["dialoguesInTurn"][0])
+            elif c["type"] == "LevelMeta_TugOfWar":
+                check_clock_note(f"{where} {level_object['name']}", f["isTimeOn"], f["instruction"])
+    return objects
 
 
 def say(start, after_hitch, after_unhitch=""):
@@ -1492,10 +1603,12 @@ def main():
         objects = [check_waiting_tools(f"mode {mode} level {i + 1}", add_waiting_tools(check_leg_headings(
             f"mode {mode} level {i + 1}", face_the_route(build_level(i, s, path))), path), things)
                    for i, s in enumerate(specs)]
+        for i, (s, level_object) in enumerate(zip(specs, objects)):
+            check_parked_in_zones(f"mode {mode} level {i + 1}", s, level_object, yard_solids())
         if mode == TUG_MODE:
             objects += [tug_levels.build_tug_level(len(specs) + i, s, path)
                         for i, s in enumerate(tug_levels.TUG_LEVELS)]
-        write(os.path.join(ROOT, f"levels_mode{mode}.json"), {"objects": objects})
+        write(os.path.join(ROOT, f"levels_mode{mode}.json"), {"objects": check_clock_notes(f"mode {mode}", objects)})
         for i, s in enumerate(specs):
             script = scenario(mode, i, len(specs), s)
             if script:

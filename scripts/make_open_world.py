@@ -31,16 +31,16 @@ LEVELS = [
      "objective": "Drive the tractor to the yard in front of the barn.",
      "cut": (6, (-20, 24, -50), (10, 16, -6))},
     {"start": 1, "tool": "Hull", "goal": ("park_tool", "tool yard"), "time": 90,
-     "objective": "Take the plough back to the tool yard and leave it in the blue circle."},
+     "objective": "Take the plough back to the tool yard and leave it in the blue circle." + farm.HURRY},
     {"start": 2, "tool": "None", "goal": ("finish", "north gate"), "time": 60,
-     "objective": "Race up the farm road to the north gate before the clock runs out.",
+     "objective": "Race up the farm road to the north gate." + farm.HURRY,
      "cut": (8, (24, 30, -30), (10, 18, 70))},
     {"start": 3, "tool": "Seeder", "goal": ("park_tool", "tool yard east"), "time": 0,
      "objective": "Return the seeder to the east end of the tool yard."},
     {"start": 4, "tool": "None", "goal": ("finish", "south gate"), "time": 75,
-     "objective": "Leave the meadow and drive down to the south gate in time."},
+     "objective": "Leave the meadow and drive down to the south gate." + farm.HURRY},
     {"start": 5, "tool": "waterTank", "goal": ("finish", "far wheat field"), "time": 90,
-     "objective": "Bring the water tank up to the far wheat field before it gets dark.",
+     "objective": "Bring the water tank up to the far wheat field before it gets dark." + farm.HURRY,
      "cut": (6, (60, 26, 20), (40, 20, 60))},
 ]
 
@@ -103,7 +103,10 @@ def build_level(index, level):
     model = {"primaryObjective": level["objective"], "containsCutScene": "cut" in level,
              "cutSceneDuration": level["cut"][0] if "cut" in level else 0,
              "timeAloted": level["time"] or 600, "isTimeOn": level["time"] > 0, "timerScript": f"{me}/Timer"}
-    children = [{"name": "TractorStart", "position": [x, y, z], "rotation": [0, yaw, 0]}, goal_zone(level),
+    goal = goal_zone(level)
+    if level["goal"][0] == "park_tool":
+        farm.park_facing_in(goal, (x, y, z))
+    children = [{"name": "TractorStart", "position": [x, y, z], "rotation": [0, yaw, 0]}, goal,
                 {"name": "Route", "template": "ArrowPath", "active": True,
                  "components": [{"type": "mapPathCreator", "fields": {"EndTransform": f"{me}/Goal"}}]}]
     if "cut" in level:
@@ -236,7 +239,14 @@ def main():
     check()
     objects = [build_level(i, lv) for i, lv in enumerate(LEVELS)]
     check_start_headings(objects)
+    for i, level_object in enumerate(objects):
+        model = level_object["components"][0]["fields"]
+        farm.check_clock_note(f"open world level {i + 1}", model["isTimeOn"], model["primaryObjective"])
     things = farm.standing_things()
+    for lv, level_object in zip(LEVELS, objects):
+        goal = farm.by_name(level_object["children"], "Goal")
+        if lv["goal"][0] == "park_tool":
+            farm.check_parked_clear(f"open world {level_object['name']}", goal, lv["tool"], farm.yard_solids())
     for i, level_object in enumerate(objects):
         farm.check_task_circles(f"open world level {i + 1}", [farm.by_name(level_object["children"], "Goal")], things)
     farm.write(os.path.join(ROOT, "levels_mode4.json"), {"objects": objects})

@@ -31,7 +31,7 @@ TUG_LEVELS = [
     {"rival": 4900, "engine": 6500, "time": 0, "late": True,
      "say": "A stronger rival! " + PRESS_GAS + " over your white line. Let go and he drags you back."},
     {"rival": 5200, "engine": 6500, "time": 45, "late": False,
-     "say": PRESS_GAS + " across your white line before the clock runs out."},
+     "say": PRESS_GAS + " across your white line. The clock is running!"},
     {"rival": 5500, "engine": 6500, "time": 0, "late": True, "turn_env": 35,
      "say": "The county champion, out on the far meadow. " + PRESS_GAS
             + " and never let go until you are over your line."},

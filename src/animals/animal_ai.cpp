@@ -1,5 +1,6 @@
 #include "animals/animal_ai.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "world/level_meta.h"
 #include "world/level_meta_tug_of_war.h"
 #include "world/player_manager.h"
+#include "world/tool_pick_and_drop.h"
 
 namespace furrow {
 
@@ -138,7 +140,13 @@ std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc) {
         const auto& tasks = meta->levelTaskTriggers;
         std::size_t first = 0;
         while (first < tasks.size() && !(tasks[first] && tasks[first]->activeInHierarchy())) ++first;
-        // None switched on: the level is over (or not begun), nothing is left to keep.
+        // A tool zone that has taken the tractor over is off until its button is pressed: its
+        // task and the later ones are still to do.
+        if (std::size_t now = static_cast<std::size_t>(std::max(meta->checkPointnum, 0));
+            first == tasks.size() && now < tasks.size() && tasks[now] &&
+            tasks[now]->getComponent<ToolPickAndDrop>())
+            first = now;
+        // Otherwise none switched on: the level is over (or not begun), nothing is left to keep.
         for (std::size_t i = first; i < tasks.size(); ++i)
             if (Object* t = tasks[i].get()) out.push_back({t->position(), kTaskKeepOut});
         // The tractor's start while the first task is still to do (the farmer walks to it).

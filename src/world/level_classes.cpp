@@ -2,6 +2,7 @@
 
 #include "platform/render/polyline.h"
 #include "platform/scene/class_registry.h"
+#include "world/fade_mark.h"
 #include "world/instruction_manager_crop_mode.h"
 #include "world/level_end_trigger.h"
 #include "world/level_end_tug_of_war.h"
@@ -32,6 +33,7 @@ void registerLevelClasses(ClassRegistry& r) {
     FURROW_CLASS(r, ShopTrigger);
     FURROW_CLASS(r, SeedShopPanel);
     FURROW_CLASS(r, LoadingSpinner);
+    FURROW_CLASS(r, FadeMark);
     FURROW_CLASS(r, Spawner);
     FURROW_CLASS(r, TimedRemoval);
     FURROW_CLASS(r, mapPathCreator);

@@ -1,5 +1,7 @@
 // Checks that a screenshot shows a drawn game rather than a blank or broken frame:
 //   furrow_png_check FILE WIDTH HEIGHT
+// With --not-flat after them it only checks that the frame is not all one colour (a frame
+// in the middle of a fade may be mostly dark, but never a flat screen).
 // It must have that size, many distinct colours, no single colour covering most of it,
 // and several kinds of content across it: of a 4x4 grid of cells, at least three must
 // differ clearly in their average colour (sky, ground, buildings, interface).
@@ -10,12 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: furrow_png_check FILE WIDTH HEIGHT\n");
+    bool notFlatOnly = argc == 5 && std::string(argv[4]) == "--not-flat";
+    if (argc != 4 && !notFlatOnly) {
+        std::fprintf(stderr, "usage: furrow_png_check FILE WIDTH HEIGHT [--not-flat]\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -40,6 +44,16 @@ int main(int argc, char** argv) {
             auto& cell = cells[static_cast<std::size_t>((y * 4 / h) * 4 + x * 4 / w)];
             for (int c = 0; c < 3; ++c) cell[static_cast<std::size_t>(c)] += p[c];
         }
+    if (notFlatOnly) {
+        stbi_image_free(px);
+        if (counts.size() < 2) {
+            std::fprintf(stderr, "%s: the whole frame is one colour\n", argv[1]);
+            return 1;
+        }
+        if (faults) return 1;
+        std::printf("%s: %dx%d, %zu colours\n", argv[1], w, h, counts.size());
+        return 0;
+    }
     long most = 0;
     for (auto& [c, k] : counts) most = k > most ? k : most;
     double share = static_cast<double>(most) / (static_cast<double>(w) * h);
