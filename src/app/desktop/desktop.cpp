@@ -80,9 +80,9 @@ public:
         if (options_.autoplaying()) {
             bot_.emplace(engine_, LevelChoice{options_.autoplayMode, options_.autoplayLevel}, std::cout);
             bot_->throughFrontEnd = options_.autoplayFromSplash;
-            std::string error;
-            if (!bot_->begin(error, recorder_)) {
-                std::cerr << "furrow: --autoplay: " << error << "\n";
+            std::string botError;
+            if (!bot_->begin(botError, recorder_)) {
+                std::cerr << "furrow: --autoplay: " << botError << "\n";
                 return 1;
             }
         }

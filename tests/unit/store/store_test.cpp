@@ -283,12 +283,12 @@ TEST_F(StoreTest, BrokenFileIsMovedAsideIntactAndAFreshStoreIsMade) {
 // A later version of the game may add columns to the prefs table and new type
 // codes: such a save is played from and its rows are kept, never moved aside.
 TEST_F(StoreTest, ASaveFromANewerVersionIsReadAndItsRowsKept) {
-    struct Case {
+    struct NewerColumn {
         const char* what;
         const char* column;
         bool writable;
     };
-    const Case cases[] = {
+    const NewerColumn cases[] = {
         {"a column that may be empty", "origin TEXT", true},
         {"a column with a default", "origin TEXT NOT NULL DEFAULT 'cloud'", true},
         {"a column this version cannot fill", "origin TEXT NOT NULL", false},
