@@ -262,6 +262,7 @@ private:
                   << window_.describe() << "\n"
                   << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
                   << app.screenHeight() << "\n"
+                  // NOLINTNEXTLINE(bugprone-incorrect-roundings): a time, never negative
                   << "report: first frame drawn " << static_cast<int>(startup_ * 1000 + 0.5)
                   << " ms after start-up\n";
         for (const std::string& line : desktop::describe(rendererFrames_)) std::cout << "report: " << line << "\n";
