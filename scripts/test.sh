@@ -19,7 +19,7 @@ cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 # The game's folders and the runner, where most change happens: the whole of src/ takes
-# more than twice as long (docs/style.md).
+# about twice as long (docs/style.md).
 echo "== clang-tidy over the game and the runner (docs/style.md)"
 TIDY_JOBS="$jobs" bash scripts/check_tidy.sh build/test \
   src/gameplay src/world src/frontend src/analytics src/ads src/animals src/app/runner
