@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 furrow="${1:?usage: check_generated.sh FURROW_EXECUTABLE}"
+# The check leaves the checkout as it found it: no compiled generators beside them.
+export PYTHONDONTWRITEBYTECODE=1
 # In order: later generators read what earlier ones wrote (the levels, their scenarios).
 generators=(make_levels make_open_world make_animals make_avatars make_frontend make_front_screens make_ads)
 
