@@ -16,9 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_frontend import fill, image, node, rect, text  # noqa: E402  (the widget helpers)
+import out_root  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "shared", "ads.json")
-SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
+OUT = os.path.join(out_root.ROOT, "content", "scenes", "shared", "ads.json")
+SCENARIOS = os.path.join(out_root.ROOT, "tests", "scenarios")
 
 CREAM = "#f4ebc8"
 CARD = "#2e4a30"

@@ -14,8 +14,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_levels as ml  # noqa: E402  (the levels' routes and places)
+import out_root  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = out_root.ROOT
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay", "animals.json")
 
 

@@ -11,7 +11,9 @@ import json
 import math
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+import out_root
+
+ROOT = out_root.ROOT
 OUT = os.path.join(ROOT, "content", "scenes", "gameplay")
 
 HITCH_Z = -2.0  # every tractor's hitch sits here, so one rig fits all four

@@ -17,10 +17,12 @@ import math
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENES = os.path.join(ROOT, "content", "scenes")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_avatars  # noqa: E402  (the tractors' looks)
+import out_root  # noqa: E402
+
+ROOT = out_root.ROOT
+SCENES = os.path.join(ROOT, "content", "scenes")
 
 # ---------------------------------------------------------------- colours
 

@@ -9,7 +9,9 @@ it out on wider phones. Change this script, not the JSON."""
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes")
+import out_root
+
+ROOT = os.path.join(out_root.ROOT, "content", "scenes")
 
 # Colours of the farm.
 # A new player's coins: with the rewards of levels 1-4 (100 + 150 + 200 + 250) they reach the

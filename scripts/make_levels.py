@@ -20,10 +20,11 @@ import sys
 import fork_lifter_model
 import text_fit
 import make_avatars
+import out_root
 import tug_levels
 from world_effects import world_confetti
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
+ROOT = os.path.join(out_root.ROOT, "content", "scenes", "gameplay")
 
 # Where things are on the farm (world metres; the road runs along z at x = 0, the tool
 # yard is west of it, the farmhouse, barn and silo east of it, the fields to the north).
@@ -838,7 +839,7 @@ def check_waiting_tools(where, level_object, things):
 # The farm's standing things (rocks, trees, the tool yard's bales and spare tools, the buildings)
 # are read from the shared scenery; a task's trigger circle must be clear of all of them.
 
-SHARED = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "shared")
+SHARED = os.path.join(out_root.ROOT, "content", "scenes", "shared")
 TOOL_AREA_AT = (-25, 0, 10)  # where the gameplay scene puts the tool yard's objects
 FARMHOUSE_AT = (20, 0, 15)   # and the farmhouse, barn and silo
 CIRCLE_RADIUS = {"ToolZone": 3.5, "LevelEndZone": 4}
@@ -1222,7 +1223,7 @@ with_clock_note(LEVELS)
 
 # ---- A scenario per level, played with the controls alone ---------------------------------
 
-SCENARIOS = os.path.join(os.path.dirname(__file__), "..", "tests", "scenarios")
+SCENARIOS = os.path.join(out_root.ROOT, "tests", "scenarios")
 PANEL = "Canvas/InstructionManager/InstructionPanel"
 TOP_BAR = "Canvas/TopBar/InstructionText"
 

@@ -15,8 +15,9 @@ import re
 import sys
 
 import make_levels as farm
+import out_root
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "gameplay")
+ROOT = os.path.join(out_root.ROOT, "content", "scenes", "gameplay")
 DOC = os.path.join(os.path.dirname(__file__), "..", "docs", "open_world.md")
 GROUP = "Levels/Mode4Levels"
 UI = "Canvas/OpenWorld"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds furrow from scratch and runs every test twice: in an optimised build
-# with warnings as errors, and under AddressSanitizer and UndefinedBehaviorSanitizer;
+# with warnings as errors (with the generated-content check) and clang-tidy over it, and
+# under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then replays the fuzz corpora and fuzzes each target for 20 s (docs/fuzzing.md);
 # last builds the web game and plays it on node and in Chromium (docs/web.md).
 set -euo pipefail
@@ -19,6 +20,12 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX
   -DFURROW_WERROR=ON -DFURROW_BENCH=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The game's folders and the runner, where most change happens: the whole of src/ takes
+# about twice as long (docs/style.md).
+echo "== clang-tidy over the game and the runner (docs/style.md)"
+TIDY_JOBS="$jobs" bash scripts/check_tidy.sh build/test \
+  src/gameplay src/world src/frontend src/analytics src/ads src/animals src/app/runner
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 rm -rf build/asan

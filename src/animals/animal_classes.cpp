@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 
 #include "animals/animal_classes.h"
 
@@ -13,23 +12,12 @@
 #include "animals/animal_hazard.h"
 #include "animals/herd_placement.h"
 #include "platform/audio/clip.h"
+#include "platform/audio/synth.h"
 #include "platform/scene/class_registry.h"
 
 namespace furrow {
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
-float noise(std::uint32_t n) {
-    n = (n << 13) ^ n;
-    n = n * (n * n * 15731u + 789221u) + 1376312589u;
-    return 1.f - static_cast<float>(n & 0x7fffffffu) / 1073741824.f;
-}
-
-double envelope(double t, double length, double attack, double release) {
-    return std::clamp(std::min(t / attack, (length - t) / release), 0.0, 1.0);
-}
-
 // A voiced call whose pitch glides from `from` to `to` Hz, with a few harmonics.
 double voice(double t, double length, double from, double to, int harmonics) {
     double phase = kTwoPi * (from * t + 0.5 * (to - from) * t * t / length);

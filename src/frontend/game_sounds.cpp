@@ -3,16 +3,14 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "platform/audio/clip.h"
+#include "platform/audio/synth.h"
 
 namespace furrow {
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double noteHz(int semitonesFromA4) {
     return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
@@ -21,7 +19,7 @@ double noteHz(int semitonesFromA4) {
 // A plucked tone: quick attack, exponential fade.
 float pluck(double t, double hz, double decay) {
     if (t < 0) return 0;
-    double attack = std::min(1.0, t / 0.005);
+    double attack = envelope(t, 0.005);
     return static_cast<float>(attack * std::exp(-t * decay) *
                               (std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t)));
 }

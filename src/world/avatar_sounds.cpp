@@ -3,22 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 
 #include "platform/audio/clip.h"
+#include "platform/audio/synth.h"
 
 namespace furrow {
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
-
-// Repeatable noise in -1..1 from a sample index.
-float noise(std::uint32_t n) {
-    n = (n << 13) ^ n;
-    n = n * (n * n * 15731u + 789221u) + 1376312589u;
-    return 1.f - static_cast<float>(n & 0x7fffffffu) / 1073741824.f;
-}
-
 // A diesel at idle: a 36 Hz note rich in harmonics, pulsed by four cylinders
 // firing, with some rough air. Whole cycles in one second, so the loop is seamless.
 float dieselAt(double t) {
@@ -33,7 +24,7 @@ float dieselAt(double t) {
 // Two flat reed tones a third apart, with a soft start and end.
 float hornAt(double t) {
     const double length = 0.7;
-    double env = std::min({1.0, t / 0.02, (length - t) / 0.08});
+    double env = envelope(t, length, 0.02, 0.08);
     auto reed = [](double hz, double x) {
         double s = 0;
         for (int k = 1; k <= 5; k += 2) s += std::sin(kTwoPi * hz * k * x) / k;

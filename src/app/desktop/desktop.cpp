@@ -80,9 +80,9 @@ public:
         if (options_.autoplaying()) {
             bot_.emplace(engine_, LevelChoice{options_.autoplayMode, options_.autoplayLevel}, std::cout);
             bot_->throughFrontEnd = options_.autoplayFromSplash;
-            std::string error;
-            if (!bot_->begin(error, recorder_)) {
-                std::cerr << "furrow: --autoplay: " << error << "\n";
+            std::string botError;
+            if (!bot_->begin(botError, recorder_)) {
+                std::cerr << "furrow: --autoplay: " << botError << "\n";
                 return 1;
             }
         }
@@ -262,6 +262,7 @@ private:
                   << window_.describe() << "\n"
                   << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
                   << app.screenHeight() << "\n"
+                  // NOLINTNEXTLINE(bugprone-incorrect-roundings): a time, never negative
                   << "report: first frame drawn " << static_cast<int>(startup_ * 1000 + 0.5)
                   << " ms after start-up\n";
         for (const std::string& line : desktop::describe(rendererFrames_)) std::cout << "report: " << line << "\n";

@@ -505,7 +505,7 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
 bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, std::ostream& out,
                       double frameStep, SessionRecorder* recorder, bool throughFrontEnd,
                       std::vector<double>* engineFrames, bool checkCamera) {
-    using Clock = std::chrono::steady_clock;
+    using WallClock = std::chrono::steady_clock;
     bool allWon = true;
     for (LevelChoice choice : levels) {
         LevelBot bot(engine, choice, out);
@@ -521,9 +521,9 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
         HerdCheck herd(engine);
         double begun = engine.time().gameTime();
         while (bot.step()) {
-            Clock::time_point start = Clock::now();
+            WallClock::time_point start = WallClock::now();
             engine.frame(frameStep);
-            if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(WallClock::now() - start).count());
             if (checkCamera) {
                 camera.frame(engine.time().gameTime() - begun);
                 herd.frame(engine.time().gameTime() - begun);

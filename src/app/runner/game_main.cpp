@@ -185,9 +185,9 @@ int gameMain(const std::vector<std::string>& args) {
     }
     auto saveRecording = [&](int code) {
         if (!recorder) return code;
-        std::string error;
-        if (!recorder->save(options.record, error)) {
-            std::cerr << "furrow: " << error << "\n";
+        std::string saveError;
+        if (!recorder->save(options.record, saveError)) {
+            std::cerr << "furrow: " << saveError << "\n";
             return code == 0 ? 1 : code;
         }
         std::cout << "recorded: " << options.record.string() << "\n";
@@ -213,12 +213,12 @@ int gameMain(const std::vector<std::string>& args) {
     if (options.autoplaying()) {
         std::vector<LevelChoice> levels{{options.autoplayMode, options.autoplayLevel}};
         if (options.autoplayAll || options.autoplayLevel == 0) {
-            std::string error;
-            levels = allLevels(engine, error);
+            std::string levelsError;
+            levels = allLevels(engine, levelsError);
             if (!options.autoplayAll)
                 std::erase_if(levels, [&](const LevelChoice& c) { return c.mode != options.autoplayMode; });
             if (levels.empty()) {
-                std::cerr << "furrow: --autoplay all: " << error << "\n";
+                std::cerr << "furrow: --autoplay all: " << levelsError << "\n";
                 return saveRecording(1);
             }
         }
@@ -231,7 +231,7 @@ int gameMain(const std::vector<std::string>& args) {
             std::sort(sorted.begin(), sorted.end());
             double sum = 0;
             for (double t : sorted) sum += t;
-            auto at = [&](double share) { return sorted[static_cast<std::size_t>(share * (sorted.size() - 1))]; };
+            auto at = [&](double share) { return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))]; };
             std::printf("report: %zu engine frames: median %.3f ms, 95th percentile %.3f ms, mean %.3f ms\n",
                         sorted.size(), at(0.5) * 1e3, at(0.95) * 1e3, sum / static_cast<double>(sorted.size()) * 1e3);
         }

@@ -18,7 +18,8 @@ class Living {
 public:
     Living() : life_(std::make_shared<Lifetime>()) {}
     Living(const Living&) : Living() {}  // a copy is a new life
-    Living& operator=(const Living&) { return *this; }
+    // An assigned thing keeps its own life, so assigning one to itself changes nothing.
+    Living& operator=(const Living&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Living() { life_->alive = false; }
 
     bool alive() const { return life_->alive; }

@@ -93,7 +93,7 @@ bool makeLayout(const std::vector<NavShapeGeometry>& shapes, const NavBuildSetti
     }
     c.tileSize = tileSize;
     c.width = c.height = tileSize + 2 * c.borderSize;
-    out.tileWorld = tileSize * c.cs;
+    out.tileWorld = static_cast<float>(tileSize) * c.cs;
     return true;
 }
 
@@ -101,13 +101,13 @@ TileData buildTile(const std::vector<NavShapeGeometry>& shapes, const Layout& la
                    const NavBuildSettings& s, int tx, int tz) {
     TileData result;
     rcConfig cfg = layout.base;
-    const float pad = cfg.borderSize * cfg.cs;
-    cfg.bmin[0] = layout.bmin[0] + tx * layout.tileWorld - pad;
+    const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = layout.bmin[0] + static_cast<float>(tx) * layout.tileWorld - pad;
     cfg.bmin[1] = layout.bmin[1];
-    cfg.bmin[2] = layout.bmin[2] + tz * layout.tileWorld - pad;
-    cfg.bmax[0] = layout.bmin[0] + (tx + 1) * layout.tileWorld + pad;
+    cfg.bmin[2] = layout.bmin[2] + static_cast<float>(tz) * layout.tileWorld - pad;
+    cfg.bmax[0] = layout.bmin[0] + static_cast<float>(tx + 1) * layout.tileWorld + pad;
     cfg.bmax[1] = layout.bmax[1];
-    cfg.bmax[2] = layout.bmin[2] + (tz + 1) * layout.tileWorld + pad;
+    cfg.bmax[2] = layout.bmin[2] + static_cast<float>(tz + 1) * layout.tileWorld + pad;
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
@@ -136,7 +136,7 @@ TileData buildTile(const std::vector<NavShapeGeometry>& shapes, const Layout& la
         return result;
     solid.reset();
     // Before erosion, so walkers keep their radius away from building walls too.
-    const float climb = cfg.walkableClimb * cfg.ch;
+    const float climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
     for (auto& g : shapes)
         if (g.obstacle && g.footprint.size() >= 9 && overlapsXZ(g, cfg.bmin, cfg.bmax))
             rcMarkConvexPolyArea(&ctx, g.footprint.data(), static_cast<int>(g.footprint.size() / 3),

@@ -233,11 +233,11 @@ void World::place(ColliderRec& rec, ColliderRec::Kind kind, BodyRec* body) {
         info.m_friction = c.friction;
         info.m_restitution = c.bounciness;
         info.m_startWorldTransform = bt(rec.lastPos, rec.lastRot);
-        auto body = std::make_unique<btRigidBody>(info);
-        body->setUserPointer(&rec);
-        body->setUserIndex(kOwnerStatic);
-        dynamics_->addRigidBody(body.get(), kStatic, kBody | kDebris);
-        rec.object = std::move(body);
+        auto fixed = std::make_unique<btRigidBody>(info);
+        fixed->setUserPointer(&rec);
+        fixed->setUserIndex(kOwnerStatic);
+        dynamics_->addRigidBody(fixed.get(), kStatic, kBody | kDebris);
+        rec.object = std::move(fixed);
     } else if (kind == ColliderRec::Kind::Trigger) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(rec.shape.get());

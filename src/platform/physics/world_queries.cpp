@@ -9,46 +9,45 @@ namespace furrow::physics_detail {
 
 namespace {
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+const btCollisionObject* struck(const btCollisionWorld::ClosestRayResultCallback& c) {
+    return c.m_collisionObject;
+}
+const btCollisionObject* struck(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_collisionObject;
+}
+const btCollisionObject* struck(const btCollisionWorld::ClosestConvexResultCallback& c) {
+    return c.m_hitCollisionObject;
+}
+const btCollisionObject* struck(const btCollisionWorld::LocalConvexResult& r) {
+    return r.m_hitCollisionObject;
+}
+
+// The closest hit of a ray or a sweep that passes the filter, and the compound child it struck.
+template <class Closest, class Result>
+struct ClosestHit : Closest {
     const QueryFilter* filter;
     World::Ignored ignore;
     int childIndex = -1;
 
-    RayCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestRayResultCallback(from, to), filter(&f), ignore(World::ignoredBy(f)) {}
+    ClosestHit(const btVector3& from, const btVector3& to, const QueryFilter& f)
+        : Closest(from, to), filter(&f), ignore(World::ignoredBy(f)) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return World::passes(proxy, *filter, ignore);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(Result& r, bool normalInWorldSpace) override {
         // Compound children report their index as the "triangle".
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-        if (m_collisionObject == r.m_collisionObject) childIndex = index;
+        btScalar f = Closest::addSingleResult(r, normalInWorldSpace);
+        if (struck(*this) == struck(r)) childIndex = index;
         return f;
     }
 };
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    const QueryFilter* filter;
-    World::Ignored ignore;
-    int childIndex = -1;
-
-    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& f)
-        : ClosestConvexResultCallback(from, to), filter(&f), ignore(World::ignoredBy(f)) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return World::passes(proxy, *filter, ignore);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-        if (m_hitCollisionObject == r.m_hitCollisionObject) childIndex = index;
-        return f;
-    }
-};
+using RayCallback = ClosestHit<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    ClosestHit<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct Penetrations : btCollisionWorld::ContactResultCallback {
     const QueryFilter* filter;

@@ -104,11 +104,9 @@ public:
             m.arg = ArgKind::Float;
         else if constexpr (std::is_same_v<Plain, std::string>)
             m.arg = ArgKind::Text;
-        else if constexpr (std::is_same_v<Plain, Object*>)
-            m.arg = ArgKind::ObjectRef;
-        else if constexpr (std::is_pointer_v<Plain> &&
-                           std::is_base_of_v<Component, std::remove_pointer_t<Plain>>)
-            m.arg = ArgKind::ObjectRef;  // the component of that type on the named object
+        else if constexpr (std::is_same_v<Plain, Object*> ||
+                           (std::is_pointer_v<Plain> && std::is_base_of_v<Component, std::remove_pointer_t<Plain>>))
+            m.arg = ArgKind::ObjectRef;  // the named object, or the component of that type on it
         else
             static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");
         m.call = [fn](Living& o, const ArgValue& v) {
@@ -124,8 +122,8 @@ public:
             else if constexpr (std::is_same_v<Plain, Object*>)
                 (self.*fn)(std::get<Ref<Object>>(v).get());
             else {
-                Object* o = std::get<Ref<Object>>(v).get();
-                (self.*fn)(o ? o->template getComponent<std::remove_pointer_t<Plain>>() : nullptr);
+                Object* target = std::get<Ref<Object>>(v).get();
+                (self.*fn)(target ? target->template getComponent<std::remove_pointer_t<Plain>>() : nullptr);
             }
         };
         c_.methods.push_back(std::move(m));

@@ -124,7 +124,7 @@ void FieldType<Color>::read(const Json& j, Color& v, BindContext& ctx) {
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (hex) {
             auto byte = [&](std::size_t at) {
-                return std::strtol(s.substr(at, 2).c_str(), nullptr, 16) / 255.f;
+                return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.f;
             };
             v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
             return;

@@ -404,7 +404,7 @@ Salvaged salvage(const fs::path& file, std::vector<std::string>& skipped) {
     if (rc != SQLITE_OK) return out;
     auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
     if (!buffer) return out;
-    std::memcpy(buffer, bytes.data(), bytes.size());
+    std::memcpy(buffer, bytes.data(), bytes.size());  // NOLINT(bugprone-not-null-terminated-result): not text
     rc = sqlite3_deserialize(db.get(), "main", buffer, static_cast<sqlite3_int64>(bytes.size()),
                              static_cast<sqlite3_int64>(bytes.size()),
                              SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt, 0.4},
         LoadCase{"TimesOut", R"("latencySeconds": 12, "timeoutSeconds": 8)", false, "unit-a",
                  AdErrorCode::Timeout, 8.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdNetworkTest, AnswersArriveOnTheRealClockWhileGameTimeIsFrozen) {
     settings();

@@ -49,8 +49,8 @@ TEST_P(BannerPlace, SitsAtItsEdgeOrCornerInsideTheSafeArea) {
         EXPECT_GE(r.height, 50 * scale - eps);
         EXPECT_LE(r.height, 90 * scale + eps);
     } else {
-        EXPECT_NEAR(r.width, place.size.width * scale, eps);
-        EXPECT_NEAR(r.height, place.size.height * scale, eps);
+        EXPECT_NEAR(r.width, static_cast<float>(place.size.width) * scale, eps);
+        EXPECT_NEAR(r.height, static_cast<float>(place.size.height) * scale, eps);
     }
     // Against the edges its position names (y grows upwards).
     const float left = r.x - s.x, right = s.x + s.width - (r.x + r.width);
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                           Place{AdPosition::Center, AdSize::MediumRectangle()},
                           Place{AdPosition::Top, AdSize::AdaptiveFullWidth()},
                           Place{AdPosition::Bottom, AdSize::AdaptiveFullWidth()})),
-    [](const auto& info) {
-        const Place& p = std::get<1>(info.param);
+    [](const auto& test) {
+        const Place& p = std::get<1>(test.param);
         std::string size = p.size.adaptiveFullWidth ? "Adaptive" : std::to_string(p.size.width) + "x" +
                                                                        std::to_string(p.size.height);
-        return std::string(std::get<0>(info.param).name) + "_" + adPositionName(p.position) + "_" + size;
+        return std::string(std::get<0>(test.param).name) + "_" + adPositionName(p.position) + "_" + size;
     });
 
 TEST_F(AdNetworkTest, TheDrawnBannerCoversTheRectItReports) {
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ConsentStatus::NotRequired, true},
         RegionCase{"DebugNotEeaOnThisDevice", R"("consentRegion": "EEA")", DebugGeography::NotEEA, true,
                    ConsentStatus::NotRequired, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class ConsentTest : public AdNetworkTest {
 protected:

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ExitClose", 1, 0, &AnalyticsListener::Exit_Panel_Closed, "MainMenu_Exit_Panel_Closed"},
         NameCase{"Modes", 1, 0, &AnalyticsListener::ModeSelectionOpen, "ModeSelection_Screen_Opened"},
         NameCase{"ModesClose", 1, 0, &AnalyticsListener::ModeSelectionClose, "ModeSelection_Screen_Closed"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<NameCase>& test) { return std::string(test.param.what); });
 
 TEST_F(AnalyticsTest, CapturedLevelStaysUntilTheListenerIsEnabledAgain) {
     engine().store().setInt("CurrentMode", 1);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Core, CoreInvokeDelay,
                                            DelayCase{"scale_0_01", 0.01f, 0.5f, 50.0, 60},
                                            DelayCase{"zero_delay_next_frame", 1.f, 0.f, 1.0 / 60, 1},
                                            DelayCase{"scale0_never", 0.f, 0.1f, -1, 30}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(CoreInvokeTest, ZeroDelayFromInsideAFrameFiresInTheNextFrame) {
     step();
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"interval_not_a_frame_multiple", 0.1, 0.25f, 0.25f, 3.1, 12},
                       RepeatCase{"sixty_fps_odd_interval", 1.0 / 60, 0.f, 0.07f, 7.03, 101},
                       RepeatCase{"long_run", 1.0 / 30, 1.f, 1.f, 60.5, 60}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(CoreInvokeTest, OperationCanCancelItsOwnRepeatOrInvokeItselfAgain) {
     target->onOp = [](CoreTestInvokeTarget& t) {
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"parent", [](Engine& e, Object& p, Object&, Component&) { e.destroy(p); }},
                       DropCase{"scene_unload",
                                [](Engine& e, Object&, Object&, Component&) { e.destroySceneObjects(); }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 struct InactiveCase {
     const char* label;
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         InactiveCase{"object_inactive", [](Object&, Object& o, Component&) { o.setActive(false); }},
         InactiveCase{"parent_inactive", [](Object& p, Object&, Component&) { p.setActive(false); }},
         InactiveCase{"component_disabled", [](Object&, Object&, Component& c) { c.setEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(CoreInvokeTest, CallLaterInRealTimeIgnoresTheTimeScale) {
     engine.time().setTimeScale(0);

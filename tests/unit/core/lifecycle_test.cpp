@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"lower_first", {5, -5, 0, 1}, {"c1", "c2", "c3", "c0"}},
                       OrderCase{"mixed_ties", {1, 0, 1, 0}, {"c1", "c3", "c0", "c2"}},
                       OrderCase{"registrar_last_created", {0, 0, 0, -100}, {"c3", "c0", "c1", "c2"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(LifecycleTest, EveryFrameRunsFixedUpdatesThenUpdateThenLateUpdate) {
     Object& o = engine.createObject("O");
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleSpawnedMidFrame,
                                            SpawnCase{"in_update", "update"},
                                            SpawnCase{"in_lateUpdate", "lateUpdate"},
                                            SpawnCase{"in_start", "start"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(LifecycleTest, SpawnedFromATimedSequenceStartsBeforeItsFirstLateUpdate) {
     Object& host = engine.createObject("Host");
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                             self.setParent(&p);
                         }
                     }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(LifecycleTest, DisablingAnInactiveObjectsParentCallsNothing) {
     Object& parent = engine.createObject("Parent");
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleHookAddsComponent,
                          ::testing::Values(TeardownAddCase{"onDisable_on_deactivation", "onDisable", false},
                                            TeardownAddCase{"onDisable_on_destroy", "onDisable", true},
                                            TeardownAddCase{"onDestroy", "onDestroy", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(LifecycleTest, ComponentAddedByAwakeOfAnotherIsAwokenInTheSameActivation) {
     Object& o = inactive("O");

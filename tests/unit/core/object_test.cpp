@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"dotdot_past_root", "Canvas", "../Farm", nullptr},
                       FindCase{"empty_is_self", "Canvas/Panel", "", "Canvas/Panel"},
                       FindCase{"double_slash", "Canvas", "Panel//Button", "Canvas/Panel/Button"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(ObjectTest, PathNamesEveryParent) {
     Object& a = engine.createObject("A");
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Object, ObjectActiveInHierarchy,
                                            ActiveCase{"leaf_off", true, true, false},
                                            ActiveCase{"root_and_leaf_off", false, true, false},
                                            ActiveCase{"none", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(ObjectTest, ChildCreatedUnderInactiveParentIsInactiveInHierarchy) {
     Object& p = engine.createObject("P");
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Object, ObjectPoseUnderParent,
                                            PoseCase{"along_z", {0, 0, 1}, {12, 5, 0}},
                                            PoseCase{"along_y", {0, 1, 0}, {10, 7, 0}},
                                            PoseCase{"mixed", {1, 2, 3}, {16, 9, -2}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(ObjectTest, SetParentKeepsTheWorldPose) {
     Object& parent = engine.createObject("Parent");
@@ -467,7 +467,7 @@ TEST_P(ObjectRefDies, AtTheEndOfTheFrameOfDestroy) {
 
 INSTANTIATE_TEST_SUITE_P(Object, ObjectRefDies,
                          ::testing::Values(RefCase{"object", false}, RefCase{"parent", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(ObjectTest, EmptyRefThrowsMissingReference) {
     Ref<Object> empty;

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1:begin@1", "2:begin@1", "3:begin@1"},
                  1,
                  "level 3 failed"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // Where the stack stands in the caller.
 [[gnu::noinline]] std::uintptr_t stackMark() {
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {Level{}, Level{}, longer(waitsFirst())},
                                    3,
                                    [](Engine&, Object&, Recorder& r, TaskHandle h) { r.stopSequence(h); }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(HandoverTest, OwnerDestroyedFromTheInnermostLevelAfterAWait) {
     // The innermost level ends its own root while the levels above it sit in their awaits.

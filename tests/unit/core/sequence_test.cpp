@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Sequence, SequenceTimedWait,
                                            TimedCase{"real_scale_0_01", true, 0.01f, 1.0, 1.0, 5},
                                            TimedCase{"real_scale0", true, 0.f, 1.0, 1.0, 5},
                                            TimedCase{"real_scale2", true, 2.f, 1.0, 1.0, 5}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SequenceTest, ScaleZeroFreezesScaledWaitsWhileRealWaitsEndOnTime) {
     engine.time().setTimeScale(0);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         FrameCase{"until_already_true",
                   [](Journal* j, Engine* e) { return awaitOnce(Until{[] { return true; }}, j, "w", e); }, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SequenceTest, StartedBetweenFramesNextFrameAndZeroWaitsEndInTheNextFrame) {
     steps(4);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Sequence, SequenceUntil,
                          ::testing::Values(UntilCase{"set_between_frames", "between", 5},
                                            UntilCase{"set_in_update", "update", 5},
                                            UntilCase{"set_in_late_update", "lateUpdate", 6}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // ---- awaiting another sequence ----
 
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Engine& e, Object&, Object&, Recorder&) { e.destroySceneObjects(); }, true, true},
         StopCase{"disable_component_keeps_running",
                  [](Engine&, Object&, Object&, Recorder& r) { r.setEnabled(false); }, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // ---- a sequence stopping itself ----
 
@@ -576,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        co_await EndOfFrame{};
                                        j->push_back("after");
                                    }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SequenceTest, DeactivatingAndReactivatingItselfLetsANewSequenceRun) {
     step();
@@ -723,8 +723,8 @@ TEST_P(SequenceThrowingUntil, IsLoggedAndStopsOnlyThatSequence) {
     EXPECT_EQ(errorCount(engine.log()), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequence, SequenceThrowingUntil, ::testing::Bool(), [](const auto& info) {
-    return info.param ? std::string("std_exception") : std::string("other_exception");
+INSTANTIATE_TEST_SUITE_P(Sequence, SequenceThrowingUntil, ::testing::Bool(), [](const auto& test) {
+    return test.param ? std::string("std_exception") : std::string("other_exception");
 });
 
 // ---- starting on an inactive object ----
@@ -759,7 +759,7 @@ TEST_P(SequenceOnInactive, LogsAnErrorAndReturnsAnInvalidHandle) {
 INSTANTIATE_TEST_SUITE_P(Sequence, SequenceOnInactive,
                          ::testing::Values(InactiveCase{"object_inactive", false},
                                            InactiveCase{"parent_inactive", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SequenceTest, SequenceStartedInAwakeOfAnActivatingObjectRuns) {
     Object& o = inactive("O");

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"scale_0_01_hundred_seconds", 1.0 / 60, 0.01f, 100.02, 50},
                       FixedCase{"scale_zero", 1.0 / 60, 0.f, 5.0, 0},
                       FixedCase{"stall_capped", 0.5, 1.f, 2.0, 66}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(TimeTest, FrameOfATenthRunsFiveFixedStepsInThatFrame) {
     Recorder& r = rec(engine.createObject("O"), "r");
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Time, TimeDelta,
                                            DeltaCase{"paused", 0.1, 0.f, 0.f, 0.1f},
                                            DeltaCase{"stall_capped", 2.0, 1.f, 1.f / 3, 1.f / 3},
                                            DeltaCase{"negative_is_zero", -1.0, 1.f, 0.f, 0.f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(TimeTest, NegativeTimeScaleIsZero) {
     engine.time().setTimeScale(-2);

@@ -101,10 +101,10 @@ TEST_F(ParticleTest, BurstsEmitExactlyTheirCount) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        ParticleEmitter& e = emitter("Burst" + std::to_string(n++), [&](ParticleEmitter& e) {
-            e.bursts = c.bursts;
-            e.maxParticles = c.cap;
-            e.lifetime = {5, 5};
+        ParticleEmitter& e = emitter("Burst" + std::to_string(n++), [&](ParticleEmitter& made) {
+            made.bursts = c.bursts;
+            made.maxParticles = c.cap;
+            made.lifetime = {5, 5};
         });
         engine().run(c.seconds);
         EXPECT_EQ(e.emittedTotal(), c.expected) << "case " << n;
@@ -113,20 +113,20 @@ TEST_F(ParticleTest, BurstsEmitExactlyTheirCount) {
 }
 
 TEST_F(ParticleTest, ALoopingEmitterBurstsEveryCycleAndARateEmitsItsShare) {
-    ParticleEmitter& e = emitter("Loop", [](ParticleEmitter& e) {
-        e.looping = true;
-        e.duration = Amount{0.5f};
-        e.bursts = {{Amount{0}, 3}};
-        e.lifetime = {10, 10};
+    ParticleEmitter& e = emitter("Loop", [](ParticleEmitter& made) {
+        made.looping = true;
+        made.duration = Amount{0.5f};
+        made.bursts = {{Amount{0}, 3}};
+        made.lifetime = {10, 10};
     });
     engine().run(1.99);  // cycles start at 0, 0.5, 1.0, 1.5
     EXPECT_EQ(e.emittedTotal(), 12u);
     EXPECT_TRUE(e.emitting());
 
-    ParticleEmitter& r = emitter("Rate", [](ParticleEmitter& e) {
-        e.rate = Amount{60};
-        e.duration = Amount{1};
-        e.lifetime = {10, 10};
+    ParticleEmitter& r = emitter("Rate", [](ParticleEmitter& made) {
+        made.rate = Amount{60};
+        made.duration = Amount{1};
+        made.lifetime = {10, 10};
     });
     engine().run(2.0);
     EXPECT_NEAR(static_cast<double>(r.emittedTotal()), 60.0, 1.0) << "one cycle of one second";
@@ -151,14 +151,14 @@ TEST_F(ParticleTest, ALongStepEndsAndEmitsWhatItsCyclesOwe) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(n);
-        ParticleEmitter& e = emitter("Long" + std::to_string(n++), [&](ParticleEmitter& e) {
-            e.looping = true;
-            e.playOnEnable = false;
-            e.duration = Amount{c.duration};
-            e.bursts = {{Amount{0}, c.burst}};
-            e.rate = Amount{c.rate};
-            e.maxParticles = ParticleEmitter::kHardCap;
-            e.lifetime = {1e9f, 1e9f};
+        ParticleEmitter& e = emitter("Long" + std::to_string(n++), [&](ParticleEmitter& made) {
+            made.looping = true;
+            made.playOnEnable = false;
+            made.duration = Amount{c.duration};
+            made.bursts = {{Amount{0}, c.burst}};
+            made.rate = Amount{c.rate};
+            made.maxParticles = ParticleEmitter::kHardCap;
+            made.lifetime = {1e9f, 1e9f};
         });
         e.play();
         e.advance(c.seconds);
@@ -168,11 +168,11 @@ TEST_F(ParticleTest, ALongStepEndsAndEmitsWhatItsCyclesOwe) {
 }
 
 TEST_F(ParticleTest, AHugeRateFillsTheCapAndNoMore) {
-    ParticleEmitter& e = emitter("Flood", [](ParticleEmitter& e) {
-        e.rate = Amount{1e30f};
-        e.ratePerMetre = Amount{1e30f};
-        e.maxParticles = 500;
-        e.lifetime = {10, 10};
+    ParticleEmitter& e = emitter("Flood", [](ParticleEmitter& made) {
+        made.rate = Amount{1e30f};
+        made.ratePerMetre = Amount{1e30f};
+        made.maxParticles = 500;
+        made.lifetime = {10, 10};
     });
     engine().run(0.1);
     EXPECT_EQ(e.particles().size(), 500u);
@@ -182,10 +182,10 @@ TEST_F(ParticleTest, AHugeRateFillsTheCapAndNoMore) {
 }
 
 TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLives) {
-    ParticleEmitter& e = emitter("Short", [](ParticleEmitter& e) {
-        e.bursts = {{Amount{0}, 30}};
-        e.lifetime = {0.5f, 1.0f};
-        e.speed = {1, 1};
+    ParticleEmitter& e = emitter("Short", [](ParticleEmitter& made) {
+        made.bursts = {{Amount{0}, 30}};
+        made.lifetime = {0.5f, 1.0f};
+        made.speed = {1, 1};
     });
     engine().run(0.45);
     EXPECT_EQ(e.particles().size(), 30u) << "none has lived its shortest life yet";
@@ -206,11 +206,11 @@ TEST_F(ParticleTest, MotionFollowsSpeedGravityAndTheObjectsAxes) {
     holder.setRotation(Quat::euler(0, 0, 90));
     ParticleEmitter& e = emitter(
         "Jet",
-        [](ParticleEmitter& e) {
-            e.bursts = {{Amount{0}, 1}};
-            e.spread = Amount{0};
-            e.speed = {4, 4};
-            e.lifetime = {5, 5};
+        [](ParticleEmitter& made) {
+            made.bursts = {{Amount{0}, 1}};
+            made.spread = Amount{0};
+            made.speed = {4, 4};
+            made.lifetime = {5, 5};
         },
         &holder);
     engine().runFrames(1);
@@ -221,11 +221,11 @@ TEST_F(ParticleTest, MotionFollowsSpeedGravityAndTheObjectsAxes) {
     EXPECT_NEAR(p.position.x, 10 - 4, 1e-3f);
     EXPECT_NEAR(p.position.y, 2, 1e-3f);
 
-    ParticleEmitter& falling = emitter("Fall", [](ParticleEmitter& e) {
-        e.bursts = {{Amount{0}, 1}};
-        e.speed = {0, 0};
-        e.gravity = {0, -10, 0};
-        e.lifetime = {5, 5};
+    ParticleEmitter& falling = emitter("Fall", [](ParticleEmitter& made) {
+        made.bursts = {{Amount{0}, 1}};
+        made.speed = {0, 0};
+        made.gravity = {0, -10, 0};
+        made.lifetime = {5, 5};
     });
     engine().runFrames(1);
     engine().runFrames(60);
@@ -234,11 +234,11 @@ TEST_F(ParticleTest, MotionFollowsSpeedGravityAndTheObjectsAxes) {
 }
 
 TEST_F(ParticleTest, NothingMovesOrIsEmittedAtTimeScaleZero) {
-    ParticleEmitter& e = emitter("Frozen", [](ParticleEmitter& e) {
-        e.looping = true;
-        e.rate = Amount{50};
-        e.lifetime = {0.5f, 0.5f};
-        e.speed = {3, 3};
+    ParticleEmitter& e = emitter("Frozen", [](ParticleEmitter& made) {
+        made.looping = true;
+        made.rate = Amount{50};
+        made.lifetime = {0.5f, 0.5f};
+        made.speed = {3, 3};
     });
     engine().run(0.3);
     std::vector<Particle> before = e.particles();
@@ -277,9 +277,9 @@ TEST_F(ParticleTest, DustFollowsTheDistanceTravelled) {
 }
 
 TEST_F(ParticleTest, AnEmitterShownAgainStartsAfreshAndOneNotPlayingCostsNothing) {
-    ParticleEmitter& e = emitter("Panel", [](ParticleEmitter& e) {
-        e.bursts = {{Amount{0}, 5}};
-        e.lifetime = {3, 3};
+    ParticleEmitter& e = emitter("Panel", [](ParticleEmitter& made) {
+        made.bursts = {{Amount{0}, 5}};
+        made.lifetime = {3, 3};
     });
     engine().run(0.1);
     EXPECT_EQ(e.particles().size(), 5u);
@@ -292,9 +292,9 @@ TEST_F(ParticleTest, AnEmitterShownAgainStartsAfreshAndOneNotPlayingCostsNothing
     EXPECT_EQ(e.particles().size(), 5u);
     EXPECT_EQ(e.emittedTotal(), 10u);
 
-    ParticleEmitter& idle = emitter("Idle", [](ParticleEmitter& e) {
-        e.playOnEnable = false;
-        e.bursts = {{Amount{0}, 5}};
+    ParticleEmitter& idle = emitter("Idle", [](ParticleEmitter& made) {
+        made.playOnEnable = false;
+        made.bursts = {{Amount{0}, 5}};
     });
     engine().run(0.5);
     EXPECT_EQ(idle.emittedTotal(), 0u);
@@ -367,13 +367,13 @@ TEST_F(ParticleTest, AnEffectWaitsForAnEmitterThatHasNotPlayed) {
 }
 
 TEST_F(ParticleTest, CurvesShapeSizeAndColourOverLife) {
-    ParticleEmitter& e = emitter("Curves", [](ParticleEmitter& e) {
-        e.bursts = {{Amount{0}, 1}};
-        e.lifetime = {1, 1};
-        e.size = {2, 2};
-        e.sizeOverLife.keys = {0, 1, 0.5f};
-        e.colors = {{1, 0.5f, 1, 1}};
-        e.colorOverLife = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+    ParticleEmitter& e = emitter("Curves", [](ParticleEmitter& made) {
+        made.bursts = {{Amount{0}, 1}};
+        made.lifetime = {1, 1};
+        made.size = {2, 2};
+        made.sizeOverLife.keys = {0, 1, 0.5f};
+        made.colors = {{1, 0.5f, 1, 1}};
+        made.colorOverLife = {{1, 1, 1, 1}, {1, 1, 1, 0}};
     });
     engine().runFrames(1);
     engine().run(0.5);

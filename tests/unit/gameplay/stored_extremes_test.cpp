@@ -318,12 +318,12 @@ TEST_P(StoredExtremesTest, TheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, StoredExtremesTest,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(kExtremes)),
-                         [](const auto& info) {
-                             int v = std::get<1>(info.param);
+                         [](const auto& test) {
+                             int v = std::get<1>(test.param);
                              std::string value = v == INT_MIN   ? "IntMin"
                                                  : v == INT_MAX ? "IntMax"
                                                                 : "MinusOne";
-                             return std::string(std::get<0>(info.param).label) + "_" + value;
+                             return std::string(std::get<0>(test.param).label) + "_" + value;
                          });
 
 }  // namespace

@@ -109,19 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true},
         InTheWay{"the plough hitched to the tractor",
-                 [](ChaseCameraTest& t, Engine& e) {
+                 [](ChaseCameraTest& test, Engine& e) {
                      Object& o = e.createObject("Plough");
                      o.setPosition({0, 2.6f, -4});
                      auto& b = o.addComponent<RigidBody>();
                      b.useGravity = false;
                      o.addComponent<BoxCollider>().size = {3, 2, 2};
-                     o.addComponent<FixedJoint>().connectedBody = t.tractorBody;
+                     o.addComponent<FixedJoint>().connectedBody = test.tractorBody;
                  },
                  false},
         InTheWay{"the tractor's own rear collider",
-                 [](ChaseCameraTest& t, Engine& e) {
+                 [](ChaseCameraTest& test, Engine& e) {
                      Object& o = e.createObject("BackCol");
-                     o.setParent(t.tractor);
+                     o.setParent(test.tractor);
                      o.setPosition({0, 2.6f, -3});
                      o.addComponent<BoxCollider>().size = {2, 2, 3};
                  },

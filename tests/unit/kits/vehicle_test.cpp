@@ -109,7 +109,7 @@ TEST_P(SteerTest, SteeringTurnsTheWayAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SteerTest,
                          ::testing::Values(SteerCase{"right", Key::Right, 1}, SteerCase{"left", Key::A, -1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(VehicleTest, TheGamepadAxesDriveTheKeyboardKind) {
     useInput(engine, ControllerKind::Keyboard);

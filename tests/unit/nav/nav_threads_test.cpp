@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Nav, NavBuildThreads,
                                            BuildMode{"threads_on_two_workers", true, 2, 2},
                                            BuildMode{"threads_off_four_asked_for", false, 4, 1},
                                            BuildMode{"threads_off_one_per_core", false, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace furrow::navtest

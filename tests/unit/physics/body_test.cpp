@@ -49,7 +49,7 @@ TEST_P(DragTest, ACoastingBodyCoversTheDistanceBulletsDampingPredicts) {
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest,
                          ::testing::Values(DragCase{"braked", 5, 300}, DragCase{"released", 0.01f, 100},
                                            DragCase{"none", 0, 50}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(PhysicsTest, ABrakedBodyStopsWithinTheWholeCoastingDistance) {
     RigidBody* body = nullptr;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, FreezeTest,
                                            FreezeCase{"upright", true, false, true},
                                            FreezeCase{"all", true, true, true},
                                            FreezeCase{"y", false, true, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(PhysicsTest, ABodyTurnsAboutItsCentreOfMass) {
     RigidBody* body = nullptr;

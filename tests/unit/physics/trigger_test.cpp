@@ -54,7 +54,7 @@ TEST_P(TriggerPassTest, ABodyCrossingAZoneIsReportedInAndOutToBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, TriggerPassTest,
                          ::testing::Values(MoverCase{"dynamic", false}, MoverCase{"kinematic", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(PhysicsTest, ATriggerOnAChildOfAVehicleReportsItsOwnTagAndTellsTheVehicleToo) {
     TriggerLog* zoneLog = nullptr;
@@ -152,7 +152,7 @@ TEST_P(TriggerLeaveTest, AnObjectLeavingTheGameInsideAZoneIsReportedAsExited) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerLeaveTest,
                          ::testing::Values(LeaveCase{"deactivated", false}, LeaveCase{"destroyed", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(PhysicsTest, AZoneLeavingTheGameTellsWhatWasInsideAndAReactivatedOneSeesItAgain) {
     TriggerLog* zoneLog = nullptr;

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"type\": \"TestTractorSpec\", \"name\": \"Rusty\",\n\"fields\": {\"implements\": " +
                         std::string(5000, '[') + std::string(5000, ']') + "}}",
                     {"assets/rusty.json", "a value nested more than 128 levels deep at line 2"}}),
-    [](const ::testing::TestParamInfo<BrokenAsset>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenAsset>& test) { return std::string(test.param.name); });
 
 TEST_F(AssetsTest, AFolderNamedLikeAnAssetIsReportedAndPassedOver) {
     std::filesystem::create_directories(content.dir() / "assets/barn.json");

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "not inside the content folder"},
                       PathCase{"Folder", "scenes", "is a folder"},
                       PathCase{"Pipe", "scenes/pipe.json", "not a regular file"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PathCase>& test) { return std::string(test.param.name); });
 
 TEST(ContentFile, LinkToADeviceInsideTheFolderIsRefused) {
     TempContent content;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     JsonKind::Scene, ""},
         NestingCase{"LinesCountedAfterAComment", "/* one\ntwo */\n" + std::string(129, '['), JsonKind::Plain,
                     "a value nested more than 128 levels deep at line 3"}),
-    [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NestingCase>& test) { return std::string(test.param.name); });
 
 TEST(ContentFile, ParseErrorsOfEveryKindAreReportedNotThrown) {
     struct Case {

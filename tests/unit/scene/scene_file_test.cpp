@@ -686,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"parts/deep.json", nestedObjects(100)}},
                   {"parts/deep.json", "\"L56\"",
                    "nested more than 256 levels deep through includes or templates"}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& test) { return std::string(test.param.name); });
 
 // Wrong JSON types, one per kind of field.
 struct WrongType {
@@ -744,7 +744,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongType{"StructUnknownField", R"({"route": {"checkpoints": [{"height": 2}]}})",
                   "route.checkpoints[0].height", "unknown field"},
         WrongType{"EventGivenRecord", R"({"onHarvest": {}})", "onHarvest", "expected a list of calls"}),
-    [](const ::testing::TestParamInfo<WrongType>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WrongType>& test) { return std::string(test.param.name); });
 
 // Object keys of the wrong type are reported like fields.
 TEST_F(SceneFileTest, ObjectKeysOfWrongTypeAreRefused) {

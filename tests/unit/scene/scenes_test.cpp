@@ -487,8 +487,8 @@ TEST_P(SceneRefusal, LeavesTheCurrentSceneUntouched) {
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneRefusal,
                          ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
                                            LoadWay::Async),
-                         [](const ::testing::TestParamInfo<LoadWay>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<LoadWay>& test) {
+                             switch (test.param) {
                                  case LoadWay::Now:
                                      return "Now";
                                  case LoadWay::NowParsed:
@@ -659,8 +659,8 @@ TEST_P(SceneAwakeOrder, EveryAwakeAndEnableRunsBeforeAnyStartLowerOrderFirst) {
 INSTANTIATE_TEST_SUITE_P(SceneLoads, SceneAwakeOrder,
                          ::testing::Values(LoadWay::Now, LoadWay::NowParsed, LoadWay::EndOfFrame,
                                            LoadWay::Async),
-                         [](const ::testing::TestParamInfo<LoadWay>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<LoadWay>& test) {
+                             switch (test.param) {
                                  case LoadWay::Now:
                                      return "Now";
                                  case LoadWay::NowParsed:

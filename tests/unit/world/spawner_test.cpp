@@ -111,8 +111,8 @@ TEST_F(SpawnerTest, CopiesFallInsideTheSphereAndSpreadThroughIt) {
     EXPECT_GT(farthest, 1.5f);  // not squeezed to the middle
     // Centred on the spawner: no side favoured.
     EXPECT_LT(std::sqrt(dot(mean, mean)), 0.3f);
-    EXPECT_GT(below, made.size() * 0.35f);
-    EXPECT_GT(above, made.size() * 0.35f);
+    EXPECT_GT(below, static_cast<float>(made.size()) * 0.35f);
+    EXPECT_GT(above, static_cast<float>(made.size()) * 0.35f);
 }
 
 TEST_F(SpawnerTest, AnInactiveTemplateYieldsActiveCopiesThatRun) {

@@ -109,7 +109,7 @@ bool runCall(ScriptContext& c, const ScriptArgs& a) {
 
 }  // namespace
 
-std::vector<ScriptCommand> scriptActionCommands() {
+std::vector<ScriptCommand> scriptActionCommands() {  // NOLINT(readability-function-size): a table
     return {
         {"load",
          {{"SCENE"}},
