@@ -60,8 +60,8 @@ TEST_P(OfflineRequest, OfflineEveryRequestSaysCheckInternetForThreeSecondsAndLea
 }
 
 INSTANTIATE_TEST_SUITE_P(AdsFacade, OfflineRequest, ::testing::Range<std::size_t>(0, gatedRequests().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return testing::caseName(gatedRequests()[info.param].name);
+                         [](const ::testing::TestParamInfo<std::size_t>& test) {
+                             return testing::caseName(gatedRequests()[test.param].name);
                          });
 
 TEST_F(AdsFacadeTest, BeforeTheNetworkHasStartedARequestShowsNothingAndAsksItToStartAgain) {
@@ -176,9 +176,9 @@ TEST_P(AnEndedAdvert, PutsBackTheTimeScaleAndVolumeOfBeforeIt) {
 INSTANTIATE_TEST_SUITE_P(AdsFacade, AnEndedAdvert,
                          ::testing::Combine(::testing::ValuesIn(kBeforeTheAdvert),
                                             ::testing::Range<std::size_t>(0, gatedRequests().size())),
-                         [](const ::testing::TestParamInfo<AnEndedAdvert::ParamType>& info) {
-                             return testing::caseName(std::string(std::get<0>(info.param).name) + ", " +
-                                                      gatedRequests()[std::get<1>(info.param)].name);
+                         [](const ::testing::TestParamInfo<AnEndedAdvert::ParamType>& test) {
+                             return testing::caseName(std::string(std::get<0>(test.param).name) + ", " +
+                                                      gatedRequests()[std::get<1>(test.param)].name);
                          });
 
 // The banners an advert brings back belong to the screen that asked for it: a scene loaded
@@ -271,8 +271,8 @@ TEST_P(BannerCodes, DecideWhichBannersComeBackAfterTheAdvert) {
 INSTANTIATE_TEST_SUITE_P(AdsFacade, BannerCodes,
                          ::testing::Values(BannerCode{3, true, true}, BannerCode{6, false, false},
                                            BannerCode{1, true, false}),
-                         [](const ::testing::TestParamInfo<BannerCode>& info) {
-                             return "code_" + std::to_string(info.param.code);
+                         [](const ::testing::TestParamInfo<BannerCode>& test) {
+                             return "code_" + std::to_string(test.param.code);
                          });
 
 TEST_F(AdsFacadeTest, SimpleBannersComeBackAtTheirOwnPlacesEveryTimeTheyAreShown) {

@@ -38,8 +38,8 @@ class AdsRewardsTest : public testing::AdsFixture {};
 // Each test of this suite runs once per rewarded kind.
 class RewardedKind : public AdsRewardsTest, public ::testing::WithParamInterface<std::size_t> {};
 INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedKind, ::testing::Range<std::size_t>(0, rewardedKinds().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return testing::caseName(rewardedKinds()[info.param].name);
+                         [](const ::testing::TestParamInfo<std::size_t>& test) {
+                             return testing::caseName(rewardedKinds()[test.param].name);
                          });
 
 TEST_P(RewardedKind, TheRewardIsGrantedOnceAndOnlyWhenTheCountdownHasRunOut) {
@@ -184,8 +184,8 @@ TEST_P(RewardedInterstitialCoins, TheRewardedInterstitialsCoinsGoToTheirOwnCount
 INSTANTIATE_TEST_SUITE_P(AdsRewards, RewardedInterstitialCoins,
                          ::testing::Values(LevelCoins{3, 1000}, LevelCoins{5, 500}, LevelCoins{4, 750},
                                            LevelCoins{0, 750}, LevelCoins{1, 500}, LevelCoins{9, 1000}),
-                         [](const ::testing::TestParamInfo<LevelCoins>& info) {
-                             return "level_" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<LevelCoins>& test) {
+                             return "level_" + std::to_string(test.param.level);
                          });
 
 TEST_F(AdsRewardsTest, TheRewardedInterstitialsCoinsArePaidOnceAtThePayout) {

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(ByRegion, GdprConsentForm,
                          ::testing::Values(ConsentFormCase{"EEA", "EEA", false, true},
                                            ConsentFormCase{"Elsewhere", "other", false, false},
                                            ConsentFormCase{"ElsewhereOnTheTestDevice", "other", true, true}),
-                         [](const ::testing::TestParamInfo<ConsentFormCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ConsentFormCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(GdprConsentTest, AfterTheFormIsAnsweredItIsLoadedAgainAndNotShownOnceConsentIsObtained) {

@@ -264,7 +264,7 @@ const StoreOpening kStoreOpenings[] = {
     {"a negative index", -1, {1}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(FrontScreens, StoreOpensOn, ::testing::ValuesIn(kStoreOpenings),
-                         [](const auto& info) { return testing::caseName(info.param.what); });
+                         [](const auto& test) { return testing::caseName(test.param.what); });
 
 TEST_F(FrontScreensTest, TheTwoTractorVideoOffersSayWhichTractorEachUnlocks) {
     open("TractorStore");

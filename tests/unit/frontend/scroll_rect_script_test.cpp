@@ -51,8 +51,8 @@ TEST_P(ScrollAtFrameRate, HoldingCrossesTheRangeInAHundredFramesWhateverTheFrame
 }
 
 INSTANTIATE_TEST_SUITE_P(ScrollRectScript, ScrollAtFrameRate, ::testing::Values(60, 30),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "_frames_a_second";
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return std::to_string(test.param) + "_frames_a_second";
                          });
 
 TEST_F(ScrollRectScriptTest, LettingGoStopsAtOnceAndKeepsThePlace) {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     InPlayOffers, DoublingAReward,
     ::testing::Values(DoublingOffer{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
                       DoublingOffer{"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const auto& test) { return std::string(test.param.kind); });
 
 struct SkipCase {
     int level, unlocked;
@@ -126,9 +126,9 @@ TEST_P(SkippingALevel, SkippingUnlocksOnlyFromTheHighestUnlockedLevelThatIsNotTh
 
 INSTANTIATE_TEST_SUITE_P(InPlayOffers, SkippingALevel,
                          ::testing::Values(SkipCase{2, 2, 3, 3}, SkipCase{1, 3, 3, 2}, SkipCase{4, 4, 4, 0}),
-                         [](const ::testing::TestParamInfo<SkipCase>& info) {
-                             return "level_" + std::to_string(info.param.level) + "_of_" +
-                                    std::to_string(info.param.unlocked) + "_unlocked";
+                         [](const ::testing::TestParamInfo<SkipCase>& test) {
+                             return "level_" + std::to_string(test.param.level) + "_of_" +
+                                    std::to_string(test.param.unlocked) + "_unlocked";
                          });
 
 TEST_F(InPlayOffersTest, FreeCoinsAnnounceTheWalletsAmountAndPayItOnEveryPayout) {

@@ -224,7 +224,7 @@ TEST_P(LevelClockTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelClockTest, ::testing::Values(LevelClock{0, false, 100}, LevelClock{1, true, 40}, LevelClock{2, true, 30}),
-                         [](const ::testing::TestParamInfo<LevelClock>& info) { return "level_" + std::to_string(info.param.selected + 1); });
+                         [](const ::testing::TestParamInfo<LevelClock>& test) { return "level_" + std::to_string(test.param.selected + 1); });
 
 TEST_F(OpenWorldTest, TheBackKeyPausesAndBackAgainResumes) {
     load(1);
@@ -294,9 +294,9 @@ TEST_P(LevelEndUnlock, TheEndUnlocksOnlyFromTheHighestLevelAndNeverPastTheLast) 
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelEndUnlock, ::testing::Values(LevelEnd{0, 0, 1}, LevelEnd{0, 1, 1}, LevelEnd{1, 1, 2}, LevelEnd{2, 2, 2}),
-                         [](const ::testing::TestParamInfo<LevelEnd>& info) {
-                             return "level_" + std::to_string(info.param.level + 1) + "_with_" +
-                                    std::to_string(info.param.unlocked) + "_unlocked";
+                         [](const ::testing::TestParamInfo<LevelEnd>& test) {
+                             return "level_" + std::to_string(test.param.level + 1) + "_with_" +
+                                    std::to_string(test.param.unlocked) + "_unlocked";
                          });
 
 TEST_F(OpenWorldTest, ALostLevelShowsTheFailureDialogAfterTwoSecondsAndSlowsTheGame) {
@@ -357,8 +357,8 @@ TEST_P(ModeSwitch, TheSwitchShowsItsObjectsOnlyInItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenWorld, ModeSwitch, ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3, ModeType::Mode_4),
-                         [](const ::testing::TestParamInfo<ModeType>& info) {
-                             return "Mode_" + std::to_string(static_cast<int>(info.param) + 1);
+                         [](const ::testing::TestParamInfo<ModeType>& test) {
+                             return "Mode_" + std::to_string(static_cast<int>(test.param) + 1);
                          });
 
 }  // namespace

@@ -189,8 +189,8 @@ TEST_P(UnsoundBake, IsBuiltInsteadWithOneLogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NavBake, UnsoundBake, ::testing::ValuesIn(UnsoundBake::cases()),
-                         [](const ::testing::TestParamInfo<Spoil>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Spoil>& test) {
+                             return std::string(test.param.name);
                          });
 
 // A scene loaded again with the same markers (a level retried, the content check going

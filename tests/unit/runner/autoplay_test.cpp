@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       LocalAdNetwork::of(level.engine()).setFillRate(0);
                                   },
                                   "time ran out (no revive was granted)"}),
-    [](const ::testing::TestParamInfo<BrokenLevel>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenLevel>& test) { return std::string(test.param.name); });
 
 TEST_F(AutoplayTest, ALevelThatDoesNotExistIsRefused) {
     freshEngine();

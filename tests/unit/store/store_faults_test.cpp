@@ -152,7 +152,7 @@ const Unusable kUnusableSaves[] = {
      [](auto&, auto&) { FaultyVfs::get().heal(); }, "the disk is full", false, true},
 };
 INSTANTIATE_TEST_SUITE_P(StoreFault, UnusableSave, ::testing::ValuesIn(kUnusableSaves),
-                         [](const auto& info) { return testing::caseName(info.param.what); });
+                         [](const auto& test) { return testing::caseName(test.param.what); });
 
 // Another connection to the save made while it was read-only (the game's analytics
 // connection, opened as the game opens it, or a tool reading the save) must not
@@ -220,7 +220,7 @@ const OtherConnection kOtherConnections[] = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(StoreFault, ReadOnlySaveMadeWritable, ::testing::ValuesIn(kOtherConnections),
-                         [](const auto& info) { return testing::caseName(info.param.what); });
+                         [](const auto& test) { return testing::caseName(test.param.what); });
 
 // A damaged save that cannot be moved aside because of where it sits is damaged,
 // not read-only; it goes aside once the folder can be written.
@@ -289,7 +289,7 @@ const DamagedSave kDamagedSaves[] = {
     {"a save with its table pages scribbled over", true, false},
 };
 INSTANTIATE_TEST_SUITE_P(StoreFault, DamagedSaveInAReadOnlyFolder, ::testing::ValuesIn(kDamagedSaves),
-                         [](const auto& info) { return testing::caseName(info.param.what); });
+                         [](const auto& test) { return testing::caseName(test.param.what); });
 
 TEST_F(StoreFaultTest, DiskFullWhileWritingKeepsTheKeysUntilSpaceReturns) {
     FaultyVfs& disk = FaultyVfs::get();

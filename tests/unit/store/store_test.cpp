@@ -336,7 +336,7 @@ const NewerSave kNewerSaves[] = {
     {"a column this version cannot fill", "origin TEXT NOT NULL", false},
 };
 INSTANTIATE_TEST_SUITE_P(Store, SaveFromANewerVersion, ::testing::ValuesIn(kNewerSaves),
-                         [](const auto& info) { return testing::caseName(info.param.what); });
+                         [](const auto& test) { return testing::caseName(test.param.what); });
 
 TEST_F(StoreTest, WalFilesMoveWithTheBrokenFileAndStayReadable) {
     // A database of another program in WAL mode whose data is still only in

@@ -110,9 +110,9 @@ std::vector<TugMatch> everyMatchOf(int count) {
     return matches;
 }
 
-std::string matchName(const ::testing::TestParamInfo<TugMatch>& info) {
-    return "level_" + std::to_string(kFirstTugLevel + info.param.level + 1) +
-           (info.param.hold ? "_holding_gas" : "_one_tap");
+std::string matchName(const ::testing::TestParamInfo<TugMatch>& test) {
+    return "level_" + std::to_string(kFirstTugLevel + test.param.level + 1) +
+           (test.param.hold ? "_holding_gas" : "_one_tap");
 }
 
 class TugMatchTest : public TugOfWarTest, public ::testing::WithParamInterface<TugMatch> {};
@@ -192,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(TugOfWar, HardestMatch, ::testing::ValuesIn([] {
                                  for (bool hold : {true, false}) pulls.push_back({tractor, hold});
                              return pulls;
                          }()),
-                         [](const ::testing::TestParamInfo<TractorPull>& info) {
-                             return "tractor_" + std::to_string(info.param.tractor) +
-                                    (info.param.hold ? "_holding_gas" : "_one_tap");
+                         [](const ::testing::TestParamInfo<TractorPull>& test) {
+                             return "tractor_" + std::to_string(test.param.tractor) +
+                                    (test.param.hold ? "_holding_gas" : "_one_tap");
                          });
 
 TEST_F(TugOfWarTest, EachMatchIsAContestThatLastsLongerLevelByLevelAndLettingGoHalfWayLosesIt) {
@@ -268,8 +268,8 @@ TEST_P(TugLineReport, TheLinesReportAWinOneSecondAfterTheEntryAndALateWinFive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TugOfWar, TugLineReport, ::testing::Values(kFirstTugLevel, kFirstTugLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "level_" + std::to_string(info.param + 1);
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return "level_" + std::to_string(test.param + 1);
                          });
 
 TEST_F(TugOfWarTest, DraggedOverTheRivalsLineTheLevelFailsTwoSecondsLater) {
@@ -327,9 +327,9 @@ INSTANTIATE_TEST_SUITE_P(TugOfWar, PedalStartsThePull,
                                            PedalPress{"Gas", ModeType::Mode_3, false},
                                            PedalPress{"Gas", ModeType::Mode_4, false},
                                            PedalPress{"Gas", ModeType::Mode_2, true}),
-                         [](const ::testing::TestParamInfo<PedalPress>& info) {
-                             return std::string(info.param.pedal) + "_in_mode_" +
-                                    std::to_string(static_cast<int>(info.param.mode) + 1);
+                         [](const ::testing::TestParamInfo<PedalPress>& test) {
+                             return std::string(test.param.pedal) + "_in_mode_" +
+                                    std::to_string(static_cast<int>(test.param.mode) + 1);
                          });
 
 TEST_F(TugOfWarTest, ASecondPressOfGasChangesNothing) {
@@ -418,8 +418,8 @@ TEST_P(HandbrakeInMode, TheHandbrakeButtonShowsWithTheDrivingButtonsInEveryMode)
 
 INSTANTIATE_TEST_SUITE_P(TugOfWar, HandbrakeInMode,
                          ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3),
-                         [](const ::testing::TestParamInfo<ModeType>& info) {
-                             return "Mode_" + std::to_string(static_cast<int>(info.param) + 1);
+                         [](const ::testing::TestParamInfo<ModeType>& test) {
+                             return "Mode_" + std::to_string(static_cast<int>(test.param) + 1);
                          });
 
 class TugLevelEnvironment : public TugOfWarTest, public ::testing::WithParamInterface<int> {};
@@ -446,8 +446,8 @@ TEST_P(TugLevelEnvironment, OnlyALevelThatTurnsTheWorldTouchesTheEnvironment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TugOfWar, TugLevelEnvironment, ::testing::Range(0, kTugLevels),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "level_" + std::to_string(kFirstTugLevel + info.param + 1);
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return "level_" + std::to_string(kFirstTugLevel + test.param + 1);
                          });
 
 }  // namespace

@@ -188,8 +188,8 @@ TEST_P(RideZone, TheFarmerInTheRideZoneShowsTheRideButtonExceptInTheOpenMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, RideZone, ::testing::Values(ModeType::Mode_1, ModeType::Mode_4),
-                         [](const auto& info) {
-                             return info.param == ModeType::Mode_4 ? "Mode_4" : "Mode_1";
+                         [](const auto& test) {
+                             return test.param == ModeType::Mode_4 ? "Mode_4" : "Mode_1";
                          });
 
 TEST_F(ZonesTest, InTheOpenModeTheToolZoneHidesTheOpenWorldsButtonsAndStillReportsTheWin) {
