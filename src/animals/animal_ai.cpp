@@ -43,7 +43,8 @@ const std::vector<std::pair<K, const char*>>& EnumNames<K>::list() {
 }
 
 void Animal_AI::describe(ClassBuilder<Animal_AI>& c) {
-    c.field("health", &Animal_AI::health)
+    c.field("seed", &Animal_AI::seed)
+        .field("health", &Animal_AI::health)
         .field("attacking_Dist", &Animal_AI::attacking_Dist)
         .field("basic_speed", &Animal_AI::basic_speed)
         .field("player_chase_speed", &Animal_AI::player_chase_speed)
@@ -76,7 +77,22 @@ Game_Controller* Animal_AI::registry() {
 
 void Animal_AI::awake() { ref_anim = object().getComponentInChildren<AnimPlayer>(true); }
 
+namespace {
+// Mixes the animal's name and its starting place into its seed (FNV-1a over the bytes).
+std::uint64_t mixSeed(std::uint64_t seed, const std::string& name, Vec3 at) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    auto add = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    };
+    for (char c : name) add(static_cast<unsigned char>(c));
+    // Centimetres, so a hen let out a little to one side walks its own way.
+    for (float v : {at.x, at.z}) add(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 100))));
+    return h;
+}
+}  // namespace
+
 void Animal_AI::start() {
+    random_.reseed(mixSeed(seed, object().name(), ownPosition()));
     if (!player) {
         Game_Controller* gc = registry();
         if (gc && gc->ref_PlayerManager) player = gc->ref_PlayerManager->currentTractor;
@@ -420,7 +436,7 @@ Vec3 Animal_AI::decoyPoint() { return searchPoint(-50, 50, -50, 50); }
 
 Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
     Navigation& nav = navigationOf(engine());
-    SeededRandom& rnd = nav.random();
+    SeededRandom& rnd = random_;
     const Vec3 own = ownPosition();
     Vec3 snapped = own;
     for (int attempt = 0; attempt < kMaxSearchTries; ++attempt) {

@@ -6,6 +6,7 @@
 // down five seconds later. Damage makes it flinch; at no health left it falls
 // over with its death sound under a close-up camera and is gone two seconds later.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/instances.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/nav/navigation.h"
 #include "platform/scene/class_registry.h"
 
@@ -54,6 +56,10 @@ public:
     // p, or when it is in a keep-out circle the nearest point clear of them all on the
     // side of `side`.
     Vec3 outsideKeepOut(Vec3 p, Vec3 side) const;
+
+    // The animal's own random source, started afresh from this, its name and where it
+    // stands when it starts, so a level plays the same wherever it comes in a run.
+    std::uint64_t seed = 1;
 
     float health = 100;
     float attacking_Dist = 2.5f;
@@ -142,6 +148,7 @@ private:
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
     std::vector<KeepOut> levelCircles_;
+    SeededRandom random_;
 };
 
 // The played level's keep-out circles: the circles of its tasks still to do (the ride

@@ -633,5 +633,32 @@ INSTANTIATE_TEST_SUITE_P(
         KeepOutCase{"a bull charging a tractor parked in a circle", K::attacking, {12, 0, 0},
                     {{{0, 0, 0}, 6}}, true}));
 
+// Its own random source: the same seed walks the same way, whatever else drew numbers before.
+TEST_F(AnimalTest, TheSameSeedRoamsTheSameWayWhateverWasDrawnBefore) {
+    auto roam = [&](std::uint64_t seed, int drawnBefore) {
+        makeEngine();
+        field();
+        for (int i = 0; i < drawnBefore; ++i) navigationOf(engine()).random().next();
+        Object& t = tractor({100, 0, 100});
+        Animal_AI& a = animal(K::non_attacking, {0, 0, 0}, &t);
+        a.seed = seed;
+        engine().runFrames(1);
+        std::vector<Vec3> goals;
+        for (int i = 0; i < 4; ++i) goals.push_back(a.roamPoint());
+        return goals;
+    };
+    const std::vector<Vec3> first = roam(7, 0);
+    for (int drawn : {1, 13}) {
+        std::vector<Vec3> again = roam(7, drawn);
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_LT(distance(again[i], first[i]), 1e-4f) << "goal " << i << " after " << drawn << " numbers drawn";
+    }
+    const std::vector<Vec3> other = roam(8, 0);
+    bool differs = false;
+    for (std::size_t i = 0; i < first.size(); ++i) differs |= distance(other[i], first[i]) > 0.1f;
+    EXPECT_TRUE(differs) << "another seed roams another way";
+}
+
 }  // namespace
 }  // namespace furrow
