@@ -1,5 +1,6 @@
 #include "animals/animal_ai.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -149,12 +150,11 @@ std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc) {
     std::vector<Animal_AI::KeepOut> out;
     if (!gc) return out;
     if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
-        // The tasks switch on in turn: the ones before the first switched on are done and
-        // their circles free; the ones still to come are kept.
+        // The tasks come in turn: the ones before the checkpoint in hand are done and their
+        // circles free; that one (even while its zone is hidden, the tractor in it or a fade
+        // playing) and the ones still to come are kept.
         const auto& tasks = meta->levelTaskTriggers;
-        std::size_t first = 0;
-        while (first < tasks.size() && !(tasks[first] && tasks[first]->activeInHierarchy())) ++first;
-        // None switched on: the level is over (or not begun), nothing is left to keep.
+        std::size_t first = static_cast<std::size_t>(std::max(meta->checkPointnum, 0));
         for (std::size_t i = first; i < tasks.size(); ++i)
             if (Object* t = tasks[i].get()) out.push_back({t->position(), kTaskKeepOut});
         // The tractor's start while the first task is still to do (the farmer walks to it).
@@ -208,6 +208,41 @@ Vec3 Animal_AI::outsideKeepOut(Vec3 p, Vec3 side) const {
     return p;
 }
 
+void Animal_AI::standClear() {
+    leaveKeepOut();
+    keepClear();
+    Physics* physics = engine().service<Physics>();
+    const float radius = ref_agent ? ref_agent->radius : 0.5f;
+    const float height = ref_agent ? std::max(ref_agent->height, 2 * radius) : 1.0f;
+    auto clear = [&](Vec3 c) {
+        if (inKeepOut(c)) return false;
+        Vec3 centre = c + Vec3::up() * (height / 2 + 0.05f);
+        return !physics || physics->separateCapsule(centre, radius, height).length() < 1e-3f;
+    };
+    const Vec3 from = ownPosition();
+    if (is_Died || clear(from)) return;
+    // Shoved back into a circle, or wedged in a vehicle one push does not free: the
+    // nearest point on the mesh clear of the circles and of every solid, on rings around.
+    Navigation& nav = navigationOf(engine());
+    const bool mesh = nav.hasMesh();
+    for (float r = kKeepOutStep; r < 40; r += kKeepOutStep)
+        for (int k = 0; k < 32; ++k) {
+            float a = static_cast<float>(k) * (6.2831853f / 32);
+            Vec3 c{from.x + r * std::cos(a), from.y, from.z + r * std::sin(a)};
+            if (mesh) {
+                NavHit h = nav.samplePosition(c, kKeepOutStep, ref_agent ? ref_agent->areaMask : kAllNavAreas);
+                if (!h.hit) continue;
+                c = h.position;
+            }
+            if (!clear(c)) continue;
+            if (ref_agent)
+                ref_agent->warp(c);
+            else
+                object().setPosition(c);
+            return;
+        }
+}
+
 bool Animal_AI::leaveKeepOut() {
     if (is_Died) return false;
     const Vec3 from = ownPosition();
@@ -246,14 +281,23 @@ void Animal_AI::update() {
     try {
         standUpright();
         levelCircles_ = levelKeepOut(registry());
-        // Out of the circles first: out of the solids matters more.
-        leaveKeepOut();
-        keepClear();
+        standClear();
         evaluate();
         lastFault_.clear();
     } catch (const std::exception& e) {
         // The same fault frame after frame is written once.
         if (lastFault_ != e.what()) log().error(describeForLog() + " update: " + e.what());
+        lastFault_ = e.what();
+    }
+}
+
+void Animal_AI::lateUpdate() {
+    if (is_Died) return;
+    try {
+        levelCircles_ = levelKeepOut(registry());
+        standClear();
+    } catch (const std::exception& e) {
+        if (lastFault_ != e.what()) log().error(describeForLog() + " lateUpdate: " + e.what());
         lastFault_ = e.what();
     }
 }

@@ -121,6 +121,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Stands clear again after the rest of the frame: circles switched on later in it (a
+    // task's zone shown again) are left at once.
+    void lateUpdate() override;
 
     static void describe(ClassBuilder<Animal_AI>& c);
 
@@ -131,6 +134,10 @@ public:
     void standUpright();
     // Moves the animal out of a keep-out circle it stands in, to just past its edge.
     bool leaveKeepOut();
+    // Out of the keep-out circles and the solids both: when leaving a solid puts it back
+    // in a circle (a tractor driving into one), or one push does not free it, the
+    // nearest point clear of all.
+    void standClear();
 
 private:
     void evaluate();
@@ -152,8 +159,9 @@ private:
 };
 
 // The played level's keep-out circles: the circles of its tasks still to do (the ride
-// spot, the tool and task zones, the loading spot, the market), the tractor's start
-// until the first task is done, and the tug-of-war arena.
+// spot, the tool and task zones, the loading spot, the market; the one in hand too,
+// while its zone is hidden), the tractor's start until the first task is done, and
+// the tug-of-war arena.
 std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc);
 // The same for the running engine's registry.
 std::vector<Animal_AI::KeepOut> levelKeepOut();
