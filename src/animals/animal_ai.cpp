@@ -294,8 +294,9 @@ void Animal_AI::update() {
 void Animal_AI::lateUpdate() {
     if (is_Died) return;
     try {
+        // The vehicles have moved before the animals' update; only the circles can change since.
         levelCircles_ = levelKeepOut(registry());
-        standClear();
+        if (inKeepOut(ownPosition())) standClear();
     } catch (const std::exception& e) {
         if (lastFault_ != e.what()) log().error(describeForLog() + " lateUpdate: " + e.what());
         lastFault_ = e.what();
