@@ -45,7 +45,8 @@ const std::vector<std::pair<K, const char*>>& EnumNames<K>::list() {
 }
 
 void Animal_AI::describe(ClassBuilder<Animal_AI>& c) {
-    c.field("health", &Animal_AI::health)
+    c.field("seed", &Animal_AI::seed)
+        .field("health", &Animal_AI::health)
         .field("attacking_Dist", &Animal_AI::attacking_Dist)
         .field("basic_speed", &Animal_AI::basic_speed)
         .field("player_chase_speed", &Animal_AI::player_chase_speed)
@@ -78,7 +79,22 @@ Game_Controller* Animal_AI::registry() {
 
 void Animal_AI::awake() { ref_anim = object().getComponentInChildren<AnimPlayer>(true); }
 
+namespace {
+// Mixes the animal's name and its starting place into its seed (FNV-1a over the bytes).
+std::uint64_t mixSeed(std::uint64_t seed, const std::string& name, Vec3 at) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    auto add = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    };
+    for (char c : name) add(static_cast<unsigned char>(c));
+    // Centimetres, so a hen let out a little to one side walks its own way.
+    for (float v : {at.x, at.z}) add(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 100))));
+    return h;
+}
+}  // namespace
+
 void Animal_AI::start() {
+    random_.reseed(mixSeed(seed, object().name(), ownPosition()));
     if (!player) {
         Game_Controller* gc = registry();
         if (gc && gc->ref_PlayerManager) player = gc->ref_PlayerManager->currentTractor;
@@ -135,18 +151,11 @@ std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc) {
     std::vector<Animal_AI::KeepOut> out;
     if (!gc) return out;
     if (LevelMeta* meta = gc->ref_LevelMeta.get(); meta && meta->object().activeInHierarchy()) {
-        // The tasks switch on in turn: the ones before the first switched on are done and
-        // their circles free; the ones still to come are kept.
+        // The tasks come in turn: the ones before the checkpoint in hand are done and their
+        // circles free; that one (even while its zone is hidden, the tractor in it or a fade
+        // playing) and the ones still to come are kept.
         const auto& tasks = meta->levelTaskTriggers;
-        std::size_t first = 0;
-        while (first < tasks.size() && !(tasks[first] && tasks[first]->activeInHierarchy())) ++first;
-        // A tool zone that has taken the tractor over is off until its button is pressed: its
-        // task and the later ones are still to do.
-        if (std::size_t now = static_cast<std::size_t>(std::max(meta->checkPointnum, 0));
-            first == tasks.size() && now < tasks.size() && tasks[now] &&
-            tasks[now]->getComponent<ToolPickAndDrop>())
-            first = now;
-        // Otherwise none switched on: the level is over (or not begun), nothing is left to keep.
+        std::size_t first = static_cast<std::size_t>(std::max(meta->checkPointnum, 0));
         for (std::size_t i = first; i < tasks.size(); ++i)
             if (Object* t = tasks[i].get()) out.push_back({t->position(), kTaskKeepOut});
         // The tractor's start while the first task is still to do (the farmer walks to it).
@@ -200,6 +209,41 @@ Vec3 Animal_AI::outsideKeepOut(Vec3 p, Vec3 side) const {
     return p;
 }
 
+void Animal_AI::standClear() {
+    leaveKeepOut();
+    keepClear();
+    Physics* physics = engine().service<Physics>();
+    const float radius = ref_agent ? ref_agent->radius : 0.5f;
+    const float height = ref_agent ? std::max(ref_agent->height, 2 * radius) : 1.0f;
+    auto clear = [&](Vec3 c) {
+        if (inKeepOut(c)) return false;
+        Vec3 centre = c + Vec3::up() * (height / 2 + 0.05f);
+        return !physics || physics->separateCapsule(centre, radius, height).length() < 1e-3f;
+    };
+    const Vec3 from = ownPosition();
+    if (is_Died || clear(from)) return;
+    // Shoved back into a circle, or wedged in a vehicle one push does not free: the
+    // nearest point on the mesh clear of the circles and of every solid, on rings around.
+    Navigation& nav = navigationOf(engine());
+    const bool mesh = nav.hasMesh();
+    for (float r = kKeepOutStep; r < 40; r += kKeepOutStep)
+        for (int k = 0; k < 32; ++k) {
+            float a = static_cast<float>(k) * (6.2831853f / 32);
+            Vec3 c{from.x + r * std::cos(a), from.y, from.z + r * std::sin(a)};
+            if (mesh) {
+                NavHit h = nav.samplePosition(c, kKeepOutStep, ref_agent ? ref_agent->areaMask : kAllNavAreas);
+                if (!h.hit) continue;
+                c = h.position;
+            }
+            if (!clear(c)) continue;
+            if (ref_agent)
+                ref_agent->warp(c);
+            else
+                object().setPosition(c);
+            return;
+        }
+}
+
 bool Animal_AI::leaveKeepOut() {
     if (is_Died) return false;
     const Vec3 from = ownPosition();
@@ -238,14 +282,24 @@ void Animal_AI::update() {
     try {
         standUpright();
         levelCircles_ = levelKeepOut(registry());
-        // Out of the circles first: out of the solids matters more.
-        leaveKeepOut();
-        keepClear();
+        standClear();
         evaluate();
         lastFault_.clear();
     } catch (const std::exception& e) {
         // The same fault frame after frame is written once.
         if (lastFault_ != e.what()) log().error(describeForLog() + " update: " + e.what());
+        lastFault_ = e.what();
+    }
+}
+
+void Animal_AI::lateUpdate() {
+    if (is_Died) return;
+    try {
+        // The vehicles have moved before the animals' update; only the circles can change since.
+        levelCircles_ = levelKeepOut(registry());
+        if (inKeepOut(ownPosition())) standClear();
+    } catch (const std::exception& e) {
+        if (lastFault_ != e.what()) log().error(describeForLog() + " lateUpdate: " + e.what());
         lastFault_ = e.what();
     }
 }
@@ -428,7 +482,7 @@ Vec3 Animal_AI::decoyPoint() { return searchPoint(-50, 50, -50, 50); }
 
 Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
     Navigation& nav = navigationOf(engine());
-    SeededRandom& rnd = nav.random();
+    SeededRandom& rnd = random_;
     const Vec3 own = ownPosition();
     Vec3 snapped = own;
     for (int attempt = 0; attempt < kMaxSearchTries; ++attempt) {

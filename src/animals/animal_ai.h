@@ -6,6 +6,7 @@
 // down five seconds later. Damage makes it flinch; at no health left it falls
 // over with its death sound under a close-up camera and is gone two seconds later.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/instances.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/nav/navigation.h"
 #include "platform/scene/class_registry.h"
 
@@ -54,6 +56,10 @@ public:
     // p, or when it is in a keep-out circle the nearest point clear of them all on the
     // side of `side`.
     Vec3 outsideKeepOut(Vec3 p, Vec3 side) const;
+
+    // The animal's own random source, started afresh from this, its name and where it
+    // stands when it starts, so a level plays the same wherever it comes in a run.
+    std::uint64_t seed = 1;
 
     float health = 100;
     float attacking_Dist = 2.5f;
@@ -115,6 +121,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Stands clear again after the rest of the frame: circles switched on later in it (a
+    // task's zone shown again) are left at once.
+    void lateUpdate() override;
 
     static void describe(ClassBuilder<Animal_AI>& c);
 
@@ -125,6 +134,10 @@ public:
     void standUpright();
     // Moves the animal out of a keep-out circle it stands in, to just past its edge.
     bool leaveKeepOut();
+    // Out of the keep-out circles and the solids both: when leaving a solid puts it back
+    // in a circle (a tractor driving into one), or one push does not free it, the
+    // nearest point clear of all.
+    void standClear();
 
 private:
     void evaluate();
@@ -142,11 +155,13 @@ private:
     std::string lastFault_;
     bool touchingPlayer_ = false;  // last update it was shoved by the tractor it watches
     std::vector<KeepOut> levelCircles_;
+    SeededRandom random_;
 };
 
 // The played level's keep-out circles: the circles of its tasks still to do (the ride
-// spot, the tool and task zones, the loading spot, the market), the tractor's start
-// until the first task is done, and the tug-of-war arena.
+// spot, the tool and task zones, the loading spot, the market; the one in hand too,
+// while its zone is hidden), the tractor's start until the first task is done, and
+// the tug-of-war arena.
 std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc);
 // The same for the running engine's registry.
 std::vector<Animal_AI::KeepOut> levelKeepOut();

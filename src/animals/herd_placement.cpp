@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/navigation.h"
 
 namespace furrow {
 
@@ -11,6 +12,9 @@ bool HerdPlacement::placeIfPlayed() {
     Object* lvl = level.get();
     Object* group = herd.get();
     if (!lvl || !group || !lvl->activeInHierarchy()) return false;
+    // The level starts its herd afresh: what the levels before drew (the hens a coop let
+    // out) does not carry into where this one's hens come out.
+    navigationOf(engine()).setSeed(kLevelSeed);
     for (std::size_t i = 0; i < group->childCount(); ++i) {
         Object* member = group->child(i);
         if (!member) continue;

@@ -6,6 +6,8 @@
 // shows its own animals and pays nothing for the rest. The herd's children need
 // not be animals: a hazard or a spawner is placed the same way.
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
 
@@ -19,8 +21,10 @@ public:
     // After the gameplay controller has switched the played level on.
     int executionOrder() const override { return 100; }
     void start() override;
-    // Places the herd for this level when it is the one being played; true when it did.
+    // Places the herd for this level when it is the one being played, and starts the
+    // game's random source again from kLevelSeed; true when it did.
     bool placeIfPlayed();
+    static constexpr std::uint64_t kLevelSeed = 1;
 
     static void describe(ClassBuilder<HerdPlacement>& c) {
         c.field("level", &HerdPlacement::level).field("herd", &HerdPlacement::herd);

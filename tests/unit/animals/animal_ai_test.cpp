@@ -630,5 +630,80 @@ INSTANTIATE_TEST_SUITE_P(
         KeepOutCase{"a bull charging a tractor parked in a circle", K::attacking, {12, 0, 0},
                     {{{0, 0, 0}, 6}}, true}));
 
+// A tractor driving into a circle through an animal grazing at its edge shoves it
+// inwards; the animal ends every frame outside both the circle and the tractor.
+struct DriveInCase {
+    const char* label;
+    float across;  // the sheep's place off the tractor's line, metres
+    float speed;   // the tractor's, metres a second
+    std::vector<Animal_AI::KeepOut> circles;
+};
+std::ostream& operator<<(std::ostream& os, const DriveInCase& c) { return os << c.label; }
+
+class AnimalDriveInTest : public AnimalTest, public ::testing::WithParamInterface<DriveInCase> {};
+
+TEST_P(AnimalDriveInTest, IsNeitherInTheCircleNorUnderTheTractor) {
+    const DriveInCase& c = GetParam();
+    field();
+    // From the west along the x axis to the first circle's middle, past a sheep just outside its rim.
+    const Animal_AI::KeepOut& target = c.circles.front();
+    Object& t = solidTractor(engine(), target.centre + Vec3{-target.radius - 10, 0, 0});
+    t.setRotation(Quat::lookRotation({1, 0, 0}));
+    Animal_AI& a = animal(K::non_attacking, target.centre + Vec3{-target.radius - 0.6f, 0, c.across}, &t);
+    a.alert_Threshold = -1;  // it grazes on, taking no notice
+    a.basic_speed = 0;
+    a.keepOut = c.circles;
+    auto inside = [&](Vec3 p) {
+        for (const auto& k : c.circles)
+            if (std::hypot(p.x - k.centre.x, p.z - k.centre.z) < k.radius) return true;
+        return false;
+    };
+    engine().runFrames(1);
+    while (t.position().x < target.centre.x) {
+        t.setPosition(t.position() + Vec3{c.speed / 60, 0, 0});
+        engine().runFrames(1);
+        Vec3 p = a.object().position();
+        ASSERT_FALSE(inside(p)) << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", " << p.z;
+        ASSERT_FALSE(underTractor(t, p)) << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", "
+                                         << p.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Circles, AnimalDriveInTest,
+    ::testing::Values(DriveInCase{"dead ahead, slowly", 0, 3, {{{0, 0, 0}, 6}}},
+                      DriveInCase{"dead ahead, fast", 0, 8, {{{0, 0, 0}, 6}}},
+                      DriveInCase{"a little to the left", 0.5f, 4, {{{0, 0, 0}, 6}}},
+                      DriveInCase{"a little to the right", -0.5f, 4, {{{0, 0, 0}, 6}}},
+                      DriveInCase{"between two circles side by side", 0.3f, 4,
+                                  {{{0, 0, 0}, 6}, {{-6, 0, 9}, 6}}}));
+
+// Its own random source: the same seed walks the same way, whatever else drew numbers before.
+TEST_F(AnimalTest, TheSameSeedRoamsTheSameWayWhateverWasDrawnBefore) {
+    auto roam = [&](std::uint64_t seed, int drawnBefore) {
+        makeEngine();
+        field();
+        for (int i = 0; i < drawnBefore; ++i) navigationOf(engine()).random().next();
+        Object& t = tractor({100, 0, 100});
+        Animal_AI& a = animal(K::non_attacking, {0, 0, 0}, &t);
+        a.seed = seed;
+        engine().runFrames(1);
+        std::vector<Vec3> goals;
+        for (int i = 0; i < 4; ++i) goals.push_back(a.roamPoint());
+        return goals;
+    };
+    const std::vector<Vec3> first = roam(7, 0);
+    for (int drawn : {1, 13}) {
+        std::vector<Vec3> again = roam(7, drawn);
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_LT(distance(again[i], first[i]), 1e-4f) << "goal " << i << " after " << drawn << " numbers drawn";
+    }
+    const std::vector<Vec3> other = roam(8, 0);
+    bool differs = false;
+    for (std::size_t i = 0; i < first.size(); ++i) differs |= distance(other[i], first[i]) > 0.1f;
+    EXPECT_TRUE(differs) << "another seed roams another way";
+}
+
 }  // namespace
 }  // namespace furrow
