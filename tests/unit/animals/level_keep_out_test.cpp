@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"the second task's zone holding the tractor, switched off", 1, -1, {20, 40}},
         KeptCase{"the last task's zone holding the tractor", 2, -1, {40}},
         KeptCase{"the first task shown", 0, 0, {0, 20, 40}},
-        KeptCase{"nothing shown at a task that is no zone: the level over", 0, -1, {}}));
+        KeptCase{"nothing shown at a task that is no zone (a fade playing): still to do", 0, -1, {0, 20, 40}}));
 
 }  // namespace
 }  // namespace furrow
