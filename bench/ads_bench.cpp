@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
+#include "platform/sdk/ads/local_ad_network.h"
 
 namespace {
 
@@ -64,15 +64,20 @@ void idleFrames(benchmark::State& state, bool withNetwork) {
     AdRig rig(withNetwork);
     for (auto _ : state) rig.engine->frame(1.0 / 60.0);
 }
-void BM_AdsIdleFrame(benchmark::State& state) { idleFrames(state, true); }
-void BM_AdsIdleFrameWithout(benchmark::State& state) { idleFrames(state, false); }
+void BM_AdsIdleFrame(benchmark::State& state) {
+    idleFrames(state, true);
+}
+void BM_AdsIdleFrameWithout(benchmark::State& state) {
+    idleFrames(state, false);
+}
 
 // The advert screen stays up (its countdown far from done) while frames run.
 void BM_AdsFrameWithAdvertOnScreen(benchmark::State& state) {
     AdRig rig(true);
     rig.interstitial->show();
     rig.engine->runFrames(2);
-    if (!LocalAdNetwork::of(*rig.engine).showingFullScreen()) throw std::runtime_error("the advert did not open");
+    if (!LocalAdNetwork::of(*rig.engine).showingFullScreen())
+        throw std::runtime_error("the advert did not open");
     for (auto _ : state) rig.engine->frame(0);
 }
 
@@ -80,4 +85,7 @@ void BM_AdsFrameWithAdvertOnScreen(benchmark::State& state) {
 
 BENCHMARK(BM_AdsIdleFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdsIdleFrameWithout)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdsFrameWithAdvertOnScreen)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdsFrameWithAdvertOnScreen)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

@@ -16,9 +16,9 @@
 #include "analytics/analytics_listener.h"
 #include "analytics/analytics_service.h"
 #include "app/classes/game_classes.h"
-#include "platform/sdk/analytics/analytics.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
+#include "platform/sdk/analytics/analytics.h"
 
 namespace {
 
@@ -75,8 +75,12 @@ void sendEvents(benchmark::State& state, bool eventLog) {
     state.counters["stored"] = static_cast<double>(LocalAnalytics::of(*rig.engine).storedThisRun());
 }
 
-void BM_AnalyticsSendEvent(benchmark::State& state) { sendEvents(state, true); }
-void BM_AnalyticsSendEventNoEventLog(benchmark::State& state) { sendEvents(state, false); }
+void BM_AnalyticsSendEvent(benchmark::State& state) {
+    sendEvents(state, true);
+}
+void BM_AnalyticsSendEventNoEventLog(benchmark::State& state) {
+    sendEvents(state, false);
+}
 
 // One event from the listener until its commit has returned and it is reported sent.
 void BM_AnalyticsEventUntilCommitted(benchmark::State& state) {
@@ -95,13 +99,26 @@ void idleFrames(benchmark::State& state, bool withService) {
     AnalyticsRig rig(withService);
     for (auto _ : state) rig.engine->frame(1.0 / 60.0);
 }
-void BM_AnalyticsIdleFrame(benchmark::State& state) { idleFrames(state, true); }
-void BM_AnalyticsIdleFrameWithout(benchmark::State& state) { idleFrames(state, false); }
+void BM_AnalyticsIdleFrame(benchmark::State& state) {
+    idleFrames(state, true);
+}
+void BM_AnalyticsIdleFrameWithout(benchmark::State& state) {
+    idleFrames(state, false);
+}
 
 }  // namespace
 
 BENCHMARK(BM_AnalyticsSendEvent)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyticsSendEventNoEventLog)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyticsEventUntilCommitted)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsSendEventNoEventLog)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsEventUntilCommitted)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalyticsIdleFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalyticsIdleFrameWithout)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsIdleFrameWithout)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "app/classes/game_classes.h"
 #include "app/runner/content_check.h"
 #include "app/runner/navmesh_bake.h"
-#include "app/classes/game_classes.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"

@@ -130,7 +130,8 @@ const bool kRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
     }
-    benchmark::RegisterBenchmark("BM_SceneSwitch/Gameplay/mesh_built", BM_SceneSwitch, std::string("Gameplay"), false)
+    benchmark::RegisterBenchmark("BM_SceneSwitch/Gameplay/mesh_built", BM_SceneSwitch,
+                                 std::string("Gameplay"), false)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
     return true;

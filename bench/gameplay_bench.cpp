@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runner/autoplay.h"
 #include "animals/animal_ai.h"
-#include "app/runner/script/script.h"
 #include "app/classes/game_classes.h"
+#include "app/runner/autoplay.h"
+#include "app/runner/script/script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

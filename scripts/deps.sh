@@ -10,7 +10,7 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core libstb-dev
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

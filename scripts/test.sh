@@ -12,6 +12,9 @@ jobs="$(nproc)"
 echo "== layers"
 bash scripts/check_layers.sh
 
+echo "== layout of the C++ files (clang-format, docs/style.md)"
+FORMAT_JOBS="$jobs" bash scripts/check_format.sh
+
 echo "== build and test (warnings are errors)"
 rm -rf build/test
 # Line tables only (-g1): a stack trace still names file and line, and the build takes

@@ -6,9 +6,9 @@
 #include "ads/banner_scripts.h"
 #include "ads/interstital_script.h"
 #include "ads/rewarded_scripts.h"
-#include "platform/host/app.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"
 

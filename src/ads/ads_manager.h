@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/ui/text.h"
 
 namespace furrow {

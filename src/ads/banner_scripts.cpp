@@ -2,8 +2,8 @@
 
 #include "ads/ads_manager.h"
 #include "ads/full_screen_log.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/ref.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace furrow {
 

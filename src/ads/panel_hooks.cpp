@@ -1,7 +1,7 @@
 #include "ads/panel_hooks.h"
 
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/kits/tween.h"
 
 namespace furrow {

@@ -3,8 +3,8 @@
 #include "ads/ads_manager.h"
 #include "ads/full_screen_log.h"
 #include "game_core/saved_keys.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/store/store.h"
 
 namespace furrow {

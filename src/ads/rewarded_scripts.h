@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/component.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace furrow {
 

@@ -82,12 +82,24 @@ void AnalyticsListener::send(const std::string& name) {
     s->LogEvent(name);
 }
 
-void AnalyticsListener::MenuScreenOpen() { send("MainMenu_Screen_Opened"); }
-void AnalyticsListener::MenuScreenClose() { send("MainMenu_Screen_Closed"); }
-void AnalyticsListener::Exit_Panel_Opened() { send("MainMenu_Exit_Panel_Opened"); }
-void AnalyticsListener::Exit_Panel_Closed() { send("MainMenu_Exit_Panel_Closed"); }
-void AnalyticsListener::ModeSelectionOpen() { send("ModeSelection_Screen_Opened"); }
-void AnalyticsListener::ModeSelectionClose() { send("ModeSelection_Screen_Closed"); }
+void AnalyticsListener::MenuScreenOpen() {
+    send("MainMenu_Screen_Opened");
+}
+void AnalyticsListener::MenuScreenClose() {
+    send("MainMenu_Screen_Closed");
+}
+void AnalyticsListener::Exit_Panel_Opened() {
+    send("MainMenu_Exit_Panel_Opened");
+}
+void AnalyticsListener::Exit_Panel_Closed() {
+    send("MainMenu_Exit_Panel_Closed");
+}
+void AnalyticsListener::ModeSelectionOpen() {
+    send("ModeSelection_Screen_Opened");
+}
+void AnalyticsListener::ModeSelectionClose() {
+    send("ModeSelection_Screen_Closed");
+}
 
 void AnalyticsListener::LevelSelectionOpen() {
     send("Mode_" + std::to_string(modeNow()) + "_LevelSelection_Screen_Opened");
@@ -103,7 +115,9 @@ void AnalyticsListener::PlayerSelectionClose() {
     send(playerSelection(currentModeIndex, "PLayerSelection", "_Screen_Closed"));
 }
 
-void AnalyticsListener::GamePlay_Scene_Opened() { send(modeLevel(modeNow(), levelNow()) + "_Started"); }
+void AnalyticsListener::GamePlay_Scene_Opened() {
+    send(modeLevel(modeNow(), levelNow()) + "_Started");
+}
 void AnalyticsListener::GamePlay_Scene_Closed() {}
 
 void AnalyticsListener::Pause_Panel_Opened() {
@@ -132,8 +146,11 @@ AnalyticsListener* AnalyticsListener::ofScene(Engine& engine) {
 
 void AnalyticsListener::Interstitial_AD_Requested() {
     // No underscore between the mode and "Level_": dashboards know the event by this name.
-    send("Mode_" + std::to_string(modeNow()) + "Level_" + std::to_string(levelNow()) + "_Interstitial_AD_Requested");
+    send("Mode_" + std::to_string(modeNow()) + "Level_" + std::to_string(levelNow()) +
+         "_Interstitial_AD_Requested");
 }
-void AnalyticsListener::Interstitial_AD_Loaded() { send(modeLevel(modeNow(), levelNow()) + "_closed"); }
+void AnalyticsListener::Interstitial_AD_Loaded() {
+    send(modeLevel(modeNow(), levelNow()) + "_closed");
+}
 
 }  // namespace furrow

@@ -8,7 +8,9 @@ namespace furrow {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 bool endsWith(std::string_view s, std::string_view e) {
     return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
 }
@@ -42,7 +44,7 @@ int stepOf(std::string_view name) {
 }  // namespace
 
 std::vector<FunnelStep> analyticsFunnel(const std::vector<StoredEvent>& events) {
-    std::vector<FunnelStep> steps = {{"menu opened", 0},     {"mode chosen", 0},    {"level selection", 0},
+    std::vector<FunnelStep> steps = {{"menu opened", 0},      {"mode chosen", 0},   {"level selection", 0},
                                      {"player selection", 0}, {"level started", 0}, {"level complete", 0}};
     for (const auto& e : events)
         if (int s = stepOf(e.name); s >= 0) ++steps[static_cast<std::size_t>(s)].count;
@@ -68,10 +70,11 @@ std::string analyticsReport(const std::vector<StoredEvent>& events) {
             long long drop = before - steps[i].count;
             if (before > 0)
                 std::snprintf(buf, sizeof buf, "  %-17s %8lld   drop %lld (%.1f%%)\n", steps[i].label.c_str(),
-                              steps[i].count, drop, 100.0 * static_cast<double>(drop) / static_cast<double>(before));
+                              steps[i].count, drop,
+                              100.0 * static_cast<double>(drop) / static_cast<double>(before));
             else
-                std::snprintf(buf, sizeof buf, "  %-17s %8lld   drop %lld\n", steps[i].label.c_str(), steps[i].count,
-                              drop);
+                std::snprintf(buf, sizeof buf, "  %-17s %8lld   drop %lld\n", steps[i].label.c_str(),
+                              steps[i].count, drop);
         }
         out += buf;
     }

@@ -1,8 +1,8 @@
 #include "analytics/analytics_service.h"
 
 #include "analytics/event_logger.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 
@@ -70,7 +70,8 @@ void AnalyticsService::LogEvent(const std::string& info) {
     if (analyticsInitialized) DequeueLog();
 }
 
-void AnalyticsService::LogEvent(const std::string& info, const std::string& parameterName, int parameterValue) {
+void AnalyticsService::LogEvent(const std::string& info, const std::string& parameterName,
+                                int parameterValue) {
     backend().logEvent(info, {{parameterName, std::int64_t{parameterValue}}});
 }
 
@@ -119,7 +120,8 @@ void AnalyticsService::AnalyticsProgress() {
 
 void AnalyticsService::AnalyticsScore() {
     DebugLog("Logging a post-score event.");
-    backend().logEvent(analytics_names::EventPostScore, {{std::string(analytics_names::ParamScore), std::int64_t{42}}});
+    backend().logEvent(analytics_names::EventPostScore,
+                       {{std::string(analytics_names::ParamScore), std::int64_t{42}}});
 }
 
 void AnalyticsService::AnalyticsGroupJoin() {
@@ -130,9 +132,10 @@ void AnalyticsService::AnalyticsGroupJoin() {
 
 void AnalyticsService::AnalyticsLevelUp() {
     DebugLog("Logging a level up event.");
-    backend().logEvent(analytics_names::EventLevelUp, {{std::string(analytics_names::ParamLevel), std::int64_t{5}},
-                                                       {std::string(analytics_names::ParamCharacter), std::string("mrspoon")},
-                                                       {"hit_accuracy", 3.14}});
+    backend().logEvent(analytics_names::EventLevelUp,
+                       {{std::string(analytics_names::ParamLevel), std::int64_t{5}},
+                        {std::string(analytics_names::ParamCharacter), std::string("mrspoon")},
+                        {"hit_accuracy", 3.14}});
 }
 
 void AnalyticsService::ResetAnalyticsData() {

@@ -6,10 +6,10 @@
 #include <deque>
 #include <string>
 
-#include "platform/sdk/analytics/analytics.h"
 #include "platform/core/component.h"
 #include "platform/core/task.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/analytics/analytics.h"
 
 namespace furrow {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 

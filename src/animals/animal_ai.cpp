@@ -25,12 +25,16 @@ using M = Animal_AI::enemyMode;
 using K = Animal_AI::enemyType;
 
 const std::vector<std::pair<S, const char*>>& EnumNames<S>::list() {
-    static const std::vector<std::pair<S, const char*>> n{
-        {S::none, "none"},          {S::idle, "idle"},
-        {S::petroling, "petroling"}, {S::chasing, "chasing"},
-        {S::attacking, "attacking"}, {S::fake_chasing, "fake_chasing"},
-        {S::fake_attacking, "fake_attacking"}, {S::hiding, "hiding"},
-        {S::death, "death"},        {S::fake_petroling, "fake_petroling"}};
+    static const std::vector<std::pair<S, const char*>> n{{S::none, "none"},
+                                                          {S::idle, "idle"},
+                                                          {S::petroling, "petroling"},
+                                                          {S::chasing, "chasing"},
+                                                          {S::attacking, "attacking"},
+                                                          {S::fake_chasing, "fake_chasing"},
+                                                          {S::fake_attacking, "fake_attacking"},
+                                                          {S::hiding, "hiding"},
+                                                          {S::death, "death"},
+                                                          {S::fake_petroling, "fake_petroling"}};
     return n;
 }
 const std::vector<std::pair<M, const char*>>& EnumNames<M>::list() {
@@ -77,7 +81,9 @@ Game_Controller* Animal_AI::registry() {
     return Game_Controller::Instance();  // the first use loads the asset
 }
 
-void Animal_AI::awake() { ref_anim = object().getComponentInChildren<AnimPlayer>(true); }
+void Animal_AI::awake() {
+    ref_anim = object().getComponentInChildren<AnimPlayer>(true);
+}
 
 namespace {
 // Mixes the animal's name and its starting place into its seed (FNV-1a over the bytes).
@@ -88,7 +94,8 @@ std::uint64_t mixSeed(std::uint64_t seed, const std::string& name, Vec3 at) {
     };
     for (char c : name) add(static_cast<unsigned char>(c));
     // Centimetres, so a hen let out a little to one side walks its own way.
-    for (float v : {at.x, at.z}) add(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 100))));
+    for (float v : {at.x, at.z})
+        add(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(v * 100))));
     return h;
 }
 }  // namespace
@@ -108,7 +115,9 @@ void Animal_AI::start() {
     ref_default_Pt = &object();
 }
 
-Vec3 Animal_AI::ownPosition() const { return object().position(); }
+Vec3 Animal_AI::ownPosition() const {
+    return object().position();
+}
 
 // Close enough to attack: within attacking_Dist of the point, or (chasing the tractor,
 // whose middle it can never reach) pressed against it.
@@ -161,7 +170,8 @@ std::vector<Animal_AI::KeepOut> levelKeepOut(const Game_Controller* gc) {
         // The tractor's start while the first task is still to do (the farmer walks to it).
         if (Object* t = meta->truckPos.get(); t && first == 0) out.push_back({t->position(), kTaskKeepOut});
     }
-    if (LevelMeta_TugOfWar* tug = gc->ref_LevelMeta_TugOfWar.get(); tug && tug->object().activeInHierarchy()) {
+    if (LevelMeta_TugOfWar* tug = gc->ref_LevelMeta_TugOfWar.get();
+        tug && tug->object().activeInHierarchy()) {
         Object* a = tug->playerTractorPos.get();
         Object* b = tug->opponentPos.get();
         if (a && b) {
@@ -231,7 +241,8 @@ void Animal_AI::standClear() {
             float a = static_cast<float>(k) * (6.2831853f / 32);
             Vec3 c{from.x + r * std::cos(a), from.y, from.z + r * std::sin(a)};
             if (mesh) {
-                NavHit h = nav.samplePosition(c, kKeepOutStep, ref_agent ? ref_agent->areaMask : kAllNavAreas);
+                NavHit h =
+                    nav.samplePosition(c, kKeepOutStep, ref_agent ? ref_agent->areaMask : kAllNavAreas);
                 if (!h.hit) continue;
                 c = h.position;
             }
@@ -344,7 +355,8 @@ void Animal_AI::evaluate() {
             speed = player_chase_speed;
             playClip("run");
         }
-        if (ref_enemyStatus == S::chasing) current_Target = player.get() ? player->position() : current_Target;
+        if (ref_enemyStatus == S::chasing)
+            current_Target = player.get() ? player->position() : current_Target;
         if (withinReach(current_Target)) {
             if (ref_enemyStatus == S::chasing) {
                 if (ref_agent) ref_agent->stop();
@@ -475,10 +487,16 @@ void Animal_AI::playattacksound() {
     invoke("changestatus", 3.0f);
 }
 
-void Animal_AI::changestatus() { soundisplayed = true; }
+void Animal_AI::changestatus() {
+    soundisplayed = true;
+}
 
-Vec3 Animal_AI::roamPoint() { return searchPoint(-20, 20, -15, 15); }
-Vec3 Animal_AI::decoyPoint() { return searchPoint(-50, 50, -50, 50); }
+Vec3 Animal_AI::roamPoint() {
+    return searchPoint(-20, 20, -15, 15);
+}
+Vec3 Animal_AI::decoyPoint() {
+    return searchPoint(-50, 50, -50, 50);
+}
 
 Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
     Navigation& nav = navigationOf(engine());
@@ -503,7 +521,8 @@ Vec3 Animal_AI::searchPoint(int xLo, int xHi, int zLo, int zHi) {
         }
         // Without a mesh the query itself fails: the last verdict stands.
         if (!nav.hasMesh()) break;
-        NavPathStatus status = nav.findPath(own, snapped, path, ref_agent ? ref_agent->areaMask : kAllNavAreas);
+        NavPathStatus status =
+            nav.findPath(own, snapped, path, ref_agent ? ref_agent->areaMask : kAllNavAreas);
         if (status == NavPathStatus::Complete) {
             isvalidPath = true;
             finalPosition = snapped;

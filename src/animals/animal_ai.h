@@ -179,5 +179,4 @@ struct EnumNames<Animal_AI::enemyType> {
     static const std::vector<std::pair<Animal_AI::enemyType, const char*>>& list();
 };
 
-
 }  // namespace furrow

@@ -33,7 +33,9 @@ float snortAt(double t) {
     return static_cast<float>(0.55 * env * noise(static_cast<std::uint32_t>(t * 9000) + 3u) +
                               0.25 * env * std::sin(kTwoPi * 70 * t));
 }
-float mooAt(double t) { return static_cast<float>(0.3 * envelope(t, 1.4, 0.15, 0.4) * voice(t, 1.4, 150, 110, 6)); }
+float mooAt(double t) {
+    return static_cast<float>(0.3 * envelope(t, 1.4, 0.15, 0.4) * voice(t, 1.4, 150, 110, 6));
+}
 float baaAt(double t) {
     double tremble = 1 + 0.35 * std::sin(kTwoPi * 18 * t);
     return static_cast<float>(0.28 * envelope(t, 0.8, 0.05, 0.2) * tremble * voice(t, 0.8, 420, 360, 5));

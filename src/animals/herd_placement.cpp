@@ -6,7 +6,9 @@
 
 namespace furrow {
 
-void HerdPlacement::start() { placeIfPlayed(); }
+void HerdPlacement::start() {
+    placeIfPlayed();
+}
 
 bool HerdPlacement::placeIfPlayed() {
     Object* lvl = level.get();

@@ -2,9 +2,9 @@
 
 #include "ads/ads_manager.h"
 #include "frontend/level_grid_page.h"
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
 #include "game_core/saved_keys.h"
+#include "game_core/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"

@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "ads/ads_manager.h"
-#include "game_core/sound_manager.h"
 #include "game_core/saved_keys.h"
+#include "game_core/sound_manager.h"
 #include "game_core/store_script_handler.h"
-#include "platform/host/app.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 

@@ -5,9 +5,9 @@
 #include "ads/ads_manager.h"
 #include "analytics/analytics_listener.h"
 #include "frontend/main_menu_manager.h"
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
 #include "game_core/saved_keys.h"
+#include "game_core/sound_manager.h"
 #include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -20,7 +20,8 @@ void show(const Ref<Object>& o, bool on) {
     if (Object* p = o.get()) p->setActive(on);
 }
 void showAt(const std::vector<Ref<Object>>& list, int index, bool on) {
-    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) show(list[static_cast<std::size_t>(index)], on);
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size())
+        show(list[static_cast<std::size_t>(index)], on);
 }
 }  // namespace
 
@@ -36,8 +37,9 @@ void ModeSelection_Handler::start() {
         backFromStore = false;
         // A stored mode with no level panel would leave an empty screen.
         if (currentMode < 1 || static_cast<std::size_t>(currentMode) > AllModesLevelSelections.size()) {
-            log().error("ModeSelection_Handler: stored mode " + std::to_string(currentMode) + " is outside modes 1 to " +
-                        std::to_string(AllModesLevelSelections.size()) + "; showing mode 2");
+            log().error("ModeSelection_Handler: stored mode " + std::to_string(currentMode) +
+                        " is outside modes 1 to " + std::to_string(AllModesLevelSelections.size()) +
+                        "; showing mode 2");
             currentMode = 2;
             store.setInt(saved_keys::CurrentMode, currentMode);
         }
@@ -97,11 +99,20 @@ void ModeSelection_Handler::SelectBtnPressed() {
     startSequence(ModeLoadingDelay());
     Game_Controller& gc = require(registry(), "the Game_Controller registry");
     switch (currentMode) {
-        case 1: gc.Mode = ModeType::Mode_1; break;
-        case 2: gc.Mode = ModeType::Mode_2; break;
-        case 3: gc.Mode = ModeType::Mode_3; break;
-        case 4: gc.Mode = ModeType::Mode_4; break;
-        default: break;
+        case 1:
+            gc.Mode = ModeType::Mode_1;
+            break;
+        case 2:
+            gc.Mode = ModeType::Mode_2;
+            break;
+        case 3:
+            gc.Mode = ModeType::Mode_3;
+            break;
+        case 4:
+            gc.Mode = ModeType::Mode_4;
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "frontend/setting_manager.h"
 
-#include "game_core/sound_manager.h"
 #include "game_core/saved_keys.h"
-#include "platform/host/app.h"
+#include "game_core/sound_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/store/store.h"
 
 namespace furrow {

@@ -1,8 +1,8 @@
 #include "frontend/splash.h"
 
 #include "game_core/saved_keys.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 

@@ -20,7 +20,8 @@ void DailyRewardPayout::awake() {
 
 void DailyRewardPayout::pay(int coins) {
     StoreScriptHandler* wallet = engine().instances().get<StoreScriptHandler>();
-    long long balance = wallet ? wallet->getTotalEarnedCoins() : engine().store().getInt(saved_keys::TotalCoinsEarned, 0);
+    long long balance =
+        wallet ? wallet->getTotalEarnedCoins() : engine().store().getInt(saved_keys::TotalCoinsEarned, 0);
     int total = static_cast<int>(std::min<long long>(balance + coins, INT_MAX));
     if (wallet)
         wallet->setTotalEarnedCoins(total);

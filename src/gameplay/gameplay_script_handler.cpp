@@ -1,10 +1,10 @@
 #include "gameplay/gameplay_script_handler.h"
 
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "game_core/saved_keys.h"
+#include "game_core/sound_manager.h"
 #include "game_core/store_script_handler.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/timer_script.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

@@ -1,8 +1,8 @@
 #include "gameplay/gameplay_services.h"
 
 #include "ads/ads_manager.h"
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
 #include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "world/kept_instance.h"

@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "ads/ads_manager.h"
-#include "game_core/sound_manager.h"
-#include "gameplay/advert_up.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
+#include "game_core/store_script_handler.h"
+#include "gameplay/advert_up.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "gameplay/gameplay_services.h"
-#include "game_core/store_script_handler.h"
 #include "gameplay/timer_script.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/store/store.h"
 
 namespace furrow {

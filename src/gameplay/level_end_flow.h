@@ -57,7 +57,7 @@ private:
     GamePlayManager& gpm_;
     GameplayServices& services_;
     TaskHandle rateSequence_;
-    bool rewardDoubled_ = false;  // this completion dialog's reward has been doubled
+    bool rewardDoubled_ = false;      // this completion dialog's reward has been doubled
     bool rateUsAfterReward_ = false;  // the rate-us card follows once the reward is counted
     bool skipGranted_ = false;
 };

@@ -6,11 +6,11 @@
 
 #include "ads/ads_manager.h"
 #include "game_core/game_controller.h"
+#include "game_core/saved_keys.h"
+#include "game_core/store_script_handler.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_services.h"
 #include "gameplay/level_end_flow.h"
-#include "game_core/saved_keys.h"
-#include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"

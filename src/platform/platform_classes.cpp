@@ -1,7 +1,5 @@
 #include "platform/platform_classes.h"
 
-#include "platform/sdk/ads/local_ad_network.h"
-#include "platform/sdk/analytics/analytics.h"
 #include "platform/anim/anim_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/fx/effect_lifetime.h"
@@ -12,6 +10,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 

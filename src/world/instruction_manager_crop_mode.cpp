@@ -1,7 +1,7 @@
 #include "world/instruction_manager_crop_mode.h"
 
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"

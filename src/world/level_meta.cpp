@@ -2,8 +2,8 @@
 
 #include "game_core/game_controller.h"
 #include "game_core/saved_keys.h"
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/kits/character_controller.h"
 #include "platform/kits/minimap_route.h"

@@ -1,7 +1,7 @@
 #include "world/level_meta_tug_of_war.h"
 
-#include "game_core/sound_manager.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

@@ -1,8 +1,8 @@
 #include "world/map_path_creator.h"
 
 #include "game_core/game_controller.h"
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
 
 namespace furrow {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game_core/game_controller.h"
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/chase_camera.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/kits/vehicle_controller.h"
 #include "platform/physics/colliders.h"
 #include "world/level_meta.h"

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../unit/support/temp_folder.h"
 #include "app/desktop/frame_fingerprint.h"
 #include "app/desktop/scene_view.h"
 #include "platform/engine/engine.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
-#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {

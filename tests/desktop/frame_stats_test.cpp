@@ -36,15 +36,18 @@ TEST(FrameStatsTest, RendererLinesGiveMedianAndMaximumOfEachFigure) {
     };
     // Out of order: the median is the second smallest of three.
     // Own time on the clock: 10 - 1 = 9, 2 - 1.5 = 0.5, 4 - 3.5 = 0.5 ms.
-    std::vector<RendererFrame> frames{frame(5, 10, 9000, 60, 1), frame(1, 3, 0, 50, 1.5), frame(2, 4, 0, 70, 3.5)};
+    std::vector<RendererFrame> frames{frame(5, 10, 9000, 60, 1), frame(1, 3, 0, 50, 1.5),
+                                      frame(2, 4, 0, 70, 3.5)};
     std::vector<std::string> lines = describe(frames);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("median 2.00 ms, max 5.00 ms"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("on the clock: median 4.00 ms, max 10.00 ms"), std::string::npos) << lines[0];
     // The own and driver figures take their medians apart: the frame with the most driver
     // time is not the one with the most own time.
-    EXPECT_NE(lines[1].find("own time per frame: median 0.50 ms, max 9.00 ms"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("GL driver time per frame: median 1.50 ms, max 3.50 ms"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("own time per frame: median 0.50 ms, max 9.00 ms"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[1].find("GL driver time per frame: median 1.50 ms, max 3.50 ms"), std::string::npos)
+        << lines[1];
     EXPECT_NE(lines[2].find("median 4, max 10"), std::string::npos) << lines[2];
     // Each figure takes its own median: 70 vertices in all, none of them the world's.
     EXPECT_NE(lines[3].find("median 70, max 9060"), std::string::npos) << lines[3];

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "../unit/support/temp_folder.h"
 #include "app/desktop/mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {

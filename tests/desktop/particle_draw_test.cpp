@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/support/temp_folder.h"
 #include "app/desktop/frame_fingerprint.h"
 #include "app/desktop/particle_draw.h"
 #include "app/desktop/ui_draw.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
-#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/offscreen.h"
 #include "../unit/support/temp_folder.h"
+#include "app/desktop/offscreen.h"
 
 namespace furrow::desktop {
 namespace {

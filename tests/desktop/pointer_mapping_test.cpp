@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../unit/support/temp_folder.h"
 #include "app/desktop/input_map.h"
 #include "app/desktop/screen.h"
 #include "platform/engine/engine.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
-#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {

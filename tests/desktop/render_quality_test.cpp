@@ -16,8 +16,10 @@ TEST(RenderQuality, EveryNamedLevelSeesFurtherAndSharperThanTheOneBelow) {
     int top = static_cast<int>(App::qualityNames().size()) - 1;
     for (int level = 1; level <= top; ++level) {
         RenderDetail lower = renderDetailFor(level - 1), here = renderDetailFor(level);
-        EXPECT_GT(here.shadowMapSize, lower.shadowMapSize) << App::qualityNames()[static_cast<std::size_t>(level)];
-        EXPECT_GT(here.drawDistance, lower.drawDistance) << App::qualityNames()[static_cast<std::size_t>(level)];
+        EXPECT_GT(here.shadowMapSize, lower.shadowMapSize)
+            << App::qualityNames()[static_cast<std::size_t>(level)];
+        EXPECT_GT(here.drawDistance, lower.drawDistance)
+            << App::qualityNames()[static_cast<std::size_t>(level)];
     }
 }
 

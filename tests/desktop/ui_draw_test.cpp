@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/support/temp_folder.h"
 #include "app/desktop/ui_draw.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "../unit/support/temp_folder.h"
 
 namespace furrow::desktop {
 namespace {

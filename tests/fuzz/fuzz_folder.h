@@ -11,7 +11,8 @@
 namespace furrow::fuzz {
 
 inline std::filesystem::path makeFuzzFolder(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::fprintf(stderr, "%s: cannot make a temporary folder\n", prefix);
         std::abort();

@@ -9,8 +9,8 @@
 //   d then i N, f X, l X, h X or s TEXT: the int, float, low, high or text fallback
 //   k KEY       a key to read that nothing writes
 
-#include <stdlib.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -71,11 +71,16 @@ struct RawCell {
     std::string bytes;
     StoredCell view() const {
         switch (kind) {
-            case SQLITE_INTEGER: return StoredCell::ofInt(integer);
-            case SQLITE_FLOAT: return StoredCell::ofReal(real);
-            case SQLITE_TEXT: return StoredCell::ofText(bytes);
-            case SQLITE_BLOB: return StoredCell::ofBlob(bytes);
-            default: return StoredCell::null();
+            case SQLITE_INTEGER:
+                return StoredCell::ofInt(integer);
+            case SQLITE_FLOAT:
+                return StoredCell::ofReal(real);
+            case SQLITE_TEXT:
+                return StoredCell::ofText(bytes);
+            case SQLITE_BLOB:
+                return StoredCell::ofBlob(bytes);
+            default:
+                return StoredCell::null();
         }
     }
 };
@@ -115,11 +120,17 @@ RawCell rawCell(std::string_view s) {
 
 int bindCell(sqlite3_stmt* stmt, int index, const RawCell& c) {
     switch (c.kind) {
-        case SQLITE_INTEGER: return sqlite3_bind_int64(stmt, index, c.integer);
-        case SQLITE_FLOAT: return sqlite3_bind_double(stmt, index, c.real);
-        case SQLITE_TEXT: return sqlite3_bind_text64(stmt, index, c.bytes.data(), c.bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        case SQLITE_BLOB: return sqlite3_bind_blob64(stmt, index, c.bytes.data(), c.bytes.size(), SQLITE_TRANSIENT);
-        default: return sqlite3_bind_null(stmt, index);
+        case SQLITE_INTEGER:
+            return sqlite3_bind_int64(stmt, index, c.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_bind_double(stmt, index, c.real);
+        case SQLITE_TEXT:
+            return sqlite3_bind_text64(stmt, index, c.bytes.data(), c.bytes.size(), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
+        case SQLITE_BLOB:
+            return sqlite3_bind_blob64(stmt, index, c.bytes.data(), c.bytes.size(), SQLITE_TRANSIENT);
+        default:
+            return sqlite3_bind_null(stmt, index);
     }
 }
 
@@ -151,7 +162,9 @@ void expectReads(const furrow::Store& store, const Model& model, const std::set<
         check(store.getString(key, fb.text) == (s ? *s : fb.text), "getString read another value");
         const float clamped = store.getFloat(key, fb.number, fb.low, fb.high);
         check(clamped >= fb.low && clamped <= fb.high, "a clamped read fell outside its range");
-        if (f) check(clamped == std::clamp(*f, fb.low, fb.high), "a clamped read of a float is not the float clamped");
+        if (f)
+            check(clamped == std::clamp(*f, fb.low, fb.high),
+                  "a clamped read of a float is not the float clamped");
     }
 }
 
@@ -203,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The game's ranges are finite and in order.
             if (which == 'l' || which == 'h') {
                 const double x = realNumber(line);
-                if (std::isfinite(x) && std::fabs(x) < 1e30) (which == 'l' ? fb.low : fb.high) = static_cast<float>(x);
+                if (std::isfinite(x) && std::fabs(x) < 1e30)
+                    (which == 'l' ? fb.low : fb.high) = static_cast<float>(x);
             }
             if (which == 's') fb.text = line;
         } else if (op == 'k') {
@@ -217,12 +231,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!rows.empty()) {
         sqlite3* db = nullptr;
         check(sqlite3_open((dir / "prefs.db").c_str(), &db) == SQLITE_OK, "cannot make the save");
-        check(sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)", nullptr,
-                           nullptr, nullptr) == SQLITE_OK,
+        check(sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)",
+                           nullptr, nullptr, nullptr) == SQLITE_OK,
               "cannot make the prefs table");
         sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3)", -1, &insert, nullptr) ==
-                  SQLITE_OK,
+        check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES(?1, ?2, ?3)", -1, &insert,
+                                 nullptr) == SQLITE_OK,
               "cannot prepare rows");
         for (const auto& r : rows) {
             bindCell(insert, 1, r.key);
@@ -246,8 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (c.kind == SQLITE_INTEGER) c.integer = sqlite3_column_int64(select, col);
                 if (c.kind == SQLITE_FLOAT) c.real = sqlite3_column_double(select, col);
                 if (c.kind == SQLITE_TEXT || c.kind == SQLITE_BLOB) {
-                    const void* p = c.kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(select, col))
-                                                          : sqlite3_column_blob(select, col);
+                    const void* p = c.kind == SQLITE_TEXT
+                                        ? static_cast<const void*>(sqlite3_column_text(select, col))
+                                        : sqlite3_column_blob(select, col);
                     c.bytes.assign(p ? static_cast<const char*>(p) : "",
                                    static_cast<std::size_t>(sqlite3_column_bytes(select, col)));
                 }

@@ -21,8 +21,8 @@
 #include "app/runner/autoplay.h"
 #include "app/runner/desktop_hook.h"
 #include "app/runner/script/script.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 
@@ -161,7 +161,8 @@ private:
             updateScreen();
             renderer_->forceRedraw();
         }
-        double real = first_ || resumed_ ? options_.frameStep : std::chrono::duration<double>(begin - last_).count();
+        double real =
+            first_ || resumed_ ? options_.frameStep : std::chrono::duration<double>(begin - last_).count();
         resumed_ = false;
         last_ = begin;
         // The bot's thumb works the controls before the frame, as the events above do;
@@ -180,7 +181,8 @@ private:
         engine_.frame(real);
         if (timed_) engineTimes_.push_back(secondsSince(engineStart));
         if (engine_.app().quitRequested()) return false;
-        if (options_.toggleFullscreenAt && frameIndex_++ == *options_.toggleFullscreenAt) window_.toggleFullscreen();
+        if (options_.toggleFullscreenAt && frameIndex_++ == *options_.toggleFullscreenAt)
+            window_.toggleFullscreen();
 
         window_.setVsync(!timed_);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -198,7 +200,8 @@ private:
         if (first_) {
             startup_ = secondsSince(kProcessStart);
             engine_.log().info("first frame drawn " + std::to_string(static_cast<int>(startup_ * 1000)) +
-                               " ms after start-up (" + std::to_string(renderer_->lastDrawnObjects()) + " objects)");
+                               " ms after start-up (" + std::to_string(renderer_->lastDrawnObjects()) +
+                               " objects)");
             first_ = false;
         }
         if (timed_) {
@@ -258,23 +261,27 @@ private:
         window_.windowSize(ww, wh);
         App& app = engine_.app();
         std::cout << "report: " << desktop::describe(desktop::frameStats(frameTimes_)) << "\n"
-                  << "report: " << renderer_->lastDrawnObjects() << " objects drawn at " << w << "x" << h << " on "
-                  << window_.describe() << "\n"
+                  << "report: " << renderer_->lastDrawnObjects() << " objects drawn at " << w << "x" << h
+                  << " on " << window_.describe() << "\n"
                   << "report: window " << ww << "x" << wh << ", game screen " << app.screenWidth() << "x"
-                  << app.screenHeight() << "\n"
+                  << app.screenHeight()
+                  << "\n"
                   // NOLINTNEXTLINE(bugprone-incorrect-roundings): a time, never negative
                   << "report: first frame drawn " << static_cast<int>(startup_ * 1000 + 0.5)
                   << " ms after start-up\n";
-        for (const std::string& line : desktop::describe(rendererFrames_)) std::cout << "report: " << line << "\n";
+        for (const std::string& line : desktop::describe(rendererFrames_))
+            std::cout << "report: " << line << "\n";
         desktop::FrameStats engine = desktop::frameStats(engineTimes_);
-        std::printf("report: engine frame (no drawing): median %.3f ms, 95th percentile %.3f ms, worst %.2f ms\n",
-                    engine.median * 1e3, engine.p95 * 1e3, engine.worst * 1e3);
+        std::printf(
+            "report: engine frame (no drawing): median %.3f ms, 95th percentile %.3f ms, worst %.2f ms\n",
+            engine.median * 1e3, engine.p95 * 1e3, engine.worst * 1e3);
         desktop::FrameStats swaps = desktop::frameStats(swapTimes_);
         const desktop::WorldRenderer& world = renderer_->world();
         std::printf("report: buffer swap per frame: median %.2f ms, max %.2f ms\n", swaps.median * 1e3,
                     swaps.worst * 1e3);
-        std::cout << "report: meshes at the end: " << world.stillMeshes() << " still, " << world.movingMeshes()
-                  << " moving; the still casters' shadow map drawn " << world.stillShadowDraws() << " times\n";
+        std::cout << "report: meshes at the end: " << world.stillMeshes() << " still, "
+                  << world.movingMeshes() << " moving; the still casters' shadow map drawn "
+                  << world.stillShadowDraws() << " times\n";
         std::cout.flush();
     }
 

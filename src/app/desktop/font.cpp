@@ -47,7 +47,8 @@ float Font::kerning(char32_t a, char32_t b, float px) const {
     // Code points need 21 bits each.
     std::uint64_t key = (static_cast<std::uint64_t>(a) << 21) | (static_cast<std::uint64_t>(b) & 0x1fffffu);
     auto [it, added] = impl_->kerns.try_emplace(key, 0);
-    if (added) it->second = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b));
+    if (added)
+        it->second = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b));
     return static_cast<float>(it->second) * impl_->scaleFor(px);
 }
 

@@ -56,25 +56,32 @@ std::vector<std::string> describe(const std::vector<RendererFrame>& frames) {
     auto wall = medianAndMax<double>(frames, [](const RendererFrame& f) { return f.wallSeconds; });
     auto own = medianAndMax<double>(frames, [](const RendererFrame& f) { return f.ownSeconds(); });
     auto driver = medianAndMax<double>(frames, [](const RendererFrame& f) { return f.driverSeconds; });
-    auto calls = medianAndMax<int>(frames, [](const RendererFrame& f) { return f.world.drawCalls + f.interface.drawCalls; });
-    auto all = medianAndMax<std::size_t>(frames, [](const RendererFrame& f) { return f.world.vertices + f.interface.vertices; });
+    auto calls = medianAndMax<int>(
+        frames, [](const RendererFrame& f) { return f.world.drawCalls + f.interface.drawCalls; });
+    auto all = medianAndMax<std::size_t>(
+        frames, [](const RendererFrame& f) { return f.world.vertices + f.interface.vertices; });
     auto world = medianAndMax<std::size_t>(frames, [](const RendererFrame& f) { return f.world.vertices; });
     auto ui = medianAndMax<std::size_t>(frames, [](const RendererFrame& f) { return f.interface.vertices; });
-    auto bytes = medianAndMax<std::size_t>(frames, [](const RendererFrame& f) { return f.world.bytes + f.interface.bytes; });
+    auto bytes = medianAndMax<std::size_t>(
+        frames, [](const RendererFrame& f) { return f.world.bytes + f.interface.bytes; });
     char buf[4][240];
-    std::snprintf(buf[0], sizeof buf[0],
-                  "renderer CPU per frame: median %.2f ms, max %.2f ms (on the clock: median %.2f ms, max %.2f ms)",
-                  cpu.first * 1e3, cpu.second * 1e3, wall.first * 1e3, wall.second * 1e3);
-    std::snprintf(buf[1], sizeof buf[1],
-                  "renderer own time per frame: median %.2f ms, max %.2f ms; GL driver time per frame: median "
-                  "%.2f ms, max %.2f ms (both on the clock)",
-                  own.first * 1e3, own.second * 1e3, driver.first * 1e3, driver.second * 1e3);
-    std::snprintf(buf[2], sizeof buf[2], "draw calls per frame: median %d, max %d", calls.first, calls.second);
-    std::snprintf(buf[3], sizeof buf[3],
-                  "vertices sent per frame: median %zu, max %zu (world median %zu, max %zu; interface median %zu, "
-                  "max %zu); all data sent: median %.1f KB, max %.1f KB",
-                  all.first, all.second, world.first, world.second, ui.first, ui.second,
-                  static_cast<double>(bytes.first) / 1024, static_cast<double>(bytes.second) / 1024);
+    std::snprintf(
+        buf[0], sizeof buf[0],
+        "renderer CPU per frame: median %.2f ms, max %.2f ms (on the clock: median %.2f ms, max %.2f ms)",
+        cpu.first * 1e3, cpu.second * 1e3, wall.first * 1e3, wall.second * 1e3);
+    std::snprintf(
+        buf[1], sizeof buf[1],
+        "renderer own time per frame: median %.2f ms, max %.2f ms; GL driver time per frame: median "
+        "%.2f ms, max %.2f ms (both on the clock)",
+        own.first * 1e3, own.second * 1e3, driver.first * 1e3, driver.second * 1e3);
+    std::snprintf(buf[2], sizeof buf[2], "draw calls per frame: median %d, max %d", calls.first,
+                  calls.second);
+    std::snprintf(
+        buf[3], sizeof buf[3],
+        "vertices sent per frame: median %zu, max %zu (world median %zu, max %zu; interface median %zu, "
+        "max %zu); all data sent: median %.1f KB, max %.1f KB",
+        all.first, all.second, world.first, world.second, ui.first, ui.second,
+        static_cast<double>(bytes.first) / 1024, static_cast<double>(bytes.second) / 1024);
     return {buf[0], buf[1], buf[2], buf[3]};
 }
 

@@ -22,7 +22,8 @@ template <class Call>
 inline void timedGl(Call&& call) {
     auto start = std::chrono::steady_clock::now();
     call();
-    gl_timing::driverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gl_timing::driverSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace furrow::desktop

@@ -9,7 +9,7 @@
 namespace furrow {
 class App;
 class Engine;
-}
+}  // namespace furrow
 
 namespace furrow::host {
 

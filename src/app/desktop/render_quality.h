@@ -5,7 +5,7 @@
 namespace furrow::desktop {
 
 struct RenderDetail {
-    int shadowMapSize = 1024;   // texels on a side
+    int shadowMapSize = 1024;  // texels on a side
     float drawDistance = 400;  // metres; the camera's far clip is cut to this
     bool operator==(const RenderDetail&) const = default;
 };

@@ -12,8 +12,8 @@
 #include "app/desktop/particle_draw.h"
 #include "app/desktop/render_quality.h"
 #include "app/desktop/ui_draw.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/ui/layout.h"
 
 #ifndef FURROW_FONT_DIR
@@ -213,7 +213,8 @@ void Renderer::refreshMinimap(const SceneView& scene, int pass, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
         glGenTextures(1, &mapColour_);
         glBindTexture(GL_TEXTURE_2D, mapColour_);
-        timedGl([&] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); });
+        timedGl(
+            [&] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); });
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapColour_, 0);

@@ -57,8 +57,8 @@ private:
         ShapeFit fit = fitShape(m.shape, m.size);
         Vec3 s = o.lossyScale();
         Vec3 p = o.position();
-        out_.shapes[shape].push_back({(o.id() << 16) | (index & 0xffffu), p, o.rotation(), furrow::scale(s, fit.scale),
-                                      fit.stretch, m.color, m.castsShadow});
+        out_.shapes[shape].push_back({(o.id() << 16) | (index & 0xffffu), p, o.rotation(),
+                                      furrow::scale(s, fit.scale), fit.stretch, m.color, m.castsShadow});
         Vec3& lo = out_.boundsMin;
         Vec3& hi = out_.boundsMax;
         if (out_.drawn++ == 0) lo = hi = p;

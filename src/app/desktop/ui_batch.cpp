@@ -281,8 +281,8 @@ void UiBatch::flush(bool depthTest) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         timedGl([&] {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                            font_.atlas().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kAtlasSize, Font::kAtlasSize, GL_RED,
+                            GL_UNSIGNED_BYTE, font_.atlas().data());
         });
         counts_.bytes += static_cast<std::size_t>(Font::kAtlasSize) * Font::kAtlasSize;
     }

@@ -17,7 +17,7 @@ constexpr float kShadowHalf = 45;  // metres covered around the view's focus
 // coarse mesh; smaller ones the tiny one. With 18, 10, 6 and 5 sides the outline then strays
 // from the true curve by at most about a pixel.
 constexpr float kFinePixels = 50, kMediumPixels = 16, kCoarsePixels = 4.5f;
-constexpr float kMinPixels = 0.6f;  // half width under which the main view leaves a mesh out
+constexpr float kMinPixels = 0.6f;     // half width under which the main view leaves a mesh out
 constexpr float kBackdropRadius = 30;  // metres: ground, fields and roads, drawn after the rest
 constexpr int kSlotVec4s = 5;          // three transform rows, inverse scale and stretch, colour
 constexpr int kMaxSlotsPerBatch = 128;
@@ -226,8 +226,8 @@ std::uint8_t packColour(float v) {
 
 // Whether a mesh looks exactly as it did: any change at all makes it a moving one.
 bool sameLook(const MeshInstance& a, const MeshInstance& b) {
-    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale && a.stretch == b.stretch &&
-           a.color == b.color && a.castsShadow == b.castsShadow;
+    return a.position == b.position && a.rotation == b.rotation && a.scale == b.scale &&
+           a.stretch == b.stretch && a.color == b.color && a.castsShadow == b.castsShadow;
 }
 
 bool isRound(int shape) {
@@ -249,7 +249,8 @@ void setupVertexArray(GLuint& vao, GLuint& buffer, GLuint indexBuffer) {
 
 void attribute(GLuint at, GLint size, GLenum type, bool normalised, GLsizei stride, std::size_t offset) {
     glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, size, type, normalised ? GL_TRUE : GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(at, size, type, normalised ? GL_TRUE : GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset));
 }
 
 }  // namespace
@@ -295,7 +296,8 @@ bool WorldRenderer::init(std::string& error) {
     GLint vectors = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
     slotsPerBatch_ = std::clamp((vectors - 48) / kSlotVec4s, 1, kMaxSlotsPerBatch);
-    std::string litStill = vertexSource(kLitVertex, false, 0), litMoving = vertexSource(kLitVertex, true, slotsPerBatch_);
+    std::string litStill = vertexSource(kLitVertex, false, 0),
+                litMoving = vertexSource(kLitVertex, true, slotsPerBatch_);
     std::string depthStill = vertexSource(kDepthVertex, false, 0),
                 depthMoving = vertexSource(kDepthVertex, true, slotsPerBatch_);
     if (!lit_.build(litStill.c_str(), kLitFragment, error)) return false;
@@ -432,7 +434,9 @@ void WorldRenderer::track(const SceneView& scene) {
 void WorldRenderer::compact() {
     // Once over half a buffer holds vertices no mesh uses, it is laid out again from the
     // meshes that are left; they are placed anew as the passes ask for them.
-    auto wasteful = [](std::size_t dropped, std::size_t size) { return dropped > 4096 && dropped * 2 > size; };
+    auto wasteful = [](std::size_t dropped, std::size_t size) {
+        return dropped > 4096 && dropped * 2 > size;
+    };
     bool still = wasteful(still_.dropped, still_.vertices.size());
     bool moving = wasteful(moving_.dropped, moving_.vertices.size());
     if (!still && !moving) return;
@@ -493,12 +497,11 @@ void WorldRenderer::beginFrame(const SceneView& scene, const ViewPose& pose, con
         Vec3 ax = m.rotation * Vec3::right(), ay = m.rotation * Vec3::up(), az = m.rotation * Vec3::forward();
         Vec3 s = m.scale, inv = safeInverse(s);
         float* out = &slotData_[static_cast<std::size_t>(t.slot) * kSlotVec4s * 4];
-        const float rows[kSlotVec4s * 4] = {
-            ax.x * s.x, ay.x * s.y, az.x * s.z, m.position.x,  //
-            ax.y * s.x, ay.y * s.y, az.y * s.z, m.position.y,  //
-            ax.z * s.x, ay.z * s.y, az.z * s.z, m.position.z,  //
-            inv.x,      inv.y,      inv.z,      m.stretch,     //
-            m.color.r,  m.color.g,  m.color.b,  m.color.a};
+        const float rows[kSlotVec4s * 4] = {ax.x * s.x, ay.x * s.y, az.x * s.z, m.position.x,  //
+                                            ax.y * s.x, ay.y * s.y, az.y * s.z, m.position.y,  //
+                                            ax.z * s.x, ay.z * s.y, az.z * s.z, m.position.z,  //
+                                            inv.x,      inv.y,      inv.z,      m.stretch,     //
+                                            m.color.r,  m.color.g,  m.color.b,  m.color.a};
         std::memcpy(out, rows, sizeof rows);
     }
 }
@@ -510,8 +513,8 @@ void WorldRenderer::setShadowMapSize(int size) {
         if (!tex) continue;
         glBindTexture(GL_TEXTURE_2D, tex);
         timedGl([&] {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         });
     }
     stillDrawn_ = false;  // the new textures hold nothing yet
@@ -736,8 +739,9 @@ void WorldRenderer::upload() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     timedGl([&] {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                     GL_STREAM_DRAW);
     });
     counts_.bytes += indices_.size() * sizeof(std::uint32_t);
 }
@@ -842,8 +846,8 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     });
     if (!shadowCopied_) {
         timedGl([&] {
-            glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         });
         shadowCopied_ = true;
     } else if (dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_) {
@@ -858,8 +862,8 @@ void WorldRenderer::drawShadowMap(int index, const Mat4& lightViewProj) {
     dirtyX0_ = pass.x0, dirtyY0_ = pass.y0, dirtyX1_ = pass.x1, dirtyY1_ = pass.y1;
 }
 
-void WorldRenderer::useLit(const GlProgram& prog, const Mat4& vpm, const SceneView& scene, const ViewPose& pose,
-                           bool fog) {
+void WorldRenderer::useLit(const GlProgram& prog, const Mat4& vpm, const SceneView& scene,
+                           const ViewPose& pose, bool fog) {
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, vpm.data());
     glUniformMatrix4fv(prog.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());

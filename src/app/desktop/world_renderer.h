@@ -144,10 +144,10 @@ private:
     struct StillList {
         PassKind kind = PassKind::Main;
         bool seeThrough = false;
-        std::uint64_t usedIn = 0;              // the frame that last drew it
-        std::vector<std::uint64_t> meshes;     // first vertex and mesh of each, in drawing order
+        std::uint64_t usedIn = 0;           // the frame that last drew it
+        std::vector<std::uint64_t> meshes;  // first vertex and mesh of each, in drawing order
         std::vector<std::uint32_t> indices;
-        GLsizei first = 0;                     // where it sits in the still index buffer
+        GLsizei first = 0;  // where it sits in the still index buffer
     };
     struct Pass {
         Draws opaque, seeThrough;
@@ -197,7 +197,7 @@ private:
     std::vector<std::uint32_t> indices_;  // this frame's, for the moving meshes
     GLuint indexBuffer_ = 0;
     std::vector<StillList> stillLists_;
-    std::vector<std::uint64_t> stillMeshes_;  // the pass being listed
+    std::vector<std::uint64_t> stillMeshes_;   // the pass being listed
     std::vector<std::uint32_t> stillIndices_;  // every still list, as sent
     GLuint stillIndexBuffer_ = 0;
     bool stillIndicesChanged_ = true;
@@ -218,12 +218,12 @@ private:
     int shadowSize_ = 1024;
     Mat4 lightViewProj_;
     bool shadowReady_ = false, stillDrawn_ = false, shadowCopied_ = false;
-    Mat4 stillLight_;                  // the light view the still map was drawn with
+    Mat4 stillLight_;                    // the light view the still map was drawn with
     std::uint64_t stillMapCasters_ = 0;  // stillCasters_ when it was drawn
     std::uint64_t stillShadowDraws_ = 0;
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = -1, dirtyY1_ = -1;  // moving casters drawn last frame
-    std::size_t movingCasters_ = 0;  // this frame's
-    bool movingShadow_ = false;      // the view samples the map with moving casters drawn over
+    std::size_t movingCasters_ = 0;                                // this frame's
+    bool movingShadow_ = false;  // the view samples the map with moving casters drawn over
 };
 
 }  // namespace furrow::desktop

@@ -11,12 +11,12 @@
 #include "app/runner/script/recorder.h"
 #include "app/runner/script/script.h"
 #include "game_core/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "game_core/saved_keys.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/timer_script.h"
-#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/kits/character_controller.h"
@@ -130,8 +130,8 @@ bool LevelBot::takeOver(std::string& error) {
     const Store& store = engine_.store();
     int mode = store.getInt(saved_keys::CurrentMode, 0), level = store.getInt(saved_keys::SelectedLevel, -1);
     if (mode != choice_.mode || level != choice_.level - 1) {
-        error = "the player chose level " + std::to_string(mode) + " " + std::to_string(level + 1) + ", not " +
-                levelName(choice_);
+        error = "the player chose level " + std::to_string(mode) + " " + std::to_string(level + 1) +
+                ", not " + levelName(choice_);
         return false;
     }
     return levelStarted(error);
@@ -254,11 +254,11 @@ bool LevelBot::step() {
     double now = engine_.time().gameTime();
     Look look{*gm, *registry, now, now - startTime_};
     // Each phase in turn reads the screen; the first that acts has this frame.
-    for (Phase phase : {&LevelBot::seeLevelEnd, &LevelBot::waitOutAdvert, &LevelBot::noteCheckpoint,
-                        &LevelBot::declineOffers, &LevelBot::playOpenWorld, &LevelBot::takeRevive,
-                        &LevelBot::pullTug, &LevelBot::readInstruction, &LevelBot::closeCoinsNotice,
-                        &LevelBot::buySeed, &LevelBot::pressActionButton, &LevelBot::giveUpWhenStuck,
-                        &LevelBot::followRoute})
+    for (Phase phase :
+         {&LevelBot::seeLevelEnd, &LevelBot::waitOutAdvert, &LevelBot::noteCheckpoint,
+          &LevelBot::declineOffers, &LevelBot::playOpenWorld, &LevelBot::takeRevive, &LevelBot::pullTug,
+          &LevelBot::readInstruction, &LevelBot::closeCoinsNotice, &LevelBot::buySeed,
+          &LevelBot::pressActionButton, &LevelBot::giveUpWhenStuck, &LevelBot::followRoute})
         if (Turn turn = (this->*phase)(look); turn != Turn::Pass) return turn == Turn::Play;
     return true;
 }
@@ -353,7 +353,8 @@ LevelBot::Turn LevelBot::readInstruction(Look& look) {
     auto* im = look.registry.ref_InstructionManager_CropMode.get();
     if (!im || !shown(im->instrctionPanel.get())) return Turn::Pass;
     steer_.letGo();
-    if (!im->sequenceRunning(im->activeTypingSequence)) tap(buttonOn(im->instrctionPanel.get(), "CloseButton"));
+    if (!im->sequenceRunning(im->activeTypingSequence))
+        tap(buttonOn(im->instrctionPanel.get(), "CloseButton"));
     return Turn::Play;
 }
 
@@ -409,9 +410,10 @@ LevelBot::Turn LevelBot::giveUpWhenStuck(Look& look) {
     if (look.level && look.avatar && checkpoint_ >= 0 &&
         static_cast<std::size_t>(checkpoint_) < look.level->triggers_Map_DesPoint.size())
         if (const Object* target = look.level->triggers_Map_DesPoint[checkpoint_].get())
-            away = ", " + fixed1(groundDistance(look.avatar->position(), target->position())) + " m from its target";
-    finish(false,
-           "stuck at checkpoint " + std::to_string(checkpoint_) + away + " after " + fixed1(stuckSeconds) + " s");
+            away = ", " + fixed1(groundDistance(look.avatar->position(), target->position())) +
+                   " m from its target";
+    finish(false, "stuck at checkpoint " + std::to_string(checkpoint_) + away + " after " +
+                      fixed1(stuckSeconds) + " s");
     return Turn::Over;
 }
 
@@ -523,7 +525,8 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
         while (bot.step()) {
             WallClock::time_point start = WallClock::now();
             engine.frame(frameStep);
-            if (engineFrames) engineFrames->push_back(std::chrono::duration<double>(WallClock::now() - start).count());
+            if (engineFrames)
+                engineFrames->push_back(std::chrono::duration<double>(WallClock::now() - start).count());
             if (checkCamera) {
                 camera.frame(engine.time().gameTime() - begun);
                 herd.frame(engine.time().gameTime() - begun);
@@ -534,14 +537,16 @@ bool autoplayHeadless(Engine& engine, const std::vector<LevelChoice>& levels, st
         if (camera.framesInside() == 0) {
             out << "  camera clear\n";
         } else {
-            out << "camera check failed " << levelName(choice) << ": the chase camera's eye was inside a solid in "
-                << camera.framesInside() << " frames, first " << camera.first() << "\n";
+            out << "camera check failed " << levelName(choice)
+                << ": the chase camera's eye was inside a solid in " << camera.framesInside()
+                << " frames, first " << camera.first() << "\n";
             allWon = false;
         }
         if (herd.framesWrong() == 0) {
             out << "  animals clear\n";
         } else {
-            out << "animal check failed " << levelName(choice) << ": an animal stood where the player has to be or "
+            out << "animal check failed " << levelName(choice)
+                << ": an animal stood where the player has to be or "
                 << "inside a solid in " << herd.framesWrong() << " frames, first " << herd.first() << "\n";
             allWon = false;
         }

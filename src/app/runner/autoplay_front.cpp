@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "game_core/game_controller.h"
+#include "game_core/saved_keys.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "game_core/saved_keys.h"
-#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/scenes.h"

@@ -16,7 +16,8 @@ void CameraCheck::frame(double seconds) {
     for (ChaseCamera* chase : engine_.findAll<ChaseCamera>()) {
         const Object& o = chase->object();
         const Camera* camera = o.getComponent<Camera>();
-        if (!chase->enabled() || !o.activeInHierarchy() || !camera || !camera->enabled() || !chase->followed())
+        if (!chase->enabled() || !o.activeInHierarchy() || !camera || !camera->enabled() ||
+            !chase->followed())
             continue;
         QueryFilter solids;
         solids.hitAnimals = true;

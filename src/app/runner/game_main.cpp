@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analytics/analytics_report.h"
+#include "app/classes/game_classes.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/content_check.h"
 #include "app/runner/desktop_hook.h"
@@ -17,13 +18,12 @@
 #include "app/runner/script/recorder.h"
 #include "app/runner/script/script.h"
 #include "frontend/setting_manager.h"
-#include "app/classes/game_classes.h"
 #include "game_core/game_controller.h"
-#include "platform/sdk/analytics/analytics.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/kits/tween.h"
 #include "platform/scene/scenes.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/store/event_table.h"
 #include "platform/store/file_write.h"
 #include "platform/store/store.h"
@@ -83,12 +83,12 @@ int runAnalyticsTools(const Options& options, const std::filesystem::path& dataD
     }
     if (!options.analyticsExport.empty()) {
         if (!writeWholeFile(options.analyticsExport, eventsAsJsonLines(events), error)) {
-            std::cerr << "furrow: cannot write " << messageValue(options.analyticsExport.string()) << ": " << error
-                      << "\n";
+            std::cerr << "furrow: cannot write " << messageValue(options.analyticsExport.string()) << ": "
+                      << error << "\n";
             return 1;
         }
-        std::cout << "exported " << events.size() << " analytics events to " << options.analyticsExport.string()
-                  << "\n";
+        std::cout << "exported " << events.size() << " analytics events to "
+                  << options.analyticsExport.string() << "\n";
     }
     if (options.analyticsReport) std::cout << analyticsReport(events);
     return 0;
@@ -137,7 +137,8 @@ int gameMain(const std::vector<std::string>& args) {
         config.dataDir = chooseDataDir(options);
     }
     config.echoLog = !options.quiet;
-    if (options.analyticsReport || !options.analyticsExport.empty()) return runAnalyticsTools(options, config.dataDir);
+    if (options.analyticsReport || !options.analyticsExport.empty())
+        return runAnalyticsTools(options, config.dataDir);
     auto owned = std::make_unique<Engine>(config);
     Engine& engine = *owned;
     if (!options.appId.empty()) engine.app().identifier = options.appId;
@@ -150,7 +151,8 @@ int gameMain(const std::vector<std::string>& args) {
         std::vector<std::string> errors;
         if (!startUpProblems(engine).empty() || !bakeNavMeshes(engine, std::cout, errors)) {
             for (auto& e : errors) std::cerr << "furrow: --bake-navmesh: " << e << "\n";
-            if (errors.empty()) std::cerr << "furrow: --bake-navmesh: the game cannot start with this content\n";
+            if (errors.empty())
+                std::cerr << "furrow: --bake-navmesh: the game cannot start with this content\n";
             return 1;
         }
         return 0;
@@ -158,8 +160,8 @@ int gameMain(const std::vector<std::string>& args) {
 
     std::vector<std::string> problems = startUpProblems(engine);
     for (auto& p : problems)
-        std::cerr << "furrow: broken build: the content at " << messageValue(config.contentDir.string()) << " "
-                  << p << "\n";
+        std::cerr << "furrow: broken build: the content at " << messageValue(config.contentDir.string())
+                  << " " << p << "\n";
     if (!problems.empty()) return 1;
     std::string start = options.scene.empty() ? "0" : options.scene;
     const SceneEntry* entry = engine.scenes().lookup(start);
@@ -180,7 +182,8 @@ int gameMain(const std::vector<std::string>& args) {
     // The recording starts in the scene the game started in.
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.record.empty()) {
-        recorder = std::make_unique<SessionRecorder>(engine, options.headless || !desktopMain, options.frameStep);
+        recorder =
+            std::make_unique<SessionRecorder>(engine, options.headless || !desktopMain, options.frameStep);
         recorder->addLines("load " + entry->name);
     }
     auto saveRecording = [&](int code) {
@@ -231,9 +234,12 @@ int gameMain(const std::vector<std::string>& args) {
             std::sort(sorted.begin(), sorted.end());
             double sum = 0;
             for (double t : sorted) sum += t;
-            auto at = [&](double share) { return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))]; };
+            auto at = [&](double share) {
+                return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+            };
             std::printf("report: %zu engine frames: median %.3f ms, 95th percentile %.3f ms, mean %.3f ms\n",
-                        sorted.size(), at(0.5) * 1e3, at(0.95) * 1e3, sum / static_cast<double>(sorted.size()) * 1e3);
+                        sorted.size(), at(0.5) * 1e3, at(0.95) * 1e3,
+                        sum / static_cast<double>(sorted.size()) * 1e3);
         }
         return saveRecording(won ? 0 : 1);
     }

@@ -22,7 +22,8 @@ void HerdCheck::frame(double seconds) {
         }
         // Its middle, well above the ground; animals themselves are not seen.
         if (what.empty() && physics)
-            if (Object* solid = physics->solidAt(p + Vec3::up() * 0.7f, 0.2f)) what = "inside " + solid->path();
+            if (Object* solid = physics->solidAt(p + Vec3::up() * 0.7f, 0.2f))
+                what = "inside " + solid->path();
         if (what.empty()) continue;
         if (framesWrong_++ == 0) {
             char buf[120];

@@ -140,13 +140,14 @@ std::vector<std::string> checkNavMeshBake(Engine& engine) {
             const std::string file = navBakeFileName(r.inputsHash);
             used.insert(file);
             if (r.baked || !reported.insert(file).second) return;
-            problems.push_back("navmesh: the navigation mesh of " + where + " is not baked (" + r.bakeProblem +
-                               "); run furrow --bake-navmesh");
+            problems.push_back("navmesh: the navigation mesh of " + where + " is not baked (" +
+                               r.bakeProblem + "); run furrow --bake-navmesh");
         },
         problems);
     for (const std::string& f : bakedFilesIn(engine.config().contentDir))
         if (!used.contains(f))
-            problems.push_back(f + ": no scene or level uses this baked navigation mesh; run furrow --bake-navmesh");
+            problems.push_back(
+                f + ": no scene or level uses this baked navigation mesh; run furrow --bake-navmesh");
     return problems;
 }
 

@@ -64,7 +64,8 @@ struct OptionSpec;
 // Reads the value of the option at args[at] and says why one is refused.
 class OptionReader {
 public:
-    OptionReader(const OptionSpec& spec, const std::vector<std::string>& args, std::size_t& at, std::string& error)
+    OptionReader(const OptionSpec& spec, const std::vector<std::string>& args, std::size_t& at,
+                 std::string& error)
         : spec_(spec), args_(args), at_(at), error_(error), option_(args[at]) {}
 
     // The option as written.
@@ -136,7 +137,8 @@ struct OptionSpec {
 
 std::string withRange(std::string text, const OptionRange& range) {
     const std::string mark = "{range}";
-    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), range.text());
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+        text.replace(at, mark.size(), range.text());
     return text;
 }
 
@@ -149,18 +151,27 @@ const OptionRange& OptionReader::range() const {
 }
 
 OptionSpec onOff(std::string name, bool Options::*field, std::string help, std::string alias = {}) {
-    return {std::move(name), "", {}, "", std::move(help),
+    return {std::move(name),
+            "",
+            {},
+            "",
+            std::move(help),
             [field](OptionReader&, Options& o) {
                 o.*field = true;
                 return true;
             },
-            {}, std::move(alias)};
+            {},
+            std::move(alias)};
 }
 
 template <class Field>
 OptionSpec textValue(std::string name, std::string argument, std::string needs, Field Options::*field,
                      std::string help) {
-    return {std::move(name), std::move(argument), {}, std::move(needs), std::move(help),
+    return {std::move(name),
+            std::move(argument),
+            {},
+            std::move(needs),
+            std::move(help),
             [field](OptionReader& r, Options& o) {
                 auto v = r.text();
                 if (v) o.*field = *v;
@@ -171,7 +182,11 @@ OptionSpec textValue(std::string name, std::string argument, std::string needs, 
 template <class Field>
 OptionSpec numberValue(std::string name, std::string argument, OptionRange range, std::string needs,
                        Field Options::*field, std::string help) {
-    return {std::move(name), std::move(argument), range, std::move(needs), std::move(help),
+    return {std::move(name),
+            std::move(argument),
+            range,
+            std::move(needs),
+            std::move(help),
             [field](OptionReader& r, Options& o) {
                 auto v = r.number();
                 if (v) o.*field = *v;
@@ -182,7 +197,11 @@ OptionSpec numberValue(std::string name, std::string argument, OptionRange range
 template <class Field>
 OptionSpec countValue(std::string name, std::string argument, OptionRange range, std::string needs,
                       Field Options::*field, std::string help) {
-    return {std::move(name), std::move(argument), range, std::move(needs), std::move(help),
+    return {std::move(name),
+            std::move(argument),
+            range,
+            std::move(needs),
+            std::move(help),
             [field](OptionReader& r, Options& o) {
                 auto v = r.count();
                 if (v) o.*field = *v;
@@ -218,7 +237,8 @@ bool setAutoplay(OptionReader& r, Options& o) {
     auto mode = whole(*m, r.range().lo(), r.range().hi());
     auto level = *l == "all" ? std::optional<int>(0) : whole(*l, kBotLevels.lo(), kBotLevels.hi());
     if (!mode || !level) {
-        r.fail(r.option() + " needs " + r.needs() + "; got \"" + messageValue(*m) + " " + messageValue(*l) + "\"");
+        r.fail(r.option() + " needs " + r.needs() + "; got \"" + messageValue(*m) + " " + messageValue(*l) +
+               "\"");
         return false;
     }
     o.autoplayMode = *mode;
@@ -250,19 +270,23 @@ const std::vector<OptionSpec>& optionTable() {
         numberValue("--seconds", "S", {0, 86400}, "a number of seconds from {range}", &O::seconds,
                     "run S seconds of frames, then exit (headless); {range}"),
         textValue("--script", "FILE", "a script file", &O::script,
-                  "play a scenario script (see docs/scripting.md), then exit\n(in a window: then play on from there)"),
+                  "play a scenario script (see docs/scripting.md), then exit\n(in a window: then play on "
+                  "from there)"),
         {"--autoplay",
          "MODE LEVEL",
          {1, 4},
          "a mode {range} and a level " + kBotLevels.text() + " (like 1 3), or all",
          "the level bot plays that level (mode {range}, level " + kBotLevels.text() +
-             ") with\nthe player's controls and prints each checkpoint and the result;\nexits 0 only on a win",
+             ") with\nthe player's controls and prints each checkpoint and the result;\nexits 0 only on a "
+             "win",
          setAutoplay,
          {{"MODE all", "the bot plays every level of that mode in order (headless)"},
           {"all", "the bot plays every level of modes {range} in order (headless)"}}},
         onOff("--from-splash", &O::autoplayFromSplash,
-              "with --autoplay: the bot starts at the splash, answers consent\nand the profile, picks the mode, "
-              "level and tractor with the\nmenus' buttons, and after the win goes home to the main menu;\nexits 0 "
+              "with --autoplay: the bot starts at the splash, answers consent\nand the profile, picks the "
+              "mode, "
+              "level and tractor with the\nmenus' buttons, and after the win goes home to the main "
+              "menu;\nexits 0 "
               "only on a win and the return to the menu"),
         onOff("--check-camera", &O::checkCamera,
               "with --autoplay: a level is lost when the chase camera's eye is\ninside a solid in any frame "
@@ -271,13 +295,18 @@ const std::vector<OptionSpec>& optionTable() {
                   "write what the player did as a scenario script; replay it\nwith --headless --script FILE"),
         numberValue("--frame-step", "S", {0.001, 1}, "a number of seconds from {range}", &O::frameStep,
                     "real seconds per headless frame, {range} (default 1/60)"),
-        {"--window", "WxH", {64, 16384}, "a size like 1280x720, {range} pixels a side",
-         "the game window's size in pixels, {range} a side\n(default 1280x720)", setWindow},
+        {"--window",
+         "WxH",
+         {64, 16384},
+         "a size like 1280x720, {range} pixels a side",
+         "the game window's size in pixels, {range} a side\n(default 1280x720)",
+         setWindow},
         onOff("--fullscreen", &O::fullscreen, "start full screen (F11 switches)"),
         onOff("--notch", &O::notch, "simulate a phone's camera notch: the safe area loses its left edge"),
-        textValue("--screenshot", "FILE", "a PNG file", &O::screenshot,
-                  "write one drawn frame as a PNG and exit (after --script, then --at;\nwith --autoplay: after the "
-                  "bot has played --at seconds)"),
+        textValue(
+            "--screenshot", "FILE", "a PNG file", &O::screenshot,
+            "write one drawn frame as a PNG and exit (after --script, then --at;\nwith --autoplay: after the "
+            "bot has played --at seconds)"),
         numberValue("--at", "S", {0, 3600}, "a number of seconds from {range}", &O::at,
                     "game seconds to play before the screenshot, {range} (default 0)"),
         countValue("--frames", "N", {1, 10'000'000}, "a whole number of frames from {range}", &O::frames,
@@ -286,27 +315,35 @@ const std::vector<OptionSpec>& optionTable() {
               "with --frames: print frame-time median and 95th percentile;\nwith --headless --autoplay: the "
               "engine frame's"),
         countValue("--toggle-fullscreen-at", "N", {0, 10'000'000}, "a whole number of frames from {range}",
-                   &O::toggleFullscreenAt, "switch full screen after N frames ({range}), as F11\ndoes (tests)"),
+                   &O::toggleFullscreenAt,
+                   "switch full screen after N frames ({range}), as F11\ndoes (tests)"),
         onOff("--check-content", &O::checkContent, "validate every file under the content folder and exit"),
         onOff("--bake-navmesh", &O::bakeNavMesh,
-              "build the navigation mesh of every scene and level and write\nthem to the content folder's navmesh/ "
+              "build the navigation mesh of every scene and level and write\nthem to the content folder's "
+              "navmesh/ "
               "(after editing levels)"),
-        textValue("--content", "DIR", "a folder", &O::contentDir,
-                  "the content folder (default: $FURROW_CONTENT_DIR, else the one\ninstalled with the game, else "
-                  "./content)"),
+        textValue(
+            "--content", "DIR", "a folder", &O::contentDir,
+            "the content folder (default: $FURROW_CONTENT_DIR, else the one\ninstalled with the game, else "
+            "./content)"),
         textValue("--data-dir", "DIR", "a folder", &O::dataDir,
                   "where saved progress lives (default: $FURROW_DATA_DIR or\n$XDG_DATA_HOME/furrow)"),
         onOff("--temp-data", &O::tempData, "use a fresh temporary data folder, removed at exit"),
         onOff("--offline", &O::offline, "report no network reachability"),
-        {"--app-id", "ID", {1, 255}, "an identifier of {range} letters, digits, '.', '-' or '_'",
-         "the application identifier: {range} letters, digits, '.', '-', '_'", setAppId},
+        {"--app-id",
+         "ID",
+         {1, 255},
+         "an identifier of {range} letters, digits, '.', '-' or '_'",
+         "the application identifier: {range} letters, digits, '.', '-', '_'",
+         setAppId},
         onOff("--dev", &O::development, "a development run: scene test switches take effect"),
         onOff("--analytics-unavailable", &O::analyticsUnavailable,
               "the analytics service reports itself unavailable: no event is stored"),
         textValue("--analytics-export", "FILE", "a file", &O::analyticsExport,
                   "write every stored analytics event to FILE as JSON lines and exit"),
         onOff("--analytics-report", &O::analyticsReport,
-              "print the stored analytics events per name and the funnel from\nthe main menu to a finished level, "
+              "print the stored analytics events per name and the funnel from\nthe main menu to a finished "
+              "level, "
               "and exit"),
         onOff("--quiet", &O::quiet, "do not echo the engine log"),
         onOff("--help", &O::help, "this text", "-h"),

@@ -20,11 +20,11 @@ struct Options {
     bool quiet = false;
     bool tempData = false;  // a fresh data folder, removed at exit (for tests)
     bool offline = false;
-    bool development = false;  // scene test switches take effect
-    bool analyticsUnavailable = false;  // the analytics service reports itself unavailable
-    bool analyticsReport = false;       // print the stored events' counts and funnel, then exit
+    bool development = false;               // scene test switches take effect
+    bool analyticsUnavailable = false;      // the analytics service reports itself unavailable
+    bool analyticsReport = false;           // print the stored events' counts and funnel, then exit
     std::filesystem::path analyticsExport;  // write the stored events as JSON lines, then exit
-    std::string scene;         // build index or name; empty: index 0
+    std::string scene;                      // build index or name; empty: index 0
     std::optional<double> seconds;
     std::filesystem::path script;
     std::filesystem::path contentDir;
@@ -36,7 +36,8 @@ struct Options {
     bool autoplayAll = false;
     // The bot starts at the splash and plays through the menus, and back to the main menu after the win.
     bool autoplayFromSplash = false;
-    bool checkCamera = false;  // with --autoplay: a frame with the chase camera inside a solid loses the level
+    bool checkCamera =
+        false;  // with --autoplay: a frame with the chase camera inside a solid loses the level
     bool autoplaying() const { return autoplayAll || autoplayMode > 0; }
     // Writes the session's input to this file as a scenario script.
     std::filesystem::path record;

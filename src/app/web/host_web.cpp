@@ -17,8 +17,8 @@
 
 #include "app/desktop/host.h"
 #include "app/runner/desktop_hook.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/layout.h"
@@ -152,8 +152,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* furrow_element_box(const char* path)
         if (node.object != wanted) continue;
         const furrow::PixelRect& r = node.rect;
         char text[128];
-        std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.x / ratio, (screenHeight - r.y - r.height) / ratio,
-                      r.width / ratio, r.height / ratio);
+        std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.x / ratio,
+                      (screenHeight - r.y - r.height) / ratio, r.width / ratio, r.height / ratio);
         answer = text;
         break;
     }

@@ -10,7 +10,9 @@
 namespace furrow {
 
 namespace {
-Vec3 mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 mix(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Normalised blend along the shorter arc; close enough to a slerp for keyframes
 // a fraction of a second apart.
@@ -73,17 +75,22 @@ void AnimPlayer::stop() {
 }
 
 bool AnimPlayer::isPlaying(const std::string& name) const {
-    return current_.clip >= 0 && !current_.ended && clips[static_cast<std::size_t>(current_.clip)].name == name;
+    return current_.clip >= 0 && !current_.ended &&
+           clips[static_cast<std::size_t>(current_.clip)].name == name;
 }
 
-bool AnimPlayer::isPlaying() const { return current_.clip >= 0 && !current_.ended; }
+bool AnimPlayer::isPlaying() const {
+    return current_.clip >= 0 && !current_.ended;
+}
 
 const std::string& AnimPlayer::currentClip() const {
     static const std::string none;
     return current_.clip >= 0 ? clips[static_cast<std::size_t>(current_.clip)].name : none;
 }
 
-float AnimPlayer::fadeWeight() const { return fading_ ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1.0f; }
+float AnimPlayer::fadeWeight() const {
+    return fading_ ? std::clamp(fadeTime_ / fadeLength_, 0.0f, 1.0f) : 1.0f;
+}
 
 void AnimPlayer::step(Playing& p, float seconds) {
     if (p.clip < 0 || p.ended) return;
@@ -118,7 +125,8 @@ AnimPlayer::Pose AnimPlayer::sample(const AnimTrack& track, float t) const {
 void AnimPlayer::apply() {
     if (current_.clip < 0) return;
     const AnimClip& now = clips[static_cast<std::size_t>(current_.clip)];
-    const AnimClip* before = fading_ && previous_.clip >= 0 ? &clips[static_cast<std::size_t>(previous_.clip)] : nullptr;
+    const AnimClip* before =
+        fading_ && previous_.clip >= 0 ? &clips[static_cast<std::size_t>(previous_.clip)] : nullptr;
     const float w = fadeWeight();
     for (const AnimTrack& track : now.tracks) {
         Object* part = track.part.empty() ? &object() : object().find(track.part);
@@ -151,6 +159,8 @@ void AnimPlayer::start() {
     if (!playOnStart.empty() && current_.clip < 0) play(playOnStart);
 }
 
-void AnimPlayer::update() { advance(time().delta()); }
+void AnimPlayer::update() {
+    advance(time().delta());
+}
 
 }  // namespace furrow

@@ -25,7 +25,9 @@ struct AnimKey {
     Vec3 position;
     Vec3 rotation;  // Euler degrees, as Quat::euler
     static void describe(StructFields<AnimKey>& f) {
-        f.field("time", &AnimKey::time).field("position", &AnimKey::position).field("rotation", &AnimKey::rotation);
+        f.field("time", &AnimKey::time)
+            .field("position", &AnimKey::position)
+            .field("rotation", &AnimKey::rotation);
     }
 };
 

@@ -131,17 +131,35 @@ public:
         bool startingInline = false;
 #endif
 
-        Task get_return_object() { return Task(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        Task get_return_object() {
+            return Task(Handle::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept {
+            return {};
+        }
+        FinalAwaiter final_suspend() noexcept {
+            return {};
+        }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { error = std::current_exception(); }
+        void unhandled_exception() noexcept {
+            error = std::current_exception();
+        }
 
-        TimedAwaiter await_transform(Seconds s) { return {Clock::Scaled, s.value}; }
-        TimedAwaiter await_transform(RealSeconds s) { return {Clock::Real, s.value}; }
-        FrameAwaiter await_transform(NextFrame) { return {false}; }
-        FrameAwaiter await_transform(EndOfFrame) { return {true}; }
-        UntilAwaiter await_transform(Until u) { return {std::move(u.condition)}; }
+        TimedAwaiter await_transform(Seconds s) {
+            return {Clock::Scaled, s.value};
+        }
+        TimedAwaiter await_transform(RealSeconds s) {
+            return {Clock::Real, s.value};
+        }
+        FrameAwaiter await_transform(NextFrame) {
+            return {false};
+        }
+        FrameAwaiter await_transform(EndOfFrame) {
+            return {true};
+        }
+        UntilAwaiter await_transform(Until u) {
+            return {std::move(u.condition)};
+        }
         SubtaskAwaiter await_transform(Task&& t);
     };
 

@@ -24,7 +24,8 @@ void App::openUrl(const std::string& url) {
         log_.error("Links cannot be opened here: no browser tab and no opener program");
     } else {
         // The address goes to the opener as a single argument: no shell sees it.
-        std::vector<char*> argv{const_cast<char*>(linkOpener.c_str()), const_cast<char*>(url.c_str()), nullptr};
+        std::vector<char*> argv{const_cast<char*>(linkOpener.c_str()), const_cast<char*>(url.c_str()),
+                                nullptr};
         pid_t pid = 0;
         int rc = posix_spawnp(&pid, linkOpener.c_str(), nullptr, nullptr, argv.data(), environ);
         if (rc != 0) {

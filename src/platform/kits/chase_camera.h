@@ -24,7 +24,7 @@ public:
     float followRate = 4;
     float turnRate = 3;
     float clearance = 0.5f;  // the eye's radius against the world: the near plane's corners
-    float pullOutRate = 2;    // how quickly it eases back out after a pull-in, per second
+    float pullOutRate = 2;   // how quickly it eases back out after a pull-in, per second
     // The far view: distance and height both grow by `farScale`, over any preset set meanwhile.
     bool farView = false;
     float farScale = 1.7f;

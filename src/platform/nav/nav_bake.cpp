@@ -111,20 +111,21 @@ bool tileSound(const unsigned char* data, std::size_t size) {
     dtMeshHeader h;
     std::memcpy(&h, data, sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    const int counts[] = {h.vertCount,       h.polyCount,       h.maxLinkCount,   h.detailMeshCount,
-                          h.detailVertCount, h.detailTriCount,  h.bvNodeCount,    h.offMeshConCount};
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 24)) return false;
     if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return false;
-    std::int64_t expected = align4(sizeof(dtMeshHeader)) + align4(std::int64_t(sizeof(float)) * 3 * h.vertCount) +
-                            align4(std::int64_t(sizeof(dtPoly)) * h.polyCount) +
-                            align4(std::int64_t(sizeof(dtLink)) * h.maxLinkCount) +
-                            align4(std::int64_t(sizeof(dtPolyDetail)) * h.detailMeshCount) +
-                            align4(std::int64_t(sizeof(float)) * 3 * h.detailVertCount) +
-                            align4(std::int64_t(4) * h.detailTriCount) +
-                            align4(std::int64_t(sizeof(dtBVNode)) * h.bvNodeCount);
+    std::int64_t expected =
+        align4(sizeof(dtMeshHeader)) + align4(std::int64_t(sizeof(float)) * 3 * h.vertCount) +
+        align4(std::int64_t(sizeof(dtPoly)) * h.polyCount) +
+        align4(std::int64_t(sizeof(dtLink)) * h.maxLinkCount) +
+        align4(std::int64_t(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+        align4(std::int64_t(sizeof(float)) * 3 * h.detailVertCount) +
+        align4(std::int64_t(4) * h.detailTriCount) + align4(std::int64_t(sizeof(dtBVNode)) * h.bvNodeCount);
     if (expected != static_cast<std::int64_t>(size)) return false;
-    const unsigned char* at = data + align4(sizeof(dtMeshHeader)) + align4(std::int64_t(sizeof(float)) * 3 * h.vertCount);
+    const unsigned char* at =
+        data + align4(sizeof(dtMeshHeader)) + align4(std::int64_t(sizeof(float)) * 3 * h.vertCount);
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly p;
         std::memcpy(&p, at + std::size_t(i) * sizeof(dtPoly), sizeof p);

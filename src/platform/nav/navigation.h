@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"

@@ -42,7 +42,7 @@ struct SweepHit {
 
 struct QueryFilter {
     bool hitTriggers = false;
-    const RigidBody* ignore = nullptr;  // e.g. the caster's own body
+    const RigidBody* ignore = nullptr;         // e.g. the caster's own body
     std::vector<const RigidBody*> ignoreAlso;  // more bodies passed through (what it tows)
     bool hitDebris = false;
     bool hitAnimals = false;  // bodies of the Animal layer

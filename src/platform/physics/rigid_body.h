@@ -30,9 +30,8 @@ enum class BodyLayer { Default, Debris, Animal };
 template <>
 struct EnumNames<BodyLayer> {
     static const std::vector<std::pair<BodyLayer, const char*>>& list() {
-        static const std::vector<std::pair<BodyLayer, const char*>> n{{BodyLayer::Default, "Default"},
-                                                                      {BodyLayer::Debris, "Debris"},
-                                                                      {BodyLayer::Animal, "Animal"}};
+        static const std::vector<std::pair<BodyLayer, const char*>> n{
+            {BodyLayer::Default, "Default"}, {BodyLayer::Debris, "Debris"}, {BodyLayer::Animal, "Animal"}};
         return n;
     }
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
 #include "platform/core/object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/mesh.h"
 
 namespace furrow {

@@ -105,7 +105,8 @@ public:
         else if constexpr (std::is_same_v<Plain, std::string>)
             m.arg = ArgKind::Text;
         else if constexpr (std::is_same_v<Plain, Object*> ||
-                           (std::is_pointer_v<Plain> && std::is_base_of_v<Component, std::remove_pointer_t<Plain>>))
+                           (std::is_pointer_v<Plain> &&
+                            std::is_base_of_v<Component, std::remove_pointer_t<Plain>>))
             m.arg = ArgKind::ObjectRef;  // the named object, or the component of that type on it
         else
             static_assert(sizeof(Plain) == 0, "unsupported argument type for a bound operation");

@@ -149,17 +149,20 @@ bool EventTable::readAll(std::vector<StoredEvent>& out, std::string& error) cons
     if (rc != SQLITE_OK) {
         sqlite3_finalize(select);
         // A save from before the first analytics event has no table: no events.
-        if (std::string_view(sqlite3_errmsg(db_)).find("no such table") != std::string_view::npos) return true;
+        if (std::string_view(sqlite3_errmsg(db_)).find("no such table") != std::string_view::npos)
+            return true;
         error = failure(db_, rc, "cannot read the analytics events");
         return false;
     }
     auto column = [&](int col) {
         const unsigned char* t = sqlite3_column_text(select, col);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(select, col)))
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<size_t>(sqlite3_column_bytes(select, col)))
                  : std::string();
     };
     while ((rc = sqlite3_step(select)) == SQLITE_ROW)
-        out.push_back({sqlite3_column_int64(select, 0), sqlite3_column_double(select, 1), column(2), column(3)});
+        out.push_back(
+            {sqlite3_column_int64(select, 0), sqlite3_column_double(select, 1), column(2), column(3)});
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         error = failure(db_, rc, "cannot read the analytics events");

@@ -18,9 +18,9 @@ namespace furrow {
 
 struct StoredEvent {
     std::int64_t id = 0;
-    double time = 0;      // seconds since 1970-01-01 UTC
+    double time = 0;  // seconds since 1970-01-01 UTC
     std::string name;
-    std::string params;   // a JSON object, "{}" for none
+    std::string params;  // a JSON object, "{}" for none
 };
 
 class EventTable {
@@ -38,7 +38,8 @@ public:
     std::int64_t append(double time, std::string_view name, std::string_view params, std::string& error);
     // Commits the events together in one transaction, all or none; on success `ids`
     // holds their row ids in order. On failure none is stored and `error` says why.
-    bool appendAll(const std::vector<StoredEvent>& events, std::vector<std::int64_t>& ids, std::string& error);
+    bool appendAll(const std::vector<StoredEvent>& events, std::vector<std::int64_t>& ids,
+                   std::string& error);
     // Every stored event, oldest first. False with `error` set when it cannot be read.
     bool readAll(std::vector<StoredEvent>& out, std::string& error) const;
     // Removes every stored event.

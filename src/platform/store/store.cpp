@@ -348,7 +348,8 @@ Attempt attemptOpen(const fs::path& path, const StoreOptions& options) {
     // cannot write, such as one whose -wal another connection made while the file
     // was read-only, is found here and not at the game's first write.
     rc = queryText(db, "PRAGMA user_version", text);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + text).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, ("PRAGMA user_version = " + text).c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failSql(a, rc, "cannot write");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -558,7 +559,8 @@ void Store::connect() {
             }
             log_.error("store: '" + file_.string() + "' is unusable (" + a.reason + "); moved it to '" +
                        moved->string() + "' and started a fresh store");
-            notice_ = "Your progress could not be read; the old save was kept as " + moved->filename().string();
+            notice_ =
+                "Your progress could not be read; the old save was kept as " + moved->filename().string();
             damagedAtStart_ = false;
         }
         a = attemptOpen(file_, options_);
@@ -569,7 +571,7 @@ void Store::connect() {
     }
     if (a.outcome == Outcome::Unavailable) {
         // A damaged file that cannot be moved aside yet is damaged, whatever else is wrong.
-        std::string sentence = damagedAtStart_     ? problemFor(SQLITE_CORRUPT, 0)
+        std::string sentence = damagedAtStart_      ? problemFor(SQLITE_CORRUPT, 0)
                                : a.sentence.empty() ? problemFor(a.rc, a.sysErrno)
                                                     : a.sentence;
         setProblem(std::move(sentence), "cannot use '" + file_.string() + "' (" + a.reason +
@@ -666,7 +668,8 @@ void Store::setProblem(std::string problem, const std::string& detail) {
     if (problem == problem_) return;
     problem_ = std::move(problem);
     ++problemSerial_;
-    log_.error("store: " + problem_ + ". " + detail + (lockedOut_ ? "" : "; retried at the next quiet moment"));
+    log_.error("store: " + problem_ + ". " + detail +
+               (lockedOut_ ? "" : "; retried at the next quiet moment"));
 }
 
 void Store::quietMoment() {

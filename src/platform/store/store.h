@@ -155,7 +155,7 @@ private:
     mutable std::set<std::string, std::less<>> noted_;
     std::string notice_;
     int lockFd_ = -1;
-    bool lockedOut_ = false;  // another copy owns the folder: never write this run
+    bool lockedOut_ = false;       // another copy owns the folder: never write this run
     bool damagedAtStart_ = false;  // the file is damaged but could not be moved aside
 };
 

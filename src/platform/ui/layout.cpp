@@ -128,7 +128,8 @@ std::vector<UiNode> layoutInterface(Engine& engine) {
                      [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
     std::vector<UiNode> nodes;
     const App& app = engine.app();
-    LayoutWalk walk(nodes, {0, 0, static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())});
+    LayoutWalk walk(nodes,
+                    {0, 0, static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())});
     ScreenRect safe = app.safeArea();
     for (auto& [o, c] : canvases)
         walk.canvas(*o, *c, canvasFrame(c->referenceWidth, c->referenceHeight, safe));

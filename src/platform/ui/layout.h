@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/app.h"
 #include "platform/core/ref.h"
 #include "platform/core/vec2.h"
+#include "platform/host/app.h"
 #include "platform/ui/rect.h"
 
 namespace furrow {

@@ -11,7 +11,8 @@ namespace furrow::testing {
 namespace {
 
 TEST_F(AdNetworkTest, InitialisationCompletesAfterItsDelayWithEveryAdapter) {
-    settings(R"("adapters": [{"name": "LocalNetwork", "ready": true}, {"name": "Mediation", "ready": false}])");
+    settings(
+        R"("adapters": [{"name": "LocalNetwork", "ready": true}, {"name": "Mediation", "ready": false}])");
     std::vector<AdapterStatusMap> answers;
     double answeredAt = -1;
     net().initialize([&](const AdapterStatusMap& m) {
@@ -95,28 +96,29 @@ TEST_P(LoadOutcome, AnswersWithTheAdvertOrTheErrorAtItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadOutcome,
-    ::testing::Values(
-        LoadCase{"Fills", "", false, "unit-a", std::nullopt, 0.4},
-        LoadCase{"NoFill", R"("fillRate": 0)", false, "unit-a", AdErrorCode::NoFill, 0.4},
-        LoadCase{"Offline", "", true, "unit-a", AdErrorCode::NetworkError, 0.1},
-        LoadCase{"EmptyAdUnit", "", false, "", AdErrorCode::InvalidRequest, 0.4},
-        LoadCase{"UnitRuleError", R"("units": [{"adUnitId": "unit-a", "errorCode": 0}])", false, "unit-a",
-                 AdErrorCode::InternalError, 0.4},
-        LoadCase{"UnitRuleLatency", R"("units": [{"adUnitId": "unit-a", "latencySeconds": 2.5}])", false,
-                 "unit-a", std::nullopt, 2.5},
-        LoadCase{"UnitRuleNoFill", R"("units": [{"adUnitId": "unit-a", "fillRate": 0}])", false, "unit-a",
-                 AdErrorCode::NoFill, 0.4},
-        LoadCase{"OtherUnitUnaffected", R"("units": [{"adUnitId": "unit-b", "fillRate": 0}])", false, "unit-a",
-                 std::nullopt, 0.4},
-        LoadCase{"TimesOut", R"("latencySeconds": 12, "timeoutSeconds": 8)", false, "unit-a",
-                 AdErrorCode::Timeout, 8.0}),
+    ::testing::Values(LoadCase{"Fills", "", false, "unit-a", std::nullopt, 0.4},
+                      LoadCase{"NoFill", R"("fillRate": 0)", false, "unit-a", AdErrorCode::NoFill, 0.4},
+                      LoadCase{"Offline", "", true, "unit-a", AdErrorCode::NetworkError, 0.1},
+                      LoadCase{"EmptyAdUnit", "", false, "", AdErrorCode::InvalidRequest, 0.4},
+                      LoadCase{"UnitRuleError", R"("units": [{"adUnitId": "unit-a", "errorCode": 0}])", false,
+                               "unit-a", AdErrorCode::InternalError, 0.4},
+                      LoadCase{"UnitRuleLatency",
+                               R"("units": [{"adUnitId": "unit-a", "latencySeconds": 2.5}])", false, "unit-a",
+                               std::nullopt, 2.5},
+                      LoadCase{"UnitRuleNoFill", R"("units": [{"adUnitId": "unit-a", "fillRate": 0}])", false,
+                               "unit-a", AdErrorCode::NoFill, 0.4},
+                      LoadCase{"OtherUnitUnaffected", R"("units": [{"adUnitId": "unit-b", "fillRate": 0}])",
+                               false, "unit-a", std::nullopt, 0.4},
+                      LoadCase{"TimesOut", R"("latencySeconds": 12, "timeoutSeconds": 8)", false, "unit-a",
+                               AdErrorCode::Timeout, 8.0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdNetworkTest, AnswersArriveOnTheRealClockWhileGameTimeIsFrozen) {
     settings();
     engine().time().setTimeScale(0);
     bool filled = false;
-    net().loadRewarded("unit-r", standardRequest(), [&](AdLoadResult<RewardedAd> r) { filled = r.ad != nullptr; });
+    net().loadRewarded("unit-r", standardRequest(),
+                       [&](AdLoadResult<RewardedAd> r) { filled = r.ad != nullptr; });
     ASSERT_TRUE(runUntil([&] { return filled; }, 2));
     EXPECT_NEAR(now(), 0.4, 1.0 / 60 + 1e-6);
 }
@@ -127,9 +129,8 @@ TEST_F(AdNetworkTest, TheSameSeedFillsTheSameAdvertsAndAnotherSeedOthers) {
         makeEngine();
         std::vector<int> out;
         for (int i = 0; i < 24; ++i) {
-            net().loadInterstitial("unit-a", standardRequest(), [&](AdLoadResult<InterstitialAd> r) {
-                out.push_back(r.ad ? 1 : 0);
-            });
+            net().loadInterstitial("unit-a", standardRequest(),
+                                   [&](AdLoadResult<InterstitialAd> r) { out.push_back(r.ad ? 1 : 0); });
         }
         runUntil([&] { return out.size() == 24; }, 5);
         return out;
@@ -149,7 +150,8 @@ TEST_F(AdNetworkTest, ScriptControlsOverrideTheContentFile) {
     settings(R"("fillRate": 1, "units": [{"adUnitId": "unit-b", "fillRate": 1}])");
     auto outcome = [&](const std::string& unit) {
         std::optional<bool> filled;
-        net().loadInterstitial(unit, standardRequest(), [&](AdLoadResult<InterstitialAd> r) { filled = r.ad != nullptr; });
+        net().loadInterstitial(unit, standardRequest(),
+                               [&](AdLoadResult<InterstitialAd> r) { filled = r.ad != nullptr; });
         runUntil([&] { return filled.has_value(); }, 10);
         return filled;
     };
@@ -181,9 +183,12 @@ TEST_F(AdNetworkTest, EveryRequestIsRecordedWithItsExtras) {
 
     const auto& log = net().requests();
     ASSERT_EQ(log.size(), 6u);
-    const std::vector<std::pair<AdFormat, std::string>> expected{
-        {AdFormat::Interstitial, "i-1"}, {AdFormat::Rewarded, "r-1"}, {AdFormat::RewardedInterstitial, "ri-1"},
-        {AdFormat::AppOpen, "ao-1"},     {AdFormat::Banner, "b-1"},   {AdFormat::Interstitial, "i-2"}};
+    const std::vector<std::pair<AdFormat, std::string>> expected{{AdFormat::Interstitial, "i-1"},
+                                                                 {AdFormat::Rewarded, "r-1"},
+                                                                 {AdFormat::RewardedInterstitial, "ri-1"},
+                                                                 {AdFormat::AppOpen, "ao-1"},
+                                                                 {AdFormat::Banner, "b-1"},
+                                                                 {AdFormat::Interstitial, "i-2"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(log[i].format, expected[i].first) << i;
         EXPECT_EQ(log[i].adUnitId, expected[i].second) << i;

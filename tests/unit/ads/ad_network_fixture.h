@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/sdk/ads/local_ad_network.h"
-#include "platform/host/app.h"
-#include "platform/core/object.h"
-#include "platform/platform_classes.h"
-#include "platform/ui/button.h"
 #include "../support/temp_engine.h"
+#include "platform/core/object.h"
+#include "platform/host/app.h"
+#include "platform/platform_classes.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/ui/button.h"
 
 namespace furrow::testing {
 
@@ -28,8 +28,8 @@ protected:
                "appOpenExpirySeconds": 60, "consentSeconds": 0.3, "seed": 7)";
         if (!extraFields.empty()) fields += ", " + extraFields;
         writeContent("assets/local_ad_network.json",
-                     R"({"type": "LocalAdNetworkSettings", "name": "LocalAdNetworkSettings", "fields": {)" + fields +
-                         "}}");
+                     R"({"type": "LocalAdNetworkSettings", "name": "LocalAdNetworkSettings", "fields": {)" +
+                         fields + "}}");
     }
     LocalAdNetwork& net() { return LocalAdNetwork::of(engine()); }
     double now() { return engine().time().realTime(); }

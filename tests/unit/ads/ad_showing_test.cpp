@@ -26,7 +26,8 @@ protected:
         return ad;
     }
     std::shared_ptr<InterstitialAd> interstitial(const std::string& unit = "unit-i") {
-        return loaded<InterstitialAd>([&](auto done) { net().loadInterstitial(unit, standardRequest(), done); });
+        return loaded<InterstitialAd>(
+            [&](auto done) { net().loadInterstitial(unit, standardRequest(), done); });
     }
     std::shared_ptr<RewardedAd> rewarded(const std::string& unit = "unit-r") {
         return loaded<RewardedAd>([&](auto done) { net().loadRewarded(unit, standardRequest(), done); });

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "ads_fixture.h"
 #include "../support/case_name.h"
+#include "ads_fixture.h"
 
 namespace furrow {
 namespace {
@@ -361,7 +361,8 @@ struct UnfilledInterstitial {
     float timeScale;  // what the game ran at when it asked
 };
 
-class AnInterstitialWithNoFill : public AdsFacadeTest, public ::testing::WithParamInterface<UnfilledInterstitial> {};
+class AnInterstitialWithNoFill : public AdsFacadeTest,
+                                 public ::testing::WithParamInterface<UnfilledInterstitial> {};
 
 TEST_P(AnInterstitialWithNoFill, ClosesTheLoadingPanelAtOnceAndSaysNothing) {
     const UnfilledInterstitial& c = GetParam();

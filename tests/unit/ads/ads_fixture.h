@@ -17,11 +17,11 @@
 #include "ads/interstital_script.h"
 #include "ads/rewarded_scripts.h"
 #include "app/classes/game_classes.h"
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/store/store.h"
 
 namespace furrow::testing {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_name.h"
 #include "ads_fixture.h"
 #include "game_core/saved_keys.h"
-#include "../support/case_name.h"
 
 namespace furrow {
 namespace {

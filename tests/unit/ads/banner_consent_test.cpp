@@ -56,32 +56,57 @@ TEST_P(BannerPlace, SitsAtItsEdgeOrCornerInsideTheSafeArea) {
     const float left = r.x - s.x, right = s.x + s.width - (r.x + r.width);
     const float bottom = r.y - s.y, top = s.y + s.height - (r.y + r.height);
     switch (place.position) {
-        case AdPosition::Top: EXPECT_NEAR(top, 0, eps); EXPECT_NEAR(left, right, eps); break;
-        case AdPosition::Bottom: EXPECT_NEAR(bottom, 0, eps); EXPECT_NEAR(left, right, eps); break;
-        case AdPosition::TopLeft: EXPECT_NEAR(top, 0, eps); EXPECT_NEAR(left, 0, eps); break;
-        case AdPosition::TopRight: EXPECT_NEAR(top, 0, eps); EXPECT_NEAR(right, 0, eps); break;
-        case AdPosition::BottomLeft: EXPECT_NEAR(bottom, 0, eps); EXPECT_NEAR(left, 0, eps); break;
-        case AdPosition::BottomRight: EXPECT_NEAR(bottom, 0, eps); EXPECT_NEAR(right, 0, eps); break;
-        case AdPosition::Center: EXPECT_NEAR(left, right, eps); EXPECT_NEAR(top, bottom, eps); break;
+        case AdPosition::Top:
+            EXPECT_NEAR(top, 0, eps);
+            EXPECT_NEAR(left, right, eps);
+            break;
+        case AdPosition::Bottom:
+            EXPECT_NEAR(bottom, 0, eps);
+            EXPECT_NEAR(left, right, eps);
+            break;
+        case AdPosition::TopLeft:
+            EXPECT_NEAR(top, 0, eps);
+            EXPECT_NEAR(left, 0, eps);
+            break;
+        case AdPosition::TopRight:
+            EXPECT_NEAR(top, 0, eps);
+            EXPECT_NEAR(right, 0, eps);
+            break;
+        case AdPosition::BottomLeft:
+            EXPECT_NEAR(bottom, 0, eps);
+            EXPECT_NEAR(left, 0, eps);
+            break;
+        case AdPosition::BottomRight:
+            EXPECT_NEAR(bottom, 0, eps);
+            EXPECT_NEAR(right, 0, eps);
+            break;
+        case AdPosition::Center:
+            EXPECT_NEAR(left, right, eps);
+            EXPECT_NEAR(top, bottom, eps);
+            break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, BannerPlace,
-    ::testing::Combine(
-        ::testing::Values(Screen{"Plain", {0, 0, 1280, 720}}, Screen{"Notched", {90, 0, 1190, 720}},
-                          Screen{"Tall", {0, 0, 1280, 960}}, Screen{"RoundedCorners", {44, 21, 1192, 678}}),
-        ::testing::Values(Place{AdPosition::Top, AdSize::Banner()}, Place{AdPosition::Bottom, AdSize::Banner()},
-                          Place{AdPosition::TopLeft, AdSize::Banner()}, Place{AdPosition::TopRight, AdSize::Banner()},
-                          Place{AdPosition::BottomLeft, AdSize::MediumRectangle()},
-                          Place{AdPosition::BottomRight, AdSize::MediumRectangle()},
-                          Place{AdPosition::Center, AdSize::MediumRectangle()},
-                          Place{AdPosition::Top, AdSize::AdaptiveFullWidth()},
-                          Place{AdPosition::Bottom, AdSize::AdaptiveFullWidth()})),
+    ::testing::Combine(::testing::Values(Screen{"Plain", {0, 0, 1280, 720}},
+                                         Screen{"Notched", {90, 0, 1190, 720}},
+                                         Screen{"Tall", {0, 0, 1280, 960}},
+                                         Screen{"RoundedCorners", {44, 21, 1192, 678}}),
+                       ::testing::Values(Place{AdPosition::Top, AdSize::Banner()},
+                                         Place{AdPosition::Bottom, AdSize::Banner()},
+                                         Place{AdPosition::TopLeft, AdSize::Banner()},
+                                         Place{AdPosition::TopRight, AdSize::Banner()},
+                                         Place{AdPosition::BottomLeft, AdSize::MediumRectangle()},
+                                         Place{AdPosition::BottomRight, AdSize::MediumRectangle()},
+                                         Place{AdPosition::Center, AdSize::MediumRectangle()},
+                                         Place{AdPosition::Top, AdSize::AdaptiveFullWidth()},
+                                         Place{AdPosition::Bottom, AdSize::AdaptiveFullWidth()})),
     [](const auto& test) {
         const Place& p = std::get<1>(test.param);
-        std::string size = p.size.adaptiveFullWidth ? "Adaptive" : std::to_string(p.size.width) + "x" +
-                                                                       std::to_string(p.size.height);
+        std::string size = p.size.adaptiveFullWidth
+                               ? "Adaptive"
+                               : std::to_string(p.size.width) + "x" + std::to_string(p.size.height);
         return std::string(std::get<0>(test.param).name) + "_" + adPositionName(p.position) + "_" + size;
     });
 
@@ -227,18 +252,18 @@ TEST_P(ConsentRegion, TheUpdateReportsTheRegionsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, ConsentRegion,
-    ::testing::Values(
-        RegionCase{"Eea", R"("consentRegion": "EEA")", DebugGeography::Disabled, false, ConsentStatus::Required, true},
-        RegionCase{"Other", R"("consentRegion": "other")", DebugGeography::Disabled, false,
-                   ConsentStatus::NotRequired, true},
-        RegionCase{"EeaNoForm", R"("consentRegion": "EEA", "consentFormAvailable": false)",
-                   DebugGeography::Disabled, false, ConsentStatus::Required, false},
-        RegionCase{"DebugEeaOnThisDevice", R"("consentRegion": "other")", DebugGeography::EEA, true,
-                   ConsentStatus::Required, true},
-        RegionCase{"DebugEeaOnAnotherDevice", R"("consentRegion": "other")", DebugGeography::EEA, false,
-                   ConsentStatus::NotRequired, true},
-        RegionCase{"DebugNotEeaOnThisDevice", R"("consentRegion": "EEA")", DebugGeography::NotEEA, true,
-                   ConsentStatus::NotRequired, true}),
+    ::testing::Values(RegionCase{"Eea", R"("consentRegion": "EEA")", DebugGeography::Disabled, false,
+                                 ConsentStatus::Required, true},
+                      RegionCase{"Other", R"("consentRegion": "other")", DebugGeography::Disabled, false,
+                                 ConsentStatus::NotRequired, true},
+                      RegionCase{"EeaNoForm", R"("consentRegion": "EEA", "consentFormAvailable": false)",
+                                 DebugGeography::Disabled, false, ConsentStatus::Required, false},
+                      RegionCase{"DebugEeaOnThisDevice", R"("consentRegion": "other")", DebugGeography::EEA,
+                                 true, ConsentStatus::Required, true},
+                      RegionCase{"DebugEeaOnAnotherDevice", R"("consentRegion": "other")",
+                                 DebugGeography::EEA, false, ConsentStatus::NotRequired, true},
+                      RegionCase{"DebugNotEeaOnThisDevice", R"("consentRegion": "EEA")",
+                                 DebugGeography::NotEEA, true, ConsentStatus::NotRequired, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class ConsentTest : public AdNetworkTest {

@@ -30,7 +30,8 @@ TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
     {
         std::ofstream s(script);
         s << "wait-real 0.5\n";
-        for (int i = 0; i < 20000; ++i) s << "call AnalyticsService AnalyticsService.AnalyticsScore\nwait-frames 1\n";
+        for (int i = 0; i < 20000; ++i)
+            s << "call AnalyticsService AnalyticsService.AnalyticsScore\nwait-frames 1\n";
     }
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
@@ -43,8 +44,8 @@ TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
         std::string content = testing::gameContentDir().string();
         std::string data = (root / "data").string();
         std::string file = script.string();
-        ::execl(FURROW_EXECUTABLE, FURROW_EXECUTABLE, "--headless", "--content", content.c_str(), "--data-dir",
-                data.c_str(), "--script", file.c_str(), static_cast<char*>(nullptr));
+        ::execl(FURROW_EXECUTABLE, FURROW_EXECUTABLE, "--headless", "--content", content.c_str(),
+                "--data-dir", data.c_str(), "--script", file.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -74,7 +75,8 @@ TEST(AnalyticsCrash, KilledMidSessionLosesNoEventItReportedSent) {
     for (auto& e : events) kept[e.id] = e.name;
     for (auto& [id, name] : reported) {
         auto it = kept.find(id);
-        ASSERT_NE(it, kept.end()) << "event " << id << " '" << name << "' was reported sent but is not stored";
+        ASSERT_NE(it, kept.end()) << "event " << id << " '" << name
+                                  << "' was reported sent but is not stored";
         EXPECT_EQ(it->second, name);
     }
     EXPECT_EQ(kept.begin()->second, "login");

@@ -35,11 +35,13 @@ TEST_P(AnalyticsNames, SendsTheExactName) {
 INSTANTIATE_TEST_SUITE_P(
     Listener, AnalyticsNames,
     ::testing::Values(
-        NameCase{"NoKeysStarted", -1, -1, &AnalyticsListener::GamePlay_Scene_Opened, "Mode_0_Level_1_Started"},
+        NameCase{"NoKeysStarted", -1, -1, &AnalyticsListener::GamePlay_Scene_Opened,
+                 "Mode_0_Level_1_Started"},
         NameCase{"Started", 2, 4, &AnalyticsListener::GamePlay_Scene_Opened, "Mode_2_Level_5_Started"},
         NameCase{"InterstitialRequested", 2, 4, &AnalyticsListener::Interstitial_AD_Requested,
                  "Mode_2Level_5_Interstitial_AD_Requested"},
-        NameCase{"InterstitialClosed", 2, 4, &AnalyticsListener::Interstitial_AD_Loaded, "Mode_2_Level_5_closed"},
+        NameCase{"InterstitialClosed", 2, 4, &AnalyticsListener::Interstitial_AD_Loaded,
+                 "Mode_2_Level_5_closed"},
         NameCase{"LevelSelectionOpen", 3, 0, &AnalyticsListener::LevelSelectionOpen,
                  "Mode_3_LevelSelection_Screen_Opened"},
         NameCase{"LevelSelectionClose", 1, 9, &AnalyticsListener::LevelSelectionClose,
@@ -50,14 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "OpenWorld_Mode_PLayerSelection_Screen_Closed"},
         NameCase{"PlayerClose", 3, 0, &AnalyticsListener::PlayerSelectionClose,
                  "Mode_3_PLayerSelection_Screen_Closed"},
-        NameCase{"PlayerOpen", 1, 0, &AnalyticsListener::PlayerSelectionOpen, "Mode_1_PlayerSelection_Screen_Opened"},
+        NameCase{"PlayerOpen", 1, 0, &AnalyticsListener::PlayerSelectionOpen,
+                 "Mode_1_PlayerSelection_Screen_Opened"},
         NameCase{"Paused", 2, 0, &AnalyticsListener::Pause_Panel_Opened, "Mode_2_Level_1_Paused"},
         NameCase{"PauseClosed", 2, 0, &AnalyticsListener::Pause_Panel_Closed, "Mode_2_Level_1_Paused_Closed"},
-        NameCase{"Complete", 1, 11, &AnalyticsListener::LevelComplete_Panel_Opened, "Mode_1_Level_12_Complete"},
+        NameCase{"Complete", 1, 11, &AnalyticsListener::LevelComplete_Panel_Opened,
+                 "Mode_1_Level_12_Complete"},
         NameCase{"CompleteClosed", 1, 11, &AnalyticsListener::LevelComplete_Panel_Closed,
                  "Mode_1_Level_12_Complete_Panel_Close"},
         NameCase{"Failed", 3, 2, &AnalyticsListener::LevelFailed_Panel_Opened, "Mode_3_Level_3_Failed"},
-        NameCase{"FailClosed", 3, 2, &AnalyticsListener::LevelFailed_Panel_Closed, "Mode_3_Level_3_Fail_Panel_Close"},
+        NameCase{"FailClosed", 3, 2, &AnalyticsListener::LevelFailed_Panel_Closed,
+                 "Mode_3_Level_3_Fail_Panel_Close"},
         NameCase{"Menu", 1, 0, &AnalyticsListener::MenuScreenOpen, "MainMenu_Screen_Opened"},
         NameCase{"MenuClose", 1, 0, &AnalyticsListener::MenuScreenClose, "MainMenu_Screen_Closed"},
         NameCase{"Exit", 1, 0, &AnalyticsListener::Exit_Panel_Opened, "MainMenu_Exit_Panel_Opened"},
@@ -254,7 +259,8 @@ TEST_F(AnalyticsTest, EventsWithParametersAreStoredWithThem) {
     EXPECT_EQ(events[5].params, R"({"character":"mrspoon","hit_accuracy":3.14,"level":5})");
     EXPECT_EQ(events[0].params, "{}");
     std::string lines = eventsAsJsonLines(events);
-    EXPECT_NE(lines.find(R"("name":"coins_added","params":{"coins":250},"time":)"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(R"("name":"coins_added","params":{"coins":250},"time":)"), std::string::npos)
+        << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 6);
 }
 

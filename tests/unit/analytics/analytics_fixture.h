@@ -9,8 +9,8 @@
 #include "analytics/analytics_listener.h"
 #include "analytics/analytics_service.h"
 #include "app/classes/game_classes.h"
-#include "platform/sdk/analytics/analytics.h"
 #include "platform/core/object.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/store/event_table.h"
 #include "platform/store/store.h"
 

@@ -15,13 +15,26 @@ std::vector<StoredEvent> events(std::initializer_list<const char*> names) {
 
 TEST(AnalyticsReport, FunnelCountsEachStepFromTheMenuToAFinishedLevel) {
     auto steps = analyticsFunnel(events({
-        "MainMenu_Screen_Opened", "MainMenu_Screen_Opened", "MainMenu_Screen_Opened", "MainMenu_Screen_Opened",
-        "ModeSelection_Screen_Opened", "ModeSelection_Screen_Closed", "ModeSelection_Screen_Closed",
-        "ModeSelection_Screen_Closed", "Mode_1_LevelSelection_Screen_Opened", "Mode_4_LevelSelection_Screen_Opened",
-        "Mode_1_LevelSelection_Screen_Closed", "Mode_1_PlayerSelection_Screen_Opened",
-        "OpenWorld_Mode_PlayerSelection_Screen_Opened", "Mode_1_PLayerSelection_Screen_Closed",
-        "Mode_1_Level_1_Started", "Mode_4_Level_12_Started", "Mode_1_Level_1_Paused",
-        "Mode_1_Level_1_Complete", "Mode_1_Level_1_Complete_Panel_Close", "Mode_1Level_1_Interstitial_AD_Requested",
+        "MainMenu_Screen_Opened",
+        "MainMenu_Screen_Opened",
+        "MainMenu_Screen_Opened",
+        "MainMenu_Screen_Opened",
+        "ModeSelection_Screen_Opened",
+        "ModeSelection_Screen_Closed",
+        "ModeSelection_Screen_Closed",
+        "ModeSelection_Screen_Closed",
+        "Mode_1_LevelSelection_Screen_Opened",
+        "Mode_4_LevelSelection_Screen_Opened",
+        "Mode_1_LevelSelection_Screen_Closed",
+        "Mode_1_PlayerSelection_Screen_Opened",
+        "OpenWorld_Mode_PlayerSelection_Screen_Opened",
+        "Mode_1_PLayerSelection_Screen_Closed",
+        "Mode_1_Level_1_Started",
+        "Mode_4_Level_12_Started",
+        "Mode_1_Level_1_Paused",
+        "Mode_1_Level_1_Complete",
+        "Mode_1_Level_1_Complete_Panel_Close",
+        "Mode_1Level_1_Interstitial_AD_Requested",
         "login",
     }));
     std::vector<long long> counts;
@@ -32,9 +45,9 @@ TEST(AnalyticsReport, FunnelCountsEachStepFromTheMenuToAFinishedLevel) {
 }
 
 TEST(AnalyticsReport, ReportListsCountsAndTheDropAtEachStep) {
-    std::string r = analyticsReport(events({"MainMenu_Screen_Opened", "MainMenu_Screen_Opened",
-                                            "MainMenu_Screen_Opened", "MainMenu_Screen_Opened",
-                                            "ModeSelection_Screen_Closed", "login"}));
+    std::string r =
+        analyticsReport(events({"MainMenu_Screen_Opened", "MainMenu_Screen_Opened", "MainMenu_Screen_Opened",
+                                "MainMenu_Screen_Opened", "ModeSelection_Screen_Closed", "login"}));
     EXPECT_NE(r.find("Events stored: 6"), std::string::npos) << r;
     EXPECT_NE(r.find("       4  MainMenu_Screen_Opened"), std::string::npos) << r;
     EXPECT_NE(r.find("       1  login"), std::string::npos) << r;

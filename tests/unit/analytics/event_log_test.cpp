@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <locale.h>
 #include <time.h>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "analytics/event_logger.h"
-#include "platform/host/app.h"
 #include "analytics_fixture.h"
+#include "platform/host/app.h"
 
 namespace furrow::testing {
 namespace {

@@ -12,8 +12,12 @@
 namespace furrow {
 namespace {
 
-AnimTrack track(std::string part, std::vector<AnimKey> keys) { return AnimTrack{std::move(part), std::move(keys)}; }
-AnimKey key(float t, Vec3 p, Vec3 r = {}) { return AnimKey{t, p, r}; }
+AnimTrack track(std::string part, std::vector<AnimKey> keys) {
+    return AnimTrack{std::move(part), std::move(keys)};
+}
+AnimKey key(float t, Vec3 p, Vec3 r = {}) {
+    return AnimKey{t, p, r};
+}
 
 class AnimPlayerTest : public testing::TempEngineTest {
 protected:
@@ -25,12 +29,15 @@ protected:
         head_ = &engine().createObject("Head", &cow);
         anim_ = &cow.addComponent<AnimPlayer>();
         // The leg swings 0 -> 30 -> 0 degrees about x each second.
-        anim_->clips.push_back({"walk", 1.0f, true,
-                                {track("Legs/Leg", {key(0, {}, {0, 0, 0}), key(0.5f, {}, {30, 0, 0}),
-                                                    key(1.0f, {}, {0, 0, 0})}),
-                                 track("Head", {key(0, {0, 1, 0})})}});
+        anim_->clips.push_back(
+            {"walk",
+             1.0f,
+             true,
+             {track("Legs/Leg", {key(0, {}, {0, 0, 0}), key(0.5f, {}, {30, 0, 0}), key(1.0f, {}, {0, 0, 0})}),
+              track("Head", {key(0, {0, 1, 0})})}});
         // The head lunges forward 1 m over half a second and stays there.
-        anim_->clips.push_back({"attack", 0.5f, false, {track("Head", {key(0, {0, 1, 0}), key(0.5f, {0, 1, 1})})}});
+        anim_->clips.push_back(
+            {"attack", 0.5f, false, {track("Head", {key(0, {0, 1, 0}), key(0.5f, {0, 1, 1})})}});
         anim_->clips.push_back({"death", 1.0f, false, {track("Head", {key(0, {0, 0, 0})})}});
         engine().runFrames(1);
     }

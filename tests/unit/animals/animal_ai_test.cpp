@@ -54,7 +54,8 @@ protected:
         Object& head = engine().createObject("Head", &o);
         auto& anim = o.addComponent<AnimPlayer>();
         auto clip = [&](const char* name, float length, bool loop) {
-            anim.clips.push_back({name, length, loop, {{"Head", {{0, {0, 1, 0}, {}}, {length, {0, 1, 0.5f}, {}}}}}});
+            anim.clips.push_back(
+                {name, length, loop, {{"Head", {{0, {0, 1, 0}, {}}, {length, {0, 1, 0.5f}, {}}}}}});
         };
         clip("walk", 1, true);
         clip("run", 0.5f, true);
@@ -86,7 +87,8 @@ TEST_F(AnimalTest, TheSoundsAreMade) {
         auto clip = AudioLibrary::global().find(name);
         ASSERT_TRUE(clip) << name;
         float loudest = 0;
-        for (double t = 0; t < clip->length(); t += 0.001) loudest = std::max(loudest, std::fabs(clip->sample(t)));
+        for (double t = 0; t < clip->length(); t += 0.001)
+            loudest = std::max(loudest, std::fabs(clip->sample(t)));
         EXPECT_GT(loudest, 0.05f) << name << " is silent";
         EXPECT_LE(loudest, 1.0f) << name << " clips";
     }
@@ -151,7 +153,7 @@ TEST_F(AnimalTest, ATractorAtExactlyTheAttackingDistanceIsNotInReach) {
     field();
     std::vector<Animal_AI*> bulls;
     std::vector<Object*> tractors;
-    float z = -60;  // each pair far from the others
+    float z = -60;         // each pair far from the others
     const float y = 0.1f;  // the height the agents stand at on this field
     for (const Case& c : cases) {
         tractors.push_back(&tractor({c.gap, y, z}));
@@ -187,7 +189,8 @@ TEST_F(AnimalTest, TheBullsAttackCycle) {
         engine().runFrames(1);
         if (changes.empty() || changes.back().status != bull.ref_enemyStatus)
             changes.push_back({bull.ref_enemyStatus, engine().time().gameTime()});
-        if (snortsInFirstAttack < 0 && bull.ref_enemyStatus == S::fake_chasing) snortsInFirstAttack = source->playCount();
+        if (snortsInFirstAttack < 0 && bull.ref_enemyStatus == S::fake_chasing)
+            snortsInFirstAttack = source->playCount();
     }
     ASSERT_GE(changes.size(), 5u);
     EXPECT_EQ(changes[0].status, S::chasing);
@@ -325,7 +328,8 @@ TEST_F(AnimalTest, APointSearchOnTheFieldFindsAReachablePoint) {
     for (int i = 0; i < 20; ++i) {
         Vec3 p = cow.decoyPoint();
         EXPECT_TRUE(cow.isvalidPath);
-        EXPECT_EQ(navigationOf(engine()).findPath(cow.object().position(), p).status, NavPathStatus::Complete);
+        EXPECT_EQ(navigationOf(engine()).findPath(cow.object().position(), p).status,
+                  NavPathStatus::Complete);
         EXPECT_LE(std::fabs(p.x), 50 + cow.walkRadius * 2);
     }
 }
@@ -394,7 +398,9 @@ struct TiltCase {
     const char* label;
     Vec3 euler;  // as a spawn on a slope, a clip or a push might leave it
 };
-void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AnimalTiltTest : public AnimalTest, public ::testing::WithParamInterface<TiltCase> {};
 
@@ -562,8 +568,12 @@ TEST_P(AnimalShoveTest, NeverStandsInsideATractor) {
 INSTANTIATE_TEST_SUITE_P(
     Tractors, AnimalShoveTest,
     ::testing::Values(ShoveCase{"a bull charging a parked tractor", K::attacking, {8, 0, 0}, {0, 0, 0}, {}},
-                    ShoveCase{"a tractor driving through a grazing sheep", K::non_attacking, {0, 0, 0},
-                              {-12, 0, 0.4f}, {4, 0, 0}, false}));
+                      ShoveCase{"a tractor driving through a grazing sheep",
+                                K::non_attacking,
+                                {0, 0, 0},
+                                {-12, 0, 0.4f},
+                                {4, 0, 0},
+                                false}));
 
 TEST_F(AnimalTest, ABullPressedAgainstTheTractorItChasesAttacksIt) {
     field();
@@ -587,10 +597,12 @@ struct KeepOutCase {
     K kind;
     Vec3 animalAt;
     std::vector<Animal_AI::KeepOut> circles;
-    bool tractorNear;  // the tractor parked in the first circle, so the animal flees or charges
+    bool tractorNear;       // the tractor parked in the first circle, so the animal flees or charges
     float fieldSize = 240;  // a small field keeps a roaming animal beside its circle
 };
-std::ostream& operator<<(std::ostream& os, const KeepOutCase& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const KeepOutCase& c) {
+    return os << c.label;
+}
 
 class AnimalKeepOutTest : public AnimalTest, public ::testing::WithParamInterface<KeepOutCase> {};
 
@@ -617,18 +629,33 @@ TEST_P(AnimalKeepOutTest, NeverEndsAFrameInsideAKeepOutCircle) {
     EXPECT_EQ(goalsInside, 0) << c.label << ": frames roaming towards a point inside a circle";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Circles, AnimalKeepOutTest,
-    ::testing::Values(
-        KeepOutCase{"a cow grazing in a paddock half taken by a circle", K::non_attacking, {-8, 0, 0},
-                    {{{5, 0, 0}, 8}}, false, 30},
-        KeepOutCase{"a cow starting in the middle of a circle", K::non_attacking, {1, 0, 1}, {{{0, 0, 0}, 6}}, false},
-        KeepOutCase{"a cow between two overlapping circles", K::non_attacking, {0, 0, 0},
-                    {{{-4, 0, 0}, 5}, {{4, 0, 0}, 5}}, false},
-        KeepOutCase{"a sheep fleeing a tractor parked in a circle", K::non_attacking, {9, 0, 0},
-                    {{{0, 0, 0}, 6}}, true},
-        KeepOutCase{"a bull charging a tractor parked in a circle", K::attacking, {12, 0, 0},
-                    {{{0, 0, 0}, 6}}, true}));
+INSTANTIATE_TEST_SUITE_P(Circles, AnimalKeepOutTest,
+                         ::testing::Values(KeepOutCase{"a cow grazing in a paddock half taken by a circle",
+                                                       K::non_attacking,
+                                                       {-8, 0, 0},
+                                                       {{{5, 0, 0}, 8}},
+                                                       false,
+                                                       30},
+                                           KeepOutCase{"a cow starting in the middle of a circle",
+                                                       K::non_attacking,
+                                                       {1, 0, 1},
+                                                       {{{0, 0, 0}, 6}},
+                                                       false},
+                                           KeepOutCase{"a cow between two overlapping circles",
+                                                       K::non_attacking,
+                                                       {0, 0, 0},
+                                                       {{{-4, 0, 0}, 5}, {{4, 0, 0}, 5}},
+                                                       false},
+                                           KeepOutCase{"a sheep fleeing a tractor parked in a circle",
+                                                       K::non_attacking,
+                                                       {9, 0, 0},
+                                                       {{{0, 0, 0}, 6}},
+                                                       true},
+                                           KeepOutCase{"a bull charging a tractor parked in a circle",
+                                                       K::attacking,
+                                                       {12, 0, 0},
+                                                       {{{0, 0, 0}, 6}},
+                                                       true}));
 
 // A tractor driving into a circle through an animal grazing at its edge shoves it
 // inwards; the animal ends every frame outside both the circle and the tractor.
@@ -638,7 +665,9 @@ struct DriveInCase {
     float speed;   // the tractor's, metres a second
     std::vector<Animal_AI::KeepOut> circles;
 };
-std::ostream& operator<<(std::ostream& os, const DriveInCase& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const DriveInCase& c) {
+    return os << c.label;
+}
 
 class AnimalDriveInTest : public AnimalTest, public ::testing::WithParamInterface<DriveInCase> {};
 
@@ -663,9 +692,10 @@ TEST_P(AnimalDriveInTest, IsNeitherInTheCircleNorUnderTheTractor) {
         t.setPosition(t.position() + Vec3{c.speed / 60, 0, 0});
         engine().runFrames(1);
         Vec3 p = a.object().position();
-        ASSERT_FALSE(inside(p)) << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", " << p.z;
-        ASSERT_FALSE(underTractor(t, p)) << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", "
-                                         << p.z;
+        ASSERT_FALSE(inside(p)) << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", "
+                                << p.z;
+        ASSERT_FALSE(underTractor(t, p))
+            << "tractor at x " << t.position().x << ": the sheep at " << p.x << ", " << p.z;
     }
 }
 
@@ -675,8 +705,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveInCase{"dead ahead, fast", 0, 8, {{{0, 0, 0}, 6}}},
                       DriveInCase{"a little to the left", 0.5f, 4, {{{0, 0, 0}, 6}}},
                       DriveInCase{"a little to the right", -0.5f, 4, {{{0, 0, 0}, 6}}},
-                      DriveInCase{"between two circles side by side", 0.3f, 4,
-                                  {{{0, 0, 0}, 6}, {{-6, 0, 9}, 6}}}));
+                      DriveInCase{
+                          "between two circles side by side", 0.3f, 4, {{{0, 0, 0}, 6}, {{-6, 0, 9}, 6}}}));
 
 // Its own random source: the same seed walks the same way, whatever else drew numbers before.
 TEST_F(AnimalTest, TheSameSeedRoamsTheSameWayWhateverWasDrawnBefore) {
@@ -697,7 +727,8 @@ TEST_F(AnimalTest, TheSameSeedRoamsTheSameWayWhateverWasDrawnBefore) {
         std::vector<Vec3> again = roam(7, drawn);
         ASSERT_EQ(again.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i)
-            EXPECT_LT(distance(again[i], first[i]), 1e-4f) << "goal " << i << " after " << drawn << " numbers drawn";
+            EXPECT_LT(distance(again[i], first[i]), 1e-4f)
+                << "goal " << i << " after " << drawn << " numbers drawn";
     }
     const std::vector<Vec3> other = roam(8, 0);
     bool differs = false;

@@ -55,7 +55,7 @@ protected:
         return o;
     }
     HerdPlacement& spotsFor(Object& parent, const char* name, Object* level,
-                  std::vector<std::pair<const char*, Vec3>> spots) {
+                            std::vector<std::pair<const char*, Vec3>> spots) {
         Object& o = engine().createObject(name, &parent);
         for (auto& [who, at] : spots) {
             Object& s = engine().createObject(who, &o);
@@ -80,7 +80,8 @@ protected:
 TEST_F(HerdPlacementTest, ThePlayedLevelPlacesItsAnimalsAndSwitchesTheOthersOff) {
     play(first);
     EXPECT_TRUE(cow->activeSelf());
-    EXPECT_TRUE(sheep->activeSelf()) << "a member switched off in the scene is switched on where it has a spot";
+    EXPECT_TRUE(sheep->activeSelf())
+        << "a member switched off in the scene is switched on where it has a spot";
     EXPECT_FALSE(bull->activeSelf());
     EXPECT_NEAR(distance(cow->position(), {10, 0, 10}), 0, 0.2f);
     EXPECT_NEAR(distance(sheep->position(), {-5, 0, 3}), 0, 0.2f);

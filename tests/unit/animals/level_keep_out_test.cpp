@@ -52,7 +52,9 @@ struct KeptCase {
     std::vector<float> kept;
 };
 
-std::ostream& operator<<(std::ostream& os, const KeptCase& c) { return os << c.label; }
+std::ostream& operator<<(std::ostream& os, const KeptCase& c) {
+    return os << c.label;
+}
 
 class LevelKeepOutCases : public LevelKeepOutTest, public ::testing::WithParamInterface<KeptCase> {};
 
@@ -65,12 +67,14 @@ TEST_P(LevelKeepOutCases, KeepsTheTasksStillToDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tasks, LevelKeepOutCases,
-    ::testing::Values(
-        KeptCase{"the second task shown", 1, 1, {20, 40}},
-        KeptCase{"the second task's zone holding the tractor, switched off", 1, -1, {20, 40}},
-        KeptCase{"the last task's zone holding the tractor", 2, -1, {40}},
-        KeptCase{"the first task shown", 0, 0, {0, 20, 40}},
-        KeptCase{"nothing shown at a task that is no zone (a fade playing): still to do", 0, -1, {0, 20, 40}}));
+    ::testing::Values(KeptCase{"the second task shown", 1, 1, {20, 40}},
+                      KeptCase{"the second task's zone holding the tractor, switched off", 1, -1, {20, 40}},
+                      KeptCase{"the last task's zone holding the tractor", 2, -1, {40}},
+                      KeptCase{"the first task shown", 0, 0, {0, 20, 40}},
+                      KeptCase{"nothing shown at a task that is no zone (a fade playing): still to do",
+                               0,
+                               -1,
+                               {0, 20, 40}}));
 
 }  // namespace
 }  // namespace furrow

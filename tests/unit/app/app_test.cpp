@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "../support/temp_folder.h"
-#include "platform/host/app.h"
 #include "platform/core/log.h"
+#include "platform/host/app.h"
 
 namespace furrow {
 namespace {

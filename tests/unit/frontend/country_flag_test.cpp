@@ -55,7 +55,8 @@ TEST(FlagDesignTest, EveryFlagCoversItsWholeFieldWithPartsInsideIt) {
         // No hole: every point of a fine grid is painted.
         for (int i = 0; i <= 20; ++i)
             for (int j = 0; j <= 20; ++j)
-                EXPECT_GT(colourAt(d, static_cast<float>(i) / 20.f, static_cast<float>(j) / 20.f).a, 0) << d.code << " at " << i << "," << j;
+                EXPECT_GT(colourAt(d, static_cast<float>(i) / 20.f, static_cast<float>(j) / 20.f).a, 0)
+                    << d.code << " at " << i << "," << j;
     }
 }
 

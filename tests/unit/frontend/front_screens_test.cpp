@@ -9,25 +9,25 @@
 #include <vector>
 
 #include "../ads/ads_stand_in.h"
+#include "../support/case_name.h"
 #include "../support/temp_engine.h"
 #include "ads/ads_settings.h"
+#include "app/classes/game_classes.h"
 #include "frontend/level_selection.h"
 #include "frontend/mode_selection_handler.h"
 #include "frontend/selection_store_handler.h"
 #include "frontend/setting_manager.h"
-#include "app/classes/game_classes.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/sdk/ads/ad_network.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/kits/tween.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scenes.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
-#include "../support/case_name.h"
 
 namespace furrow {
 namespace {
@@ -395,7 +395,8 @@ TEST_F(FrontScreensTest, EveryControlOfTheRoadTakesATouchOnItsMiddle) {
     store().setInt("TotalLevelsUnlockedMode2", 1);
     open("Selection");
     std::vector<std::string> modes;
-    for (int n = 1; n <= 4; ++n) modes.push_back("Canvas/ModeSelectionPanel/Cards/Mode" + std::to_string(n) + "Button");
+    for (int n = 1; n <= 4; ++n)
+        modes.push_back("Canvas/ModeSelectionPanel/Cards/Mode" + std::to_string(n) + "Button");
     modes.push_back("Canvas/ModeSelectionPanel/BackButton");
     modes.push_back("Canvas/CoinBar/FreeCoinsButton");
     reach(modes);
@@ -428,7 +429,8 @@ TEST_F(FrontScreensTest, TheStoreArrowsTakeATouchWhileNotEnoughCoinsShows) {
         for (const UiNode& n : nodes)
             if (n.object == &arrow) node = &n;
         ASSERT_NE(node, nullptr);
-        UiHit hit = hitTest(nodes, {node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2});
+        UiHit hit =
+            hitTest(nodes, {node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2});
         EXPECT_EQ(hit.control, controlOf(arrow));
     }
     int before = shop.currentSelected;
@@ -463,8 +465,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     const std::vector<BannerView*> simple{simple1.get(), simple2.get()};
     const std::vector<BannerView*> withRectangle{simple1.get(), simple2.get(), rectangle.get()};
     auto checked = [](const Object& o) {
-        static const std::set<std::string> names{"Title", "Card", "InstructionText", "ObjText", "TimerText",
-                                                 "Message"};
+        static const std::set<std::string> names{"Title",   "Card",      "InstructionText",
+                                                 "ObjText", "TimerText", "Message"};
         return controlOf(o) != nullptr || names.count(o.name()) > 0;
     };
     auto overlaps = [](const PixelRect& a, const AdRect& b) {
@@ -523,7 +525,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     clear("mode selection", {"Canvas/ModeSelectionPanel", "Canvas/CoinBar"}, simple);
     for (int mode = 1; mode <= 3; ++mode) {
         openMode(mode);
-        clear("levels of mode " + std::to_string(mode), {"Canvas/Mode" + std::to_string(mode) + "Levels"}, simple);
+        clear("levels of mode " + std::to_string(mode), {"Canvas/Mode" + std::to_string(mode) + "Levels"},
+              simple);
         find("Canvas/Mode" + std::to_string(mode) + "Levels").setActive(false);
         find("Canvas/ModeSelectionPanel").setActive(true);
     }
@@ -543,7 +546,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
         engine_->app().setScreen(s.width, s.height);
-        engine_->app().setSafeArea({s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+        engine_->app().setSafeArea(
+            {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
         std::vector<UiNode> nodes = layoutInterface(*engine_);
         const UiNode* notice = nullptr;
         for (const UiNode& n : nodes)
@@ -568,7 +572,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
         engine_->app().setScreen(s.width, s.height);
-        engine_->app().setSafeArea({s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
+        engine_->app().setSafeArea(
+            {s.notch, 0, static_cast<float>(s.width) - s.notch, static_cast<float>(s.height)});
         std::vector<UiNode> nodes = layoutInterface(*engine_);
         const UiNode *paused = nullptr, *clock = nullptr;
         for (const UiNode& n : nodes) {
@@ -577,7 +582,8 @@ TEST_F(FrontScreensTest, NoTitleButtonOrObjectiveLiesUnderABannerThatMayShowTher
         }
         ASSERT_NE(paused, nullptr);
         ASSERT_NE(clock, nullptr);
-        EXPECT_FALSE(overlaps(paused->rect, AdRect{clock->rect.x, clock->rect.y, clock->rect.width, clock->rect.height}));
+        EXPECT_FALSE(overlaps(paused->rect,
+                              AdRect{clock->rect.x, clock->rect.y, clock->rect.width, clock->rect.height}));
     }
     gm->resumeGameplay();
     gm->levelFail_CompleteStatusEvent(1);

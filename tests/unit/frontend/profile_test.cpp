@@ -95,9 +95,10 @@ TEST_F(ProfileTest, OnlyAnAgeInYearsTicksTheAgeAndOpensNext) {
         const char* age;
         bool counts;
     };
-    for (Case c : {Case{"12", true}, Case{"7", true}, Case{" 40 ", true}, Case{"120", true}, Case{"abc", false},
-                   Case{"12a", false}, Case{"-3", false}, Case{"0", false}, Case{"121", false},
-                   Case{"4.5", false}, Case{"", false}, Case{"99999999999999999999", false}}) {
+    for (Case c :
+         {Case{"12", true}, Case{"7", true}, Case{" 40 ", true}, Case{"120", true}, Case{"abc", false},
+          Case{"12a", false}, Case{"-3", false}, Case{"0", false}, Case{"121", false}, Case{"4.5", false},
+          Case{"", false}, Case{"99999999999999999999", false}}) {
         age.text = c.age;
         p.fixedUpdate();
         EXPECT_EQ(tick.activeSelf(), c.counts) << '"' << c.age << '"';

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../support/temp_engine.h"
-#include "frontend/main_menu_manager.h"
 #include "app/classes/game_classes.h"
+#include "frontend/main_menu_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -83,10 +83,11 @@ TEST_P(StoredValuesTest, FallsBackWithOneLogLine) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, StoredValuesTest,
     ::testing::Values(
-        StoredCase{"CurrentMode", 9, "Selection", true, 0, "stored mode 9 is outside modes 1 to 4; showing mode 2",
-                   "Canvas/Mode2Levels"},
+        StoredCase{"CurrentMode", 9, "Selection", true, 0,
+                   "stored mode 9 is outside modes 1 to 4; showing mode 2", "Canvas/Mode2Levels"},
         StoredCase{"CurrentMode", 0, "Selection", true, 0, "stored mode 0 is outside", "Canvas/Mode2Levels"},
-        StoredCase{"CurrentMode", -7, "Selection", true, 0, "stored mode -7 is outside", "Canvas/Mode2Levels"},
+        StoredCase{"CurrentMode", -7, "Selection", true, 0, "stored mode -7 is outside",
+                   "Canvas/Mode2Levels"},
         StoredCase{"TotalLevelsUnlockedMode1", -3, "Selection", false, 1,
                    "stored progress -3 under \"TotalLevelsUnlockedMode1\" is outside",
                    "Canvas/Mode1Levels/Grid/Content/Level 1/Highlight"},

@@ -5,9 +5,9 @@
 
 #include <climits>
 
+#include "game_core/store_script_handler.h"
 #include "game_fixture.h"
 #include "gameplay/daily_reward_payout.h"
-#include "game_core/store_script_handler.h"
 #include "platform/kits/daily_rewards.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "../support/temp_folder.h"
+#include "app/classes/game_classes.h"
 #include "frontend/main_menu_manager.h"
 #include "frontend/mode_selection_handler.h"
-#include "game_core/sound_manager.h"
-#include "app/classes/game_classes.h"
 #include "game_core/game_controller.h"
+#include "game_core/sound_manager.h"
 #include "game_core/store_script_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/vehicle_input.h"

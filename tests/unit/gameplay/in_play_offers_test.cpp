@@ -90,7 +90,8 @@ TEST_P(DoublingAReward, DoublingAReward150PaysItAgainCountsTo300AndHidesTheButto
 INSTANTIATE_TEST_SUITE_P(
     InPlayOffers, DoublingAReward,
     ::testing::Values(DoublingOffer{"countdown", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideo(); }},
-                      DoublingOffer{"rewarded", [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}),
+                      DoublingOffer{"rewarded",
+                                    [](GamePlayManager& g) { g.ShowDoubleCoinsRewardVideoOnBtn(); }}),
     [](const auto& test) { return std::string(test.param.kind); });
 
 struct SkipCase {

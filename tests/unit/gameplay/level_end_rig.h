@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "game_fixture.h"
 #include "game_core/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "game_core/store_script_handler.h"
+#include "game_fixture.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"

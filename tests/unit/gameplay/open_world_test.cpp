@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
 #include "game_core/game_controller.h"
-#include "gameplay/gameplay_script_handler.h"
 #include "game_core/store_script_handler.h"
+#include "game_fixture.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
@@ -223,8 +223,12 @@ TEST_P(LevelClockTest, EachLevelArmsItsOwnClockAfterTheClocksOwnStartUp) {
         EXPECT_FLOAT_EQ(t->time, c.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelClockTest, ::testing::Values(LevelClock{0, false, 100}, LevelClock{1, true, 40}, LevelClock{2, true, 30}),
-                         [](const ::testing::TestParamInfo<LevelClock>& test) { return "level_" + std::to_string(test.param.selected + 1); });
+INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelClockTest,
+                         ::testing::Values(LevelClock{0, false, 100}, LevelClock{1, true, 40},
+                                           LevelClock{2, true, 30}),
+                         [](const ::testing::TestParamInfo<LevelClock>& test) {
+                             return "level_" + std::to_string(test.param.selected + 1);
+                         });
 
 TEST_F(OpenWorldTest, TheBackKeyPausesAndBackAgainResumes) {
     load(1);
@@ -293,7 +297,9 @@ TEST_P(LevelEndUnlock, TheEndUnlocksOnlyFromTheHighestLevelAndNeverPastTheLast) 
     EXPECT_EQ(gsh->unlockedLevel, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelEndUnlock, ::testing::Values(LevelEnd{0, 0, 1}, LevelEnd{0, 1, 1}, LevelEnd{1, 1, 2}, LevelEnd{2, 2, 2}),
+INSTANTIATE_TEST_SUITE_P(OpenWorld, LevelEndUnlock,
+                         ::testing::Values(LevelEnd{0, 0, 1}, LevelEnd{0, 1, 1}, LevelEnd{1, 1, 2},
+                                           LevelEnd{2, 2, 2}),
                          [](const ::testing::TestParamInfo<LevelEnd>& test) {
                              return "level_" + std::to_string(test.param.level + 1) + "_with_" +
                                     std::to_string(test.param.unlocked) + "_unlocked";
@@ -356,7 +362,9 @@ TEST_P(ModeSwitch, TheSwitchShowsItsObjectsOnlyInItsMode) {
     EXPECT_EQ(active("Open"), mode == ModeType::Mode_4);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpenWorld, ModeSwitch, ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3, ModeType::Mode_4),
+INSTANTIATE_TEST_SUITE_P(OpenWorld, ModeSwitch,
+                         ::testing::Values(ModeType::Mode_1, ModeType::Mode_2, ModeType::Mode_3,
+                                           ModeType::Mode_4),
                          [](const ::testing::TestParamInfo<ModeType>& test) {
                              return "Mode_" + std::to_string(static_cast<int>(test.param) + 1);
                          });

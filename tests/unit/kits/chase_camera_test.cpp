@@ -70,62 +70,62 @@ TEST_P(ChaseCameraInTheWay, StopsInFrontOfSolidsAndSeesThroughItsOwnRig) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, ChaseCameraInTheWay,
-    ::testing::Values(
-        InTheWay{"a hay bale where the eye would be",
-                 [](ChaseCameraTest&, Engine& e) {
-                     Object& o = e.createObject("Bale");
-                     o.setPosition({0, 3.6f, -6.8f});
-                     o.addComponent<BoxCollider>().size = {2, 2, 2};
-                 },
-                 true},
-        InTheWay{"a tree's crown across the line",
-                 [](ChaseCameraTest&, Engine& e) {
-                     Object& o = e.createObject("Crown");
-                     o.setPosition({0.5f, 3.2f, -4.5f});
-                     o.addComponent<SphereCollider>().radius = 1.5f;
-                 },
-                 true},
-        InTheWay{"a cow standing behind",
-                 [](ChaseCameraTest&, Engine& e) {
-                     Object& o = e.createObject("Cow");
-                     o.setPosition({0, 2.8f, -5});
-                     auto& b = o.addComponent<RigidBody>();
-                     b.isKinematic = true;
-                     o.addComponent<BoxCollider>().size = {2, 2, 1};
-                 },
-                 true},
-        InTheWay{"a sheep on the animal layer, its capsule across the line",
-                 [](ChaseCameraTest&, Engine& e) {
-                     Object& o = e.createObject("Sheep");
-                     o.setPosition({0, 2.2f, -4});
-                     auto& b = o.addComponent<RigidBody>();
-                     b.isKinematic = true;
-                     b.layer = BodyLayer::Animal;
-                     auto& c = o.addComponent<CapsuleCollider>();
-                     c.radius = 0.6f;
-                     c.height = 1.5f;
-                 },
-                 true},
-        InTheWay{"the plough hitched to the tractor",
-                 [](ChaseCameraTest& test, Engine& e) {
-                     Object& o = e.createObject("Plough");
-                     o.setPosition({0, 2.6f, -4});
-                     auto& b = o.addComponent<RigidBody>();
-                     b.useGravity = false;
-                     o.addComponent<BoxCollider>().size = {3, 2, 2};
-                     o.addComponent<FixedJoint>().connectedBody = test.tractorBody;
-                 },
-                 false},
-        InTheWay{"the tractor's own rear collider",
-                 [](ChaseCameraTest& test, Engine& e) {
-                     Object& o = e.createObject("BackCol");
-                     o.setParent(test.tractor);
-                     o.setPosition({0, 2.6f, -3});
-                     o.addComponent<BoxCollider>().size = {2, 2, 3};
-                 },
-                 false}));
+INSTANTIATE_TEST_SUITE_P(Obstacles, ChaseCameraInTheWay,
+                         ::testing::Values(InTheWay{"a hay bale where the eye would be",
+                                                    [](ChaseCameraTest&, Engine& e) {
+                                                        Object& o = e.createObject("Bale");
+                                                        o.setPosition({0, 3.6f, -6.8f});
+                                                        o.addComponent<BoxCollider>().size = {2, 2, 2};
+                                                    },
+                                                    true},
+                                           InTheWay{"a tree's crown across the line",
+                                                    [](ChaseCameraTest&, Engine& e) {
+                                                        Object& o = e.createObject("Crown");
+                                                        o.setPosition({0.5f, 3.2f, -4.5f});
+                                                        o.addComponent<SphereCollider>().radius = 1.5f;
+                                                    },
+                                                    true},
+                                           InTheWay{"a cow standing behind",
+                                                    [](ChaseCameraTest&, Engine& e) {
+                                                        Object& o = e.createObject("Cow");
+                                                        o.setPosition({0, 2.8f, -5});
+                                                        auto& b = o.addComponent<RigidBody>();
+                                                        b.isKinematic = true;
+                                                        o.addComponent<BoxCollider>().size = {2, 2, 1};
+                                                    },
+                                                    true},
+                                           InTheWay{
+                                               "a sheep on the animal layer, its capsule across the line",
+                                               [](ChaseCameraTest&, Engine& e) {
+                                                   Object& o = e.createObject("Sheep");
+                                                   o.setPosition({0, 2.2f, -4});
+                                                   auto& b = o.addComponent<RigidBody>();
+                                                   b.isKinematic = true;
+                                                   b.layer = BodyLayer::Animal;
+                                                   auto& c = o.addComponent<CapsuleCollider>();
+                                                   c.radius = 0.6f;
+                                                   c.height = 1.5f;
+                                               },
+                                               true},
+                                           InTheWay{"the plough hitched to the tractor",
+                                                    [](ChaseCameraTest& test, Engine& e) {
+                                                        Object& o = e.createObject("Plough");
+                                                        o.setPosition({0, 2.6f, -4});
+                                                        auto& b = o.addComponent<RigidBody>();
+                                                        b.useGravity = false;
+                                                        o.addComponent<BoxCollider>().size = {3, 2, 2};
+                                                        o.addComponent<FixedJoint>().connectedBody =
+                                                            test.tractorBody;
+                                                    },
+                                                    false},
+                                           InTheWay{"the tractor's own rear collider",
+                                                    [](ChaseCameraTest& test, Engine& e) {
+                                                        Object& o = e.createObject("BackCol");
+                                                        o.setParent(test.tractor);
+                                                        o.setPosition({0, 2.6f, -3});
+                                                        o.addComponent<BoxCollider>().size = {2, 2, 3};
+                                                    },
+                                                    false}));
 
 TEST_F(ChaseCameraTest, PullsInAtOnceAndEasesBackOutOnceTheWayIsClear) {
     steps(2);

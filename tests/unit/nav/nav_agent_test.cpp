@@ -197,9 +197,11 @@ TEST_F(NavAgentTest, PausedGameFreezesAgents) {
 TEST_F(NavAgentTest, HerdReachesItsDestinationsAndRebuildsKeepThem) {
     ground({0, 0, 0}, {80, 1, 80});
     std::vector<NavAgent*> herd;
-    for (int i = 0; i < 12; ++i) herd.push_back(&animal(engine(), {-30.0f + 5.0f * static_cast<float>(i), 0, -30}));
+    for (int i = 0; i < 12; ++i)
+        herd.push_back(&animal(engine(), {-30.0f + 5.0f * static_cast<float>(i), 0, -30}));
     engine().runFrames(1);
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(herd[i]->setDestination({-30.0f + 5.0f * static_cast<float>(i), 0, 30}));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(herd[i]->setDestination({-30.0f + 5.0f * static_cast<float>(i), 0, 30}));
     engine().run(2.0);
     // A fence going up elsewhere rebuilds the mesh; the herd keeps its destinations.
     wall({0, 0, 38}, {10, 1.5f, 0.2f});
@@ -207,7 +209,10 @@ TEST_F(NavAgentTest, HerdReachesItsDestinationsAndRebuildsKeepThem) {
     EXPECT_EQ(nav().lastBuild().obstacles, 1);
     for (int i = 0; i < 12; ++i) {
         EXPECT_TRUE(herd[i]->arrived()) << i << ": " << herd[i]->remainingDistance() << " m short";
-        EXPECT_LT(horizontalDistance(herd[i]->object().position(), {-30.0f + 5.0f * static_cast<float>(i), 0, 30}), 0.5f) << i;
+        EXPECT_LT(
+            horizontalDistance(herd[i]->object().position(), {-30.0f + 5.0f * static_cast<float>(i), 0, 30}),
+            0.5f)
+            << i;
     }
     EXPECT_EQ(nav().agentCount(), 12u);
     engine().destroy(herd[0]->object());

@@ -41,7 +41,7 @@ protected:
 };
 
 const std::vector<std::pair<Vec3, Vec3>> kQueries{
-    {{0, 0, -20}, {0, 0, 20}},   // around the fence's end
+    {{0, 0, -20}, {0, 0, 20}},  // around the fence's end
     {{-40, 0, -40}, {45, 0, 45}},
     {{0, 0, 20}, {-30, 0, 30}},  // into the closed pen around (-30, 0, 30): partial
     {{20, 0, -10}, {-45, 0, 10}},

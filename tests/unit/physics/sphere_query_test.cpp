@@ -33,17 +33,17 @@ TEST_P(SolidAtTest, NamesTheColliderAPointLiesIn) {
     EXPECT_EQ(found->name(), c.inside) << c.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, SolidAtTest,
-    ::testing::Values(SolidCase{"open air", {0, 2, 0}, nullptr},
-                      SolidCase{"a hand's width above the ground", {3, 0.1f, 0}, nullptr},
-                      SolidCase{"under the ground", {0, -0.5f, 0}, "Ground"},
-                      SolidCase{"the middle of a bale", {0, 0.7f, 5}, "Bale"},
-                      SolidCase{"just inside a bale's face", {0, 0.7f, 4.33f}, "Bale"},
-                      SolidCase{"just outside a bale's face", {0, 0.7f, 4.2f}, nullptr},
-                      SolidCase{"deep in a tree's crown", {6, 4.2f, 0.3f}, "Crown"},
-                      SolidCase{"inside a cow", {-5, 1, 0.5f}, "Cow"},
-                      SolidCase{"inside a trigger only", {0, 1, -5}, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Places, SolidAtTest,
+                         ::testing::Values(SolidCase{"open air", {0, 2, 0}, nullptr},
+                                           SolidCase{
+                                               "a hand's width above the ground", {3, 0.1f, 0}, nullptr},
+                                           SolidCase{"under the ground", {0, -0.5f, 0}, "Ground"},
+                                           SolidCase{"the middle of a bale", {0, 0.7f, 5}, "Bale"},
+                                           SolidCase{"just inside a bale's face", {0, 0.7f, 4.33f}, "Bale"},
+                                           SolidCase{"just outside a bale's face", {0, 0.7f, 4.2f}, nullptr},
+                                           SolidCase{"deep in a tree's crown", {6, 4.2f, 0.3f}, "Crown"},
+                                           SolidCase{"inside a cow", {-5, 1, 0.5f}, "Cow"},
+                                           SolidCase{"inside a trigger only", {0, 1, -5}, nullptr}));
 
 TEST_F(PhysicsTest, SolidAtPassesTheBodiesItIsToldToIgnore) {
     RigidBody *tractor = nullptr, *plough = nullptr;

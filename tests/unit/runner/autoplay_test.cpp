@@ -10,16 +10,16 @@
 #include <string>
 
 #include "../support/temp_engine.h"
+#include "app/classes/game_classes.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/script/recorder.h"
 #include "app/runner/script/script.h"
-#include "app/classes/game_classes.h"
 #include "game_core/game_controller.h"
 #include "gameplay/game_play_manager.h"
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/store/store.h"
 #include "world/level_meta.h"
 #include "world/player_manager.h"

@@ -1,8 +1,8 @@
 // The bot's camera check: it counts the frames a drawn chase camera has its eye
 // inside a collider, names the first one, and ignores cameras not drawn.
 
-#include "../physics/physics_fixture.h"
 #include "app/runner/camera_check.h"
+#include "../physics/physics_fixture.h"
 #include "platform/kits/chase_camera.h"
 #include "platform/render/camera.h"
 
@@ -43,7 +43,7 @@ TEST_F(CameraCheckTest, CountsTheFramesWithTheEyeInASolidAndNamesTheFirst) {
     frameWithEyeAt(check, {0, 3, -10});  // clear
     EXPECT_EQ(check.framesInside(), 0u);
     EXPECT_TRUE(check.first().empty());
-    frameWithEyeAt(check, {0, 3, -7});  // in the bale
+    frameWithEyeAt(check, {0, 3, -7});    // in the bale
     frameWithEyeAt(check, {0, 1, 0.5f});  // in the tractor itself
     frameWithEyeAt(check, {0, 3, -10});
     frameWithEyeAt(check, {4, -1, 0});  // under the ground

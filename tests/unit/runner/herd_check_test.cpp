@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "animals/animal_ai.h"
+#include "app/classes/game_classes.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/herd_check.h"
-#include "app/classes/game_classes.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scenes.h"
@@ -38,8 +38,8 @@ protected:
         std::string name = info->name();
         for (char& ch : name)
             if (ch == '/') ch = '-';
-        fs::path data = fs::temp_directory_path() /
-                        ("furrow-herd-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(dirs_.size()));
+        fs::path data = fs::temp_directory_path() / ("furrow-herd-" + std::to_string(::getpid()) + "-" +
+                                                     name + "-" + std::to_string(dirs_.size()));
         fs::remove_all(data);
         dirs_.push_back(data);
         engine_.reset();
@@ -63,7 +63,8 @@ protected:
     // Where every animal of the level stands, by name.
     std::vector<std::pair<std::string, Vec3>> herd() const {
         std::vector<std::pair<std::string, Vec3>> out;
-        for (Animal_AI* a : engine_->findAll<Animal_AI>()) out.emplace_back(a->object().path(), a->object().position());
+        for (Animal_AI* a : engine_->findAll<Animal_AI>())
+            out.emplace_back(a->object().path(), a->object().position());
         return out;
     }
 
@@ -128,7 +129,8 @@ TEST_F(HerdOnTheLevels, ALevelsAnimalsWalkTheSameWhicheverLevelCameBefore) {
     for (std::size_t i = 0; i < alone.size(); ++i) {
         EXPECT_EQ(after[i].first, alone[i].first);
         EXPECT_LT(distance(after[i].second, alone[i].second), 0.01f)
-            << alone[i].first << " stands " << distance(after[i].second, alone[i].second) << " m from where it stood";
+            << alone[i].first << " stands " << distance(after[i].second, alone[i].second)
+            << " m from where it stood";
     }
 }
 

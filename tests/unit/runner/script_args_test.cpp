@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeCase{"true", false, 0, "expected a whole number"},
                       // Bytes that are not UTF-8 are refused, not dumped into a crash.
                       WholeCase{"1\xcf", false, 0, "expected a whole number"},
-                      WholeCase{"\xbf" "9", false, 0, "expected a whole number"}));
+                      WholeCase{"\xbf"
+                                "9",
+                                false, 0, "expected a whole number"}));
 
 struct ValueCase {
     std::string word;

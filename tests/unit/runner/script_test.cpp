@@ -8,10 +8,10 @@
 
 #include "../support/temp_engine.h"
 #include "app/runner/script/script.h"
-#include "platform/host/app.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/kits/character_controller.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/scenes.h"
@@ -185,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"wait-until-text Canvas/Label \"done\" 0.1",
                  "test.fws:1: wait-until-text Canvas/Label \"done\" 0.1\n    expected \"done\" within 0.1 "
                  "real s, got \"ready\""},
-        FailCase{"wait-until-text Canvas/Open \"done\" 0.1",
-                 "no Text or InputField at path \"Canvas/Open\""},
+        FailCase{"wait-until-text Canvas/Open \"done\" 0.1", "no Text or InputField at path \"Canvas/Open\""},
         // Components, links and advert requests.
         FailCase{"expect-component Counter ScriptTestGhost",
                  "object \"Counter\" has no ScriptTestGhost (it has ScriptTestCounter)"},
@@ -199,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"video\""}));
 
 TEST_F(ScriptTest, ChecksComponentsOpenedLinksAndAdvertRequests) {
-    ScriptResult r = run("expect-component Counter ScriptTestCounter\nexpect-urls-opened 0\nexpect-ad-requests 0\n");
+    ScriptResult r =
+        run("expect-component Counter ScriptTestCounter\nexpect-urls-opened 0\nexpect-ad-requests 0\n");
     ASSERT_TRUE(r.ok) << r.message;
     engine_->app().openUrl("https://furrow.example.org/games");
     engine_->app().openUrl("");
@@ -209,7 +209,8 @@ TEST_F(ScriptTest, ChecksComponentsOpenedLinksAndAdvertRequests) {
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.message.find("the last link opened was \"\""), std::string::npos) << r.message;
     // A test banner's load is one banner request; clearing forgets it.
-    r = run("ad-banner Bottom 320x50\nexpect-ad-requests 1\nexpect-ad-requests 1 banner\n"
+    r =
+        run("ad-banner Bottom 320x50\nexpect-ad-requests 1\nexpect-ad-requests 1 banner\n"
             "expect-ad-requests 0 interstitial\nclear-ad-requests\nexpect-ad-requests 0\n");
     ASSERT_TRUE(r.ok) << r.message;
     r = run("ad-banner Top 320x50\nexpect-ad-requests 2 banner\n");

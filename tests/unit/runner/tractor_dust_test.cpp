@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../support/temp_engine.h"
-#include "app/runner/autoplay.h"
 #include "app/classes/game_classes.h"
+#include "app/runner/autoplay.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/fx/particle_emitter.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "../support/case_name.h"
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/platform_classes.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"
 #include "platform/scene/scenes.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scene_test_support.h"

@@ -1,9 +1,9 @@
 // Two copies of the game on one data folder: the first owns the save for its whole
 // run, the second plays without saving and says so.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>

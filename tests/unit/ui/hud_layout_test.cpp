@@ -29,7 +29,9 @@ bool inside(const PixelRect& inner, const PixelRect& outer) {
 // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 float contrast(Color a, Color b) {
     auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
-    auto lum = [&](Color c) { return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b); };
+    auto lum = [&](Color c) {
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
     float la = lum(a), lb = lum(b);
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
@@ -119,12 +121,13 @@ TEST_F(HudLayoutTest, ThePausedCoinBarShowsItsCoinAndCountOnEveryScreen) {
 
 TEST_F(HudLayoutTest, EveryLabelOnADrivingControlReadsAgainstItsButton) {
     // A label is a child drawn over an opaque button; large text wants a ratio of 3 at least.
-    const std::string sets[] = {"Canvas/TractorControls/", "Canvas/ForkLifterControls/", "Canvas/VehicleButtons/",
-                                "Canvas/Controls/"};
+    const std::string sets[] = {"Canvas/TractorControls/", "Canvas/ForkLifterControls/",
+                                "Canvas/VehicleButtons/", "Canvas/Controls/"};
     bool sawHorn = false;
     for (Text* label : engine_->findAll<Text>(true)) {
         std::string path = label->object().path();
-        if (std::none_of(std::begin(sets), std::end(sets), [&](const std::string& s) { return path.rfind(s, 0) == 0; }))
+        if (std::none_of(std::begin(sets), std::end(sets),
+                         [&](const std::string& s) { return path.rfind(s, 0) == 0; }))
             continue;
         Object* button = label->object().parent();
         Image* face = button ? button->getComponent<Image>() : nullptr;

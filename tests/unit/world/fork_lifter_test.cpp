@@ -82,10 +82,12 @@ TEST_F(ForkLifterTest, OneStepOfTheForkAndTheMastStopsExactlyAtTheirEndsAndTheMa
              StepCase{"raise at the top stop", top, mastTop, true, top, mastTop},
              StepCase{"lower at the bottom stop", bottom, 0, false, bottom, 0},
              StepCase{"raise with the fork exactly at the mast's top", mastTop, 0, true, mastTop + kStep, 0},
-             StepCase{"raise just above the mast's top", mastTop + 0.01f, 0.01f, true, mastTop + 0.03f, 0.03f},
+             StepCase{"raise just above the mast's top", mastTop + 0.01f, 0.01f, true, mastTop + 0.03f,
+                      0.03f},
              StepCase{"raise a little short of the top", top - 0.01f, mastTop - 0.01f, true, top, mastTop},
              StepCase{"lower from the top stop", top, mastTop, false, top - kStep, mastTop},
-             StepCase{"lower just under the top", top - 0.01f, mastTop - 0.01f, false, top - 0.03f, mastTop - 0.03f},
+             StepCase{"lower just under the top", top - 0.01f, mastTop - 0.01f, false, top - 0.03f,
+                      mastTop - 0.03f},
              StepCase{"lower a little above the bottom", bottom + 0.01f, 0, false, bottom, 0},
          }) {
         SCOPED_TRACE(c.what);

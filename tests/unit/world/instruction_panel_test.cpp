@@ -136,8 +136,9 @@ TEST_F(InstructionPanelTest, ADialogueShownTwiceSaysWhatIsLeftEachTime) {
 }
 
 TEST_F(InstructionPanelTest, TheTopBarShowsTheShortFormOfALongTextAndThePanelTypesItWhole) {
-    const std::string longHitch = "Hitch the plough at the tool yard's blue circle, then drive it all the way to "
-                                  "the green circle in the ploughed field.";
+    const std::string longHitch =
+        "Hitch the plough at the tool yard's blue circle, then drive it all the way to "
+        "the green circle in the ploughed field.";
     buildLevel([&](LevelMeta& l) {
         l.dialoguesInTurn = {"Walk to the tractor and ride.", longHitch, "Plough on: drive to the field."};
         // No short form for the first, one for the second; the third has no entry at all.

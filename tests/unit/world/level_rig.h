@@ -9,8 +9,8 @@
 
 #include "avatar_fixture.h"
 #include "game_core/game_controller.h"
-#include "gameplay/game_play_manager.h"
 #include "game_core/store_script_handler.h"
+#include "gameplay/game_play_manager.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/kits/minimap_route.h"

@@ -11,9 +11,9 @@
 
 #include "../support/temp_engine.h"
 #include "app/classes/game_classes.h"
+#include "game_core/store_script_handler.h"
 #include "gameplay/game_play_manager.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "game_core/store_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"

@@ -4,9 +4,9 @@
 
 #include "app/runner/script/script_commands.h"
 #include "app/runner/script/steering.h"
-#include "platform/host/app.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/kits/character_controller.h"
 #include "platform/kits/vehicle_controller.h"
 

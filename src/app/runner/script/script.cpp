@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/content_file.h"
 
 namespace furrow {
@@ -69,7 +69,8 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         if (line.words.empty()) continue;
         line.command = findScriptCommand(line.words[0]);
         if (!line.command) {
-            error = messageValue(file) + ":" + std::to_string(number) + ": unknown command " + inQuotes(line.words[0]);
+            error = messageValue(file) + ":" + std::to_string(number) + ": unknown command " +
+                    inQuotes(line.words[0]);
             return false;
         }
         std::vector<std::string> args(line.words.begin() + 1, line.words.end());
@@ -115,8 +116,8 @@ ScriptResult ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::
             result.ok = false;
             std::string trimmed = line.text;
             trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-            result.message = messageValue(file) + ":" + std::to_string(line.number) + ": " + messageValue(trimmed, 400) +
-                             "\n    " + ctx.why;
+            result.message = messageValue(file) + ":" + std::to_string(line.number) + ": " +
+                             messageValue(trimmed, 400) + "\n    " + ctx.why;
             return result;
         }
         ++result.commandsRun;

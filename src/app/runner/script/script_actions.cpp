@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/host/app.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
 #include "platform/scene/assets.h"

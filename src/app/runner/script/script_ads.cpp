@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/engine/engine.h"
+#include "platform/sdk/ads/local_ad_network.h"
 
 namespace furrow {
 
@@ -25,7 +25,8 @@ bool knownFormat(ScriptArgs& args, std::string& why) {
     if (f == kNone) return true;
     for (const char* name : formats)
         if (f == name) return true;
-    why = "FORMAT: expected interstitial, rewarded, rewarded-interstitial, app-open or none, got " + inQuotes(f);
+    why = "FORMAT: expected interstitial, rewarded, rewarded-interstitial, app-open or none, got " +
+          inQuotes(f);
     return false;
 }
 
@@ -51,10 +52,14 @@ bool positionFromName(const std::string& name, AdPosition& out) {
 }
 
 bool sizeFromName(const std::string& name, AdSize& out) {
-    if (name == "320x50") out = AdSize::Banner();
-    else if (name == "300x250") out = AdSize::MediumRectangle();
-    else if (name == "adaptive") out = AdSize::AdaptiveFullWidth();
-    else return false;
+    if (name == "320x50")
+        out = AdSize::Banner();
+    else if (name == "300x250")
+        out = AdSize::MediumRectangle();
+    else if (name == "adaptive")
+        out = AdSize::AdaptiveFullWidth();
+    else
+        return false;
     return true;
 }
 
@@ -75,7 +80,8 @@ bool knownBanner(ScriptArgs& args, std::string& why) {
 
 bool fullScreenFormat(ScriptArgs& args, std::string& why) {
     if (args[0].text != kNone && knownFormat(args, why)) return true;
-    why = "FORMAT: expected interstitial, rewarded, rewarded-interstitial or app-open, got " + inQuotes(args[0].text);
+    why = "FORMAT: expected interstitial, rewarded, rewarded-interstitial or app-open, got " +
+          inQuotes(args[0].text);
     return false;
 }
 
@@ -103,7 +109,8 @@ bool showTestAdvert(ScriptContext& c, const std::string& format) {
         n.loadRewardedInterstitial(n.testAdUnit(AdFormat::RewardedInterstitial), request, done);
     else
         n.loadAppOpen(n.testAdUnit(AdFormat::AppOpen), AppOpenOrientation::LandscapeLeft, request, done);
-    if (!c.waitReal([&] { return answer->answered; }, 10)) return c.fail("the advert did not load within 10 real s");
+    if (!c.waitReal([&] { return answer->answered; }, 10))
+        return c.fail("the advert did not load within 10 real s");
     std::shared_ptr<FullScreenAd> ad = answer->ad;
     if (!ad) return c.fail("the advert did not load: " + answer->error);
     c.engine.instances().state<ScriptAdverts>().adverts.push_back(ad);
@@ -138,7 +145,8 @@ bool showConsentForm(ScriptContext& c) {
     });
     if (!c.waitReal([&] { return answer->loaded; }, 10)) return c.fail("the consent form did not load");
     if (!answer->form)
-        return c.fail("the consent form did not load: " + (answer->error ? answer->error->text() : std::string()));
+        return c.fail("the consent form did not load: " +
+                      (answer->error ? answer->error->text() : std::string()));
     c.engine.instances().state<ScriptAdverts>().forms.push_back(answer->form);
     answer->form->show(nullptr);
     return true;
@@ -200,8 +208,8 @@ std::vector<ScriptCommand> scriptAdCommands() {
              LocalAdNetwork& n = LocalAdNetwork::of(c.engine);
              const double limit = numberOr(a[1], 10);
              if (c.waitReal([&] { return onScreen(n) == a[0].text; }, limit)) return true;
-             return c.fail("expected " + a[0].text + " on screen within " + shortNumber(limit) + " real s, got " +
-                           onScreen(n));
+             return c.fail("expected " + a[0].text + " on screen within " + shortNumber(limit) +
+                           " real s, got " + onScreen(n));
          },
          knownFormat},
         {"ad-show",
@@ -257,7 +265,8 @@ std::vector<ScriptCommand> scriptAdCommands() {
                      if (k == a[0].text) found = &v;
                  if (!found || *found != a[1].text)
                      return c.fail("the " + std::string(adFormatName(r.format)) + " request for " +
-                                   inQuotes(r.adUnitId) + " carried " + (found ? inQuotes(*found) : "no such extra"));
+                                   inQuotes(r.adUnitId) + " carried " +
+                                   (found ? inQuotes(*found) : "no such extra"));
              }
              return true;
          }},

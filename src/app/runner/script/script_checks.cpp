@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "app/runner/script/script_commands.h"
-#include "platform/host/app.h"
 #include "platform/core/classes.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/image.h"
@@ -263,7 +263,8 @@ std::vector<ScriptCommand> scriptCheckCommands() {
              const auto& urls = c.engine.app().openedUrls();
              if (urls.empty()) return c.fail("expected " + inQuotes(a[0].text) + ", no link was opened");
              if (urls.back() == a[0].text) return true;
-             return c.fail("expected " + inQuotes(a[0].text) + ", the last link opened was " + inQuotes(urls.back()));
+             return c.fail("expected " + inQuotes(a[0].text) + ", the last link opened was " +
+                           inQuotes(urls.back()));
          }},
         {"expect-urls-opened",
          {{"N", P::Whole, false, kCountRange}},

@@ -6,8 +6,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/scenes.h"
 
 namespace furrow {
@@ -70,8 +70,8 @@ std::string ScriptCommand::usage() const {
 const std::vector<ScriptCommand>& scriptCommands() {
     static const std::vector<ScriptCommand> table = [] {
         std::vector<ScriptCommand> all;
-        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands(), scriptDriveCommands(),
-                           scriptAdCommands()})
+        for (auto part : {scriptActionCommands(), scriptCheckCommands(), scriptSoundCommands(),
+                          scriptDriveCommands(), scriptAdCommands()})
             for (auto& c : part) all.push_back(std::move(c));
         return all;
     }();

@@ -32,7 +32,8 @@ Vec3 rightOf(Vec3 f) {
 
 // How often the way is asked for again while the avatar moves along it.
 constexpr double kReplanSeconds = 1.0;
-// Slower than this for kBlockedSeconds with the gas on counts as blocked; then it backs off for kBackingSeconds.
+// Slower than this for kBlockedSeconds with the gas on counts as blocked; then it backs off for
+// kBackingSeconds.
 constexpr float kBlockedSpeed = 0.3f;
 constexpr double kBlockedSeconds = 2.0;
 constexpr double kBackingSeconds = 1.5;

@@ -83,7 +83,7 @@ const char* adFormatName(AdFormat format);  // "banner", "interstitial", "reward
 
 enum class AdapterState { NotReady, Ready };
 struct AdapterStatus {
-    std::string name;         // "LocalNetwork"
+    std::string name;  // "LocalNetwork"
     AdapterState state = AdapterState::NotReady;
     std::string description;  // why it is not ready, or empty
     double latencySeconds = 0;
@@ -281,7 +281,8 @@ public:
     virtual bool isConsentFormAvailable() const = 0;
     // Consent obtained or not required.
     virtual bool canRequestAds() const = 0;
-    virtual void loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) = 0;
+    virtual void loadConsentForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) = 0;
     // Forgets the answer given (for tests and the settings' reset).
     virtual void reset() = 0;
 };

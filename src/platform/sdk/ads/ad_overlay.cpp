@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdk/ads/local_ad_impl.h"
-#include "platform/host/app.h"
-#include "platform/ui/back_action.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
+#include "platform/sdk/ads/local_ad_impl.h"
+#include "platform/ui/back_action.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -84,11 +84,16 @@ std::string seconds(double s) {
 
 const char* kindLine(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "Interstitial advert";
-        case AdFormat::Rewarded: return "Rewarded advert: watch it to the end for your reward";
-        case AdFormat::RewardedInterstitial: return "Rewarded interstitial: watch it to the end for your reward";
-        case AdFormat::AppOpen: return "App-open advert";
-        case AdFormat::Banner: break;
+        case AdFormat::Interstitial:
+            return "Interstitial advert";
+        case AdFormat::Rewarded:
+            return "Rewarded advert: watch it to the end for your reward";
+        case AdFormat::RewardedInterstitial:
+            return "Rewarded interstitial: watch it to the end for your reward";
+        case AdFormat::AppOpen:
+            return "App-open advert";
+        case AdFormat::Banner:
+            break;
     }
     return "Advert";
 }
@@ -109,7 +114,8 @@ int adaptiveBannerHeight(float canvasWidth, float canvasHeight) {
 
 BannerPlacement placeBanner(AdSize size, AdPosition position, float safeX, float safeY, float safeWidth,
                             float safeHeight) {
-    const CanvasFrame frame = canvasFrame(kReferenceWidth, kReferenceHeight, {safeX, safeY, safeWidth, safeHeight});
+    const CanvasFrame frame =
+        canvasFrame(kReferenceWidth, kReferenceHeight, {safeX, safeY, safeWidth, safeHeight});
     const PixelRect canvas = frame.canvas();
     BannerPlacement p;
     float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
@@ -122,13 +128,27 @@ BannerPlacement placeBanner(AdSize size, AdPosition position, float safeX, float
     const float left = 0, right = canvas.width - w, middleX = (canvas.width - w) * 0.5f;
     const float bottom = 0, top = canvas.height - h, middleY = (canvas.height - h) * 0.5f;
     switch (position) {
-        case AdPosition::Top: p.x = middleX, p.y = top; break;
-        case AdPosition::Bottom: p.x = middleX, p.y = bottom; break;
-        case AdPosition::TopLeft: p.x = left, p.y = top; break;
-        case AdPosition::TopRight: p.x = right, p.y = top; break;
-        case AdPosition::BottomLeft: p.x = left, p.y = bottom; break;
-        case AdPosition::BottomRight: p.x = right, p.y = bottom; break;
-        case AdPosition::Center: p.x = middleX, p.y = middleY; break;
+        case AdPosition::Top:
+            p.x = middleX, p.y = top;
+            break;
+        case AdPosition::Bottom:
+            p.x = middleX, p.y = bottom;
+            break;
+        case AdPosition::TopLeft:
+            p.x = left, p.y = top;
+            break;
+        case AdPosition::TopRight:
+            p.x = right, p.y = top;
+            break;
+        case AdPosition::BottomLeft:
+            p.x = left, p.y = bottom;
+            break;
+        case AdPosition::BottomRight:
+            p.x = right, p.y = bottom;
+            break;
+        case AdPosition::Center:
+            p.x = middleX, p.y = middleY;
+            break;
     }
     p.width = w;
     p.height = h;
@@ -168,18 +188,21 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     Object& badge = element(e, "Badge", screen, {0, 1}, {0, 1}, {0, 1}, {28, -24}, {190, 58});
     image(badge, kBadgeColour, false);
     label(e, badge, "Test Ad", 32, kDarkText);
-    Object& titleRow = element(e, "Title", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 110});
+    Object& titleRow =
+        element(e, "Title", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 110});
     Text& t = titleRow.addComponent<Text>();
     t.text = "Test Ad";
     t.fontSize = 96;
     t.color = kLightText;
     title = &t;
-    Object& kindRow = element(e, "Kind", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {1100, 50});
+    Object& kindRow =
+        element(e, "Kind", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {1100, 50});
     Text& k = kindRow.addComponent<Text>();
     k.fontSize = 32;
     k.color = kMutedText;
     kindText = &k;
-    Object& countRow = element(e, "Countdown", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {900, 56});
+    Object& countRow =
+        element(e, "Countdown", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {900, 56});
     Text& c = countRow.addComponent<Text>();
     c.fontSize = 40;
     c.color = kBadgeColour;
@@ -238,12 +261,14 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
     bt3.text = "A test form of the local ad network: nothing leaves this device.";
     bt3.fontSize = 20;
     bt3.color = {0.45f, 0.47f, 0.55f, 1};
-    Object& consentObj = element(e, "Consent", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -140}, {300, 76});
+    Object& consentObj =
+        element(e, "Consent", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-170, -140}, {300, 76});
     button(consentObj, kConsentColour, [weak] {
         if (auto n = weak.lock()) n->answerForm(true);
     });
     label(e, consentObj, "Consent", 32, kLightText);
-    Object& manageObj = element(e, "Manage", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, -140}, {300, 76});
+    Object& manageObj =
+        element(e, "Manage", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, -140}, {300, 76});
     button(manageObj, kManageColour, [weak] {
         auto n = weak.lock();
         if (!n || !n->formDismissed) return;
@@ -258,7 +283,8 @@ Object& LocalAdNetwork::Impl::ensureOverlay() {
         n->answerForm(false);
     });
     manageLabel = &label(e, manageObj, "Manage options", 30, kDarkText);
-    Object& closeForm = element(e, "Close", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {350, 195}, {56, 56});
+    Object& closeForm =
+        element(e, "Close", form, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {350, 195}, {56, 56});
     button(closeForm, kManageColour, [weak] {
         if (auto n = weak.lock()) n->answerForm(std::nullopt);
     });
@@ -343,7 +369,8 @@ void LocalAdNetwork::Impl::tick() {
         leaveButton->object().setActive(false);
     }
     if (Image* bar = progress->getComponent<Image>())
-        bar->setFillAmount(s.state->countdown > 0 ? static_cast<float>(std::min(1.0, elapsed / s.state->countdown)) : 1.0f);
+        bar->setFillAmount(
+            s.state->countdown > 0 ? static_cast<float>(std::min(1.0, elapsed / s.state->countdown)) : 1.0f);
     if (left <= 0 && rewarded && !s.earned) {
         s.earned = true;
         AdReward reward = s.state->reward;
@@ -388,7 +415,9 @@ namespace {
 
 class LocalBannerView final : public BannerView {
 public:
-    explicit LocalBannerView(std::shared_ptr<BannerState> state) : state_(std::move(state)) { state_->banner = this; }
+    explicit LocalBannerView(std::shared_ptr<BannerState> state) : state_(std::move(state)) {
+        state_->banner = this;
+    }
     ~LocalBannerView() override {
         state_->banner = nullptr;
         if (!state_->destroyed) destroy();
@@ -477,7 +506,8 @@ private:
             auto s = weak.lock();
             if (!s || s->destroyed || !s->banner) return;
             if (s->banner->events.onImpression) s->banner->events.onImpression();
-            if (s->banner && s->banner->events.onPaid) s->banner->events.onPaid(AdValue{adValueMicros(AdFormat::Banner), "USD", 1});
+            if (s->banner && s->banner->events.onPaid)
+                s->banner->events.onPaid(AdValue{adValueMicros(AdFormat::Banner), "USD", 1});
         });
     }
 
@@ -491,7 +521,8 @@ std::string sizeLabel(AdSize size) {
 
 }  // namespace
 
-std::shared_ptr<BannerView> LocalAdNetwork::createBanner(const std::string& adUnitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> LocalAdNetwork::createBanner(const std::string& adUnitId, AdSize size,
+                                                         AdPosition position) {
     Impl& n = *impl_;
     auto state = std::make_shared<BannerState>();
     state->network = impl_;
@@ -502,7 +533,8 @@ std::shared_ptr<BannerView> LocalAdNetwork::createBanner(const std::string& adUn
     if (n.engine) {
         n.ensureOverlay();
         Object& view = element(*n.engine, ("Banner_" + std::to_string(state->number)).c_str(), *n.bannerLayer,
-                               {0, 0}, {0, 0}, {0, 0}, {0, 0}, {static_cast<float>(size.width), static_cast<float>(size.height)});
+                               {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                               {static_cast<float>(size.width), static_cast<float>(size.height)});
         std::weak_ptr<BannerState> weak = state;
         button(view, kBannerColour, [weak] {
             auto b = weak.lock();

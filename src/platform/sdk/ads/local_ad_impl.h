@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/sdk/ads/local_ad_network.h"
 
 namespace furrow {
 
@@ -121,7 +121,8 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
     const AdUnitRule* rule(const std::string& adUnitId);
 
     // Full-screen shows.
-    void show(std::shared_ptr<FullScreenAd> ad, AdState& state, std::function<void(const AdReward&)> onEarned);
+    void show(std::shared_ptr<FullScreenAd> ad, AdState& state,
+              std::function<void(const AdReward&)> onEarned);
     void open();
     void tick();  // every frame while an advert is on screen
     void close(bool early);
@@ -156,11 +157,16 @@ struct BannerState {
 // Micro-units a shown advert of that kind is said to earn.
 inline std::int64_t adValueMicros(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return 1200;
-        case AdFormat::Interstitial: return 25000;
-        case AdFormat::Rewarded: return 40000;
-        case AdFormat::RewardedInterstitial: return 32000;
-        case AdFormat::AppOpen: return 15000;
+        case AdFormat::Banner:
+            return 1200;
+        case AdFormat::Interstitial:
+            return 25000;
+        case AdFormat::Rewarded:
+            return 40000;
+        case AdFormat::RewardedInterstitial:
+            return 32000;
+        case AdFormat::AppOpen:
+            return 15000;
     }
     return 0;
 }

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/sdk/ads/local_ad_impl.h"
-#include "platform/host/app.h"
 #include "platform/engine/engine.h"
+#include "platform/host/app.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/ads/local_ad_impl.h"
 
 namespace furrow {
 
@@ -31,14 +31,22 @@ AdError networkError(AdErrorCode code, std::string message) {
 
 std::string messageFor(AdErrorCode code) {
     switch (code) {
-        case AdErrorCode::InternalError: return "Internal error.";
-        case AdErrorCode::InvalidRequest: return "Invalid request.";
-        case AdErrorCode::NetworkError: return "Network error: the device is offline.";
-        case AdErrorCode::NoFill: return "No fill.";
-        case AdErrorCode::Timeout: return "Timeout: the network did not answer in time.";
-        case AdErrorCode::AlreadyShown: return "The ad has already been shown.";
-        case AdErrorCode::NotReady: return "The ad is not ready to be shown.";
-        case AdErrorCode::FormUnavailable: return "No consent form is available.";
+        case AdErrorCode::InternalError:
+            return "Internal error.";
+        case AdErrorCode::InvalidRequest:
+            return "Invalid request.";
+        case AdErrorCode::NetworkError:
+            return "Network error: the device is offline.";
+        case AdErrorCode::NoFill:
+            return "No fill.";
+        case AdErrorCode::Timeout:
+            return "Timeout: the network did not answer in time.";
+        case AdErrorCode::AlreadyShown:
+            return "The ad has already been shown.";
+        case AdErrorCode::NotReady:
+            return "The ad is not ready to be shown.";
+        case AdErrorCode::FormUnavailable:
+            return "No consent form is available.";
     }
     return "Internal error.";
 }
@@ -120,7 +128,9 @@ public:
         if (!n) return;
         if (n->formDismissed) {
             n->post(0, n->consentOwner, [dismissed] {
-                if (dismissed) dismissed(AdError{AdErrorCode::NotReady, kConsentDomain, "A consent form is already on screen."});
+                if (dismissed)
+                    dismissed(AdError{AdErrorCode::NotReady, kConsentDomain,
+                                      "A consent form is already on screen."});
             });
             return;
         }
@@ -136,39 +146,56 @@ private:
 // --- names ---------------------------------------------------------------------------
 
 std::string AdError::text() const {
-    return "Code: " + std::to_string(static_cast<int>(code)) + ", Domain: " + domain + ", Message: " + message;
+    return "Code: " + std::to_string(static_cast<int>(code)) + ", Domain: " + domain +
+           ", Message: " + message;
 }
 
 const char* adFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::RewardedInterstitial: return "rewarded-interstitial";
-        case AdFormat::AppOpen: return "app-open";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::RewardedInterstitial:
+            return "rewarded-interstitial";
+        case AdFormat::AppOpen:
+            return "app-open";
     }
     return "banner";
 }
 
 const char* adPositionName(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
     }
     return "Bottom";
 }
 
 const char* consentStatusName(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::Unknown: return "Unknown";
-        case ConsentStatus::Required: return "Required";
-        case ConsentStatus::NotRequired: return "NotRequired";
-        case ConsentStatus::Obtained: return "Obtained";
+        case ConsentStatus::Unknown:
+            return "Unknown";
+        case ConsentStatus::Required:
+            return "Required";
+        case ConsentStatus::NotRequired:
+            return "NotRequired";
+        case ConsentStatus::Obtained:
+            return "Obtained";
     }
     return "Unknown";
 }
@@ -206,7 +233,8 @@ void LocalAdNetworkSettings::describe(ClassBuilder<LocalAdNetworkSettings>& c) {
         .field("latencySeconds", &LocalAdNetworkSettings::latencySeconds, kSeconds)
         .field("latencyJitterSeconds", &LocalAdNetworkSettings::latencyJitterSeconds, kSeconds)
         .field("timeoutSeconds", &LocalAdNetworkSettings::timeoutSeconds, kSeconds)
-        .field("interstitialCountdownSeconds", &LocalAdNetworkSettings::interstitialCountdownSeconds, kSeconds)
+        .field("interstitialCountdownSeconds", &LocalAdNetworkSettings::interstitialCountdownSeconds,
+               kSeconds)
         .field("rewardedCountdownSeconds", &LocalAdNetworkSettings::rewardedCountdownSeconds, kSeconds)
         .field("appOpenCountdownSeconds", &LocalAdNetworkSettings::appOpenCountdownSeconds, kSeconds)
         .field("appOpenExpirySeconds", &LocalAdNetworkSettings::appOpenExpirySeconds, kSeconds)
@@ -236,7 +264,9 @@ double LocalAdNetwork::Impl::now() const {
 double LocalAdNetwork::Impl::draw() {
     if (!seeded) {
         seeded = true;
-        rng = static_cast<std::uint64_t>(static_cast<std::uint32_t>(settings().seed)) * 0x9E3779B97F4A7C15ull + 1;
+        rng =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(settings().seed)) * 0x9E3779B97F4A7C15ull +
+            1;
     }
     // splitmix64: the same sequence on every machine for the same seed.
     std::uint64_t z = (rng += 0x9E3779B97F4A7C15ull);
@@ -276,9 +306,15 @@ LocalAdNetwork::Impl::LoadPlan LocalAdNetwork::Impl::plan(AdFormat format, const
     LoadPlan p;
     switch (format) {
         case AdFormat::Rewarded:
-        case AdFormat::RewardedInterstitial: p.countdown = s.rewardedCountdownSeconds; break;
-        case AdFormat::AppOpen: p.countdown = s.appOpenCountdownSeconds; break;
-        default: p.countdown = s.interstitialCountdownSeconds; break;
+        case AdFormat::RewardedInterstitial:
+            p.countdown = s.rewardedCountdownSeconds;
+            break;
+        case AdFormat::AppOpen:
+            p.countdown = s.appOpenCountdownSeconds;
+            break;
+        default:
+            p.countdown = s.interstitialCountdownSeconds;
+            break;
     }
     if (r && r->countdownSeconds >= 0) p.countdown = r->countdownSeconds;
     p.countdown = std::max(0.0, p.countdown);
@@ -299,7 +335,8 @@ LocalAdNetwork::Impl::LoadPlan LocalAdNetwork::Impl::plan(AdFormat format, const
         p.delay = std::min(latency, 0.1);
         p.error = networkError(AdErrorCode::NetworkError, messageFor(AdErrorCode::NetworkError));
     } else if (adUnitId.empty()) {
-        p.error = networkError(AdErrorCode::InvalidRequest, "Invalid request: the ad unit identifier is empty.");
+        p.error =
+            networkError(AdErrorCode::InvalidRequest, "Invalid request: the ad unit identifier is empty.");
     } else if (r && r->errorCode >= 0) {
         const int code = std::min(r->errorCode, static_cast<int>(AdErrorCode::FormUnavailable));
         p.error = networkError(static_cast<AdErrorCode>(code), messageFor(static_cast<AdErrorCode>(code)));
@@ -355,8 +392,8 @@ void LocalAdNetwork::Impl::readConsent() {
     if (!std::filesystem::exists(file, ec)) return;
     std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("answered") || !j["answered"].is_boolean() || !j.contains("personalised") ||
-        !j["personalised"].is_boolean()) {
+    if (!j.is_object() || !j.contains("answered") || !j["answered"].is_boolean() ||
+        !j.contains("personalised") || !j["personalised"].is_boolean()) {
         engine->log().error(std::string("ads: ") + file.generic_string() +
                             " is not a consent answer; the player will be asked again");
         return;
@@ -370,7 +407,8 @@ void LocalAdNetwork::Impl::writeConsent() {
     const std::filesystem::path folder = engine->app().dataFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path file = folder / kConsentFile, part = folder / (std::string(kConsentFile) + ".part");
+    const std::filesystem::path file = folder / kConsentFile,
+                                part = folder / (std::string(kConsentFile) + ".part");
     {
         std::ofstream out(part, std::ios::trunc);
         out << nlohmann::json{{"answered", consentAnswered}, {"personalised", personalised}}.dump() << "\n";
@@ -381,7 +419,9 @@ void LocalAdNetwork::Impl::writeConsent() {
     }
     // Replaced whole, so a crash mid-write never leaves half an answer.
     std::filesystem::rename(part, file, ec);
-    if (ec) engine->log().error("ads: the consent answer could not be kept in " + file.generic_string() + ": " + ec.message());
+    if (ec)
+        engine->log().error("ads: the consent answer could not be kept in " + file.generic_string() + ": " +
+                            ec.message());
 }
 
 // --- the service -----------------------------------------------------------------------
@@ -423,7 +463,9 @@ void LocalAdNetwork::initialize(std::function<void(const AdapterStatusMap&)> don
             AdapterStatus st;
             st.name = a.name;
             st.state = a.ready && reachable ? AdapterState::Ready : AdapterState::NotReady;
-            st.description = !a.ready ? "The adapter is switched off." : reachable ? "" : "No network connection.";
+            st.description = !a.ready    ? "The adapter is switched off."
+                             : reachable ? ""
+                                         : "No network connection.";
             st.latencySeconds = m.settings().initializeSeconds;
             m.adapterStatus.push_back(st);
         }
@@ -447,8 +489,9 @@ namespace {
 
 // One load of a full-screen advert of type Ad (made as Made).
 template <class Made, class Ad>
-void loadFullScreen(const std::shared_ptr<LocalAdNetwork::Impl>& n, AdFormat format, const std::string& adUnitId,
-                    const AdRequest& request, std::function<void(AdLoadResult<Ad>)> done) {
+void loadFullScreen(const std::shared_ptr<LocalAdNetwork::Impl>& n, AdFormat format,
+                    const std::string& adUnitId, const AdRequest& request,
+                    std::function<void(AdLoadResult<Ad>)> done) {
     n->record(format, adUnitId, request);
     LocalAdNetwork::Impl::LoadPlan p = n->plan(format, adUnitId);
     std::shared_ptr<Lifetime> owner = lifeOf(request.owner);
@@ -457,7 +500,9 @@ void loadFullScreen(const std::shared_ptr<LocalAdNetwork::Impl>& n, AdFormat for
         auto net = weak.lock();
         AdLoadResult<Ad> result;
         if (p.error || !net) {
-            result.error = p.error ? *p.error : networkError(AdErrorCode::InternalError, messageFor(AdErrorCode::InternalError));
+            result.error =
+                p.error ? *p.error
+                        : networkError(AdErrorCode::InternalError, messageFor(AdErrorCode::InternalError));
         } else {
             AdState st;
             st.format = format;
@@ -487,14 +532,16 @@ void LocalAdNetwork::loadRewarded(const std::string& adUnitId, const AdRequest& 
     loadFullScreen<LocalRewarded>(impl_, AdFormat::Rewarded, adUnitId, request, std::move(done));
 }
 
-void LocalAdNetwork::loadRewardedInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                              std::function<void(AdLoadResult<RewardedInterstitialAd>)> done) {
+void LocalAdNetwork::loadRewardedInterstitial(
+    const std::string& adUnitId, const AdRequest& request,
+    std::function<void(AdLoadResult<RewardedInterstitialAd>)> done) {
     loadFullScreen<LocalRewardedInterstitial>(impl_, AdFormat::RewardedInterstitial, adUnitId, request,
                                               std::move(done));
 }
 
 void LocalAdNetwork::loadAppOpen(const std::string& adUnitId, AppOpenOrientation /*orientation*/,
-                                 const AdRequest& request, std::function<void(AdLoadResult<AppOpenAd>)> done) {
+                                 const AdRequest& request,
+                                 std::function<void(AdLoadResult<AppOpenAd>)> done) {
     // The advert screen fills whatever the screen is; the orientation only goes with the request.
     loadFullScreen<LocalAppOpen>(impl_, AdFormat::AppOpen, adUnitId, request, std::move(done));
 }
@@ -519,7 +566,9 @@ void LocalAdNetwork::requestConsentInfoUpdate(const ConsentRequestParameters& pa
     n.post(std::max(0.0f, s.consentSeconds), owner, [this, geography, done = std::move(done)] {
         Impl& m = *impl_;
         if (!online()) {
-            if (done) done(AdError{AdErrorCode::NetworkError, kConsentDomain, messageFor(AdErrorCode::NetworkError)});
+            if (done)
+                done(AdError{AdErrorCode::NetworkError, kConsentDomain,
+                             messageFor(AdErrorCode::NetworkError)});
             return;
         }
         m.readConsent();
@@ -527,8 +576,9 @@ void LocalAdNetwork::requestConsentInfoUpdate(const ConsentRequestParameters& pa
         m.inEea = geography == DebugGeography::EEA ||
                   (geography == DebugGeography::Disabled && st.consentRegion == "EEA");
         m.formAvailable = st.consentFormAvailable;
-        m.consent = !m.inEea ? ConsentStatus::NotRequired
-                             : m.consentAnswered ? ConsentStatus::Obtained : ConsentStatus::Required;
+        m.consent = !m.inEea            ? ConsentStatus::NotRequired
+                    : m.consentAnswered ? ConsentStatus::Obtained
+                                        : ConsentStatus::Required;
         if (done) done(std::nullopt);
     });
 }
@@ -545,7 +595,8 @@ bool LocalAdNetwork::canRequestAds() const {
     return impl_->consent == ConsentStatus::Obtained || impl_->consent == ConsentStatus::NotRequired;
 }
 
-void LocalAdNetwork::loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) {
+void LocalAdNetwork::loadConsentForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) {
     Impl& n = *impl_;
     std::weak_ptr<Impl> weak = impl_;
     n.post(std::max(0.0f, n.settings().consentSeconds), n.consentOwner, [this, weak, done = std::move(done)] {
@@ -557,7 +608,8 @@ void LocalAdNetwork::loadConsentForm(std::function<void(std::shared_ptr<ConsentF
             error = AdError{AdErrorCode::InternalError, kConsentDomain,
                             "The consent information has not been updated yet."};
         else if (!m.formAvailable)
-            error = AdError{AdErrorCode::FormUnavailable, kConsentDomain, messageFor(AdErrorCode::FormUnavailable)};
+            error = AdError{AdErrorCode::FormUnavailable, kConsentDomain,
+                            messageFor(AdErrorCode::FormUnavailable)};
         if (!done) return;
         if (error)
             done(nullptr, error);
@@ -587,7 +639,8 @@ bool LocalAdNetwork::personalisedAdsAllowed() const {
 
 void LocalAdNetwork::setOffline(bool offline) {
     if (impl_->engine)
-        impl_->engine->app().setReachability(offline ? Reachability::NotReachable : Reachability::ViaLocalArea);
+        impl_->engine->app().setReachability(offline ? Reachability::NotReachable
+                                                     : Reachability::ViaLocalArea);
 }
 
 const std::vector<AdRequestRecord>& LocalAdNetwork::requests() const {

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/ads/ad_network.h"
 #include "platform/core/classes.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace furrow {
 
@@ -42,11 +42,11 @@ class StructFields;
 // leave it out or write -1; other values outside a field's range are refused).
 struct AdUnitRule {
     std::string adUnitId;
-    float fillRate = -1;         // 0..1
-    float latencySeconds = -1;   // real seconds until the load answers
+    float fillRate = -1;          // 0..1
+    float latencySeconds = -1;    // real seconds until the load answers
     float countdownSeconds = -1;  // seconds before the close button works / the reward is earned
-    int errorCode = -1;          // every load fails with this AdErrorCode
-    bool failToShow = false;     // every show fails to open
+    int errorCode = -1;           // every load fails with this AdErrorCode
+    bool failToShow = false;      // every show fails to open
 
     static void describe(StructFields<AdUnitRule>& s);
 };
@@ -65,9 +65,9 @@ public:
     float initializeSeconds = 0.5f;  // real seconds until initialisation completes
     std::vector<AdapterRule> adapters{AdapterRule{}};
     float fillRate = 0.9f;
-    float latencySeconds = 0.3f;         // the least time a load takes
-    float latencyJitterSeconds = 0.5f;   // plus up to this much more, drawn per load
-    float timeoutSeconds = 8.0f;         // a load slower than this fails with Timeout
+    float latencySeconds = 0.3f;        // the least time a load takes
+    float latencyJitterSeconds = 0.5f;  // plus up to this much more, drawn per load
+    float timeoutSeconds = 8.0f;        // a load slower than this fails with Timeout
     float interstitialCountdownSeconds = 3.0f;
     float rewardedCountdownSeconds = 5.0f;
     float appOpenCountdownSeconds = 2.0f;
@@ -125,7 +125,8 @@ public:
     ConsentStatus consentStatus() const override;
     bool isConsentFormAvailable() const override;
     bool canRequestAds() const override;
-    void loadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) override;
+    void loadConsentForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<AdError>)> done) override;
     void reset() override;
 
     // --- for tests, scripts and the command line ---
@@ -155,9 +156,9 @@ public:
     bool personalisedAdsAllowed() const;
 
     // Script and test controls over the content file's rules (in memory, for this run).
-    void setFillRate(float rate);                          // every ad unit
+    void setFillRate(float rate);                               // every ad unit
     void setFillRate(const std::string& adUnitId, float rate);  // one ad unit
-    void setLatency(float seconds);                        // every ad unit, no jitter
+    void setLatency(float seconds);                             // every ad unit, no jitter
     void clearOverrides();
     // Every banner view the game holds that is not destroyed, oldest first.
     std::vector<const BannerView*> banners() const;

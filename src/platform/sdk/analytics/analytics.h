@@ -21,9 +21,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/sdk/analytics/event_writer.h"
 #include "platform/core/classes.h"
 #include "platform/core/host.h"
+#include "platform/sdk/analytics/event_writer.h"
 #include "platform/store/event_table.h"
 
 namespace furrow {

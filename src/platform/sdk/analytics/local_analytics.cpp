@@ -2,24 +2,32 @@
 
 #include <chrono>
 
-#include "platform/sdk/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/class_registry.h"
+#include "platform/sdk/analytics/analytics.h"
 #include "platform/store/store.h"
 
 namespace furrow {
 
 const char* analyticsStatusName(AnalyticsStatus status) {
     switch (status) {
-        case AnalyticsStatus::Available: return "Available";
-        case AnalyticsStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case AnalyticsStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case AnalyticsStatus::UnavailableMissing: return "UnavailableMissing";
-        case AnalyticsStatus::UnavailablePermission: return "UnavailablePermission";
-        case AnalyticsStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case AnalyticsStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case AnalyticsStatus::UnavailableOther: break;
+        case AnalyticsStatus::Available:
+            return "Available";
+        case AnalyticsStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case AnalyticsStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case AnalyticsStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case AnalyticsStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case AnalyticsStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case AnalyticsStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case AnalyticsStatus::UnavailableOther:
+            break;
     }
     return "UnavailableOther";
 }
@@ -39,8 +47,7 @@ double wallSeconds() {
 std::string paramsJson(std::initializer_list<AnalyticsParam> params) {
     if (params.size() == 0) return "{}";
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& p : params)
-        std::visit([&](const auto& v) { j[p.name] = v; }, p.value);
+    for (const auto& p : params) std::visit([&](const auto& v) { j[p.name] = v; }, p.value);
     // Names come from the game; a byte that is not UTF-8 is replaced, never a throw.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -75,7 +82,8 @@ void LocalAnalytics::checkDependencies(std::function<void(AnalyticsStatus)> done
 
 void LocalAnalytics::beginCheck() {
     LocalAnalyticsSettings defaults;
-    const LocalAnalyticsSettings* settings = engine_->assets().load<LocalAnalyticsSettings>("LocalAnalyticsSettings");
+    const LocalAnalyticsSettings* settings =
+        engine_->assets().load<LocalAnalyticsSettings>("LocalAnalyticsSettings");
     if (!settings) settings = &defaults;
     const bool available = settings->dependenciesAvailable && !forcedUnavailable_;
     const double delay = std::max(0.0f, settings->dependencyCheckSeconds);
@@ -106,8 +114,9 @@ void LocalAnalytics::finishCheck() {
     if (status_ != AnalyticsStatus::Available) {
         table_.reset();
         early_.clear();
-        engine_->log().error("analytics: the service is unavailable (" + std::string(analyticsStatusName(status_)) +
-                             (workerError_.empty() ? "" : ": " + workerError_) + "); no event will be stored");
+        engine_->log().error(
+            "analytics: the service is unavailable (" + std::string(analyticsStatusName(status_)) +
+            (workerError_.empty() ? "" : ": " + workerError_) + "); no event will be stored");
     } else {
         writer_ = std::make_unique<EventWriter>(std::move(table_), threads_);
         std::vector<Early> early = std::move(early_);
@@ -121,7 +130,8 @@ void LocalAnalytics::finishCheck() {
 
 bool LocalAnalytics::logEvent(std::string_view name, std::initializer_list<AnalyticsParam> params) {
     if (!checked_) {
-        if (early_.size() < kEarlyLimit) early_.push_back({wallSeconds(), std::string(name), paramsJson(params)});
+        if (early_.size() < kEarlyLimit)
+            early_.push_back({wallSeconds(), std::string(name), paramsJson(params)});
         return false;
     }
     if (!writer_ || !collecting_) return false;
@@ -160,7 +170,8 @@ void LocalAnalytics::report() {
             continue;
         }
         if (r.id == 0) {
-            if (!failing_) engine_->log().error("analytics: event '" + r.name + "' was not stored: " + r.error);
+            if (!failing_)
+                engine_->log().error("analytics: event '" + r.name + "' was not stored: " + r.error);
             failing_ = true;
             continue;
         }
