@@ -13,7 +13,8 @@
 # The runner: the scenario language, the recorder and the steering (app/runner/script)
 # stand on the platform alone: no game code and none of the rest of the runner.
 # The game: each folder names the game folders it may include (table below); a game
-# folder without a rule is an error, and no game folder includes src/app.
+# folder without a rule is an error, and no game folder includes src/app; only
+# src/gameplay includes the gameplay controller's header.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the src folder of this checkout)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../src}"
@@ -95,6 +96,11 @@ done
 if [[ -d "$src/ads" ]]; then
     forbid ads 'platform/(physics|nav|render)/' "the game's advertising includes physics, navigation or drawing"
 fi
+
+# The gameplay controller's header stays in its folder: a level reaches it through the level
+# host it is handed, the level bot through the screen it shows (gameplay/gameplay_screen.h).
+report "only src/gameplay includes the gameplay controller's header" \
+    "$(includes "$src" | grep -F ': gameplay/game_play_manager.h' | grep -v "^$src/gameplay/" || true)"
 
 # No two folders include each other, however far round.
 report "two folders include each other" "$(python3 "$(dirname "$0")/folder_cycles.py" "$src" 2>&1 >/dev/null || true)"

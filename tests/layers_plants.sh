@@ -27,6 +27,7 @@ plants=(
     "platform/kits|world/level_meta.h|the platform includes game code"
     "platform/render|platform/kits/vehicle_controller.h|two folders include each other"
     "app/runner/script|world/level_meta.h|the scenario language includes more than the platform"
+    "app/runner|gameplay/game_play_manager.h|only src/gameplay includes the gameplay controller's header"
     "orchard|platform/core/log.h|src/orchard has no layer rule"
 )
 status=0

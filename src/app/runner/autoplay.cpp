@@ -12,7 +12,7 @@
 #include "app/runner/script/script.h"
 #include "game_core/game_controller.h"
 #include "game_core/saved_keys.h"
-#include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_screen.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
@@ -81,7 +81,7 @@ std::string levelName(LevelChoice c) {
 
 // Stands for the tool, load, shop and lifter buttons too as the game grows: every
 // button that offers the next step of a task, in the order a player would use them.
-std::vector<Object*> actionButtons(GamePlayManager& gm) {
+std::vector<Object*> actionButtons(const GameplayScreen& gm) {
     return {gm.rideTractorBtn.get(), gm.attachToolBtn.get(), gm.releaseToolBtn.get()};
 }
 
@@ -139,7 +139,7 @@ bool LevelBot::takeOver(std::string& error) {
 
 // The gameplay scene is up with the chosen level: the level's clock starts.
 bool LevelBot::levelStarted(std::string& error) {
-    GamePlayManager* gm = GamePlayManager::Ins();
+    std::optional<GameplayScreen> gm = gameplayScreen();
     if (!gm) {
         error = "level " + levelName(choice_) + ": the gameplay scene has no gameplay controller";
         return false;
@@ -245,14 +245,14 @@ bool LevelBot::step() {
         return !outcome_.finished;
     }
     if (road_ && wonSeconds_ >= 0) return stepAfterWin();
-    GamePlayManager* gm = GamePlayManager::Ins();
+    std::optional<GameplayScreen> gm = gameplayScreen();
     Game_Controller* registry = Game_Controller::Instance();
     if (!gm || !registry) {
         finish(false, "the gameplay scene is gone");
         return false;
     }
     double now = engine_.time().gameTime();
-    Look look{*gm, *registry, now, now - startTime_};
+    Look look{std::move(*gm), *registry, now, now - startTime_};
     // Each phase in turn reads the screen; the first that acts has this frame.
     for (Phase phase :
          {&LevelBot::seeLevelEnd, &LevelBot::waitOutAdvert, &LevelBot::noteCheckpoint,
@@ -484,7 +484,7 @@ std::vector<LevelChoice> allLevels(Engine& engine, std::string& error) {
         error = "the gameplay scene does not load";
         return out;
     }
-    GamePlayManager* gm = GamePlayManager::Ins();
+    std::optional<GameplayScreen> gm = gameplayScreen();
     if (!gm) {
         error = "the gameplay scene has no gameplay controller";
         return out;

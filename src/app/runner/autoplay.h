@@ -17,6 +17,7 @@
 
 #include "app/runner/autoplay_tug.h"
 #include "app/runner/script/steering.h"
+#include "gameplay/gameplay_screen.h"
 #include "platform/core/ref.h"
 
 namespace furrow {
@@ -24,7 +25,6 @@ namespace furrow {
 class Engine;
 class FrontEndRoad;
 class Game_Controller;
-class GamePlayManager;
 class LevelMeta;
 class Object;
 class SessionRecorder;
@@ -95,7 +95,7 @@ private:
     enum class Turn : std::uint8_t { Pass, Play, Over };
     // What every phase of one step reads; noteCheckpoint fills in the level and the avatar.
     struct Look {
-        GamePlayManager& gm;
+        GameplayScreen gm;  // what the gameplay scene shows
         Game_Controller& registry;
         double now;     // game time
         double played;  // game seconds since the level's start

@@ -5,7 +5,7 @@
 
 #include "game_core/game_controller.h"
 #include "game_core/saved_keys.h"
-#include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_screen.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
@@ -202,7 +202,7 @@ bool FrontEndRoad::storeStep() {
 }
 
 bool FrontEndRoad::levelReached() {
-    GamePlayManager* gm = GamePlayManager::Ins();
+    std::optional<GameplayScreen> gm = gameplayScreen();
     Game_Controller* registry = Game_Controller::Instance();
     GameplayScript_Handler* open = GameplayScript_Handler::gsh();
     if (!gm || !registry ||
@@ -236,7 +236,7 @@ bool FrontEndRoad::stepToMenu() {
                      std::to_string(int(screenSeconds)) + " real s");
     if (advertUp()) return true;
     if (now == "Gameplay")
-        if (GamePlayManager* gm = GamePlayManager::Ins(); gm && shown(gm->completeScreen.get()))
+        if (std::optional<GameplayScreen> gm = gameplayScreen(); gm && shown(gm->completeScreen.get()))
             tapPath(gm->completeScreen->path() + "/Card/HomeButton");
     return true;
 }

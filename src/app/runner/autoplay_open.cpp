@@ -6,7 +6,7 @@
 
 #include "app/runner/autoplay.h"
 #include "app/runner/script/steering.h"
-#include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_screen.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "gameplay/timer_script.h"
 #include "platform/core/object.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "game_core/game_controller.h"
-#include "gameplay/game_play_manager.h"
+#include "gameplay/gameplay_screen.h"
 #include "platform/core/object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -50,7 +50,7 @@ bool TugPlay::step(Engine& engine, std::ostream& out, double played) {
         }
 
     // Nothing to press through the loading screen.
-    GamePlayManager* gm = GamePlayManager::Ins();
+    std::optional<GameplayScreen> gm = gameplayScreen();
     bool loading = gm && gm->loadingPanel && gm->loadingPanel->activeInHierarchy();
     PedalControl* gas = loading ? nullptr : gasPedal(players ? players->tractorControls.get() : nullptr);
     if (!gas) {
