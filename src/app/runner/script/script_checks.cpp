@@ -79,7 +79,7 @@ bool expectLog(ScriptContext& c, const ScriptArgs& a, bool wanted) {
 
 }  // namespace
 
-std::vector<ScriptCommand> scriptCheckCommands() {
+std::vector<ScriptCommand> scriptCheckCommands() {  // NOLINT(readability-function-size): a table
     return {
         {"expect-int",
          {{"KEY"}, {"VALUE", P::Whole, false, kAnyIntRange}},
