@@ -164,23 +164,9 @@ OptionSpec onOff(std::string name, bool Options::*field, std::string help, std::
             std::move(alias)};
 }
 
-template <class Field>
-OptionSpec textValue(std::string name, std::string argument, std::string needs, Field Options::*field,
-                     std::string help) {
-    return {std::move(name),
-            std::move(argument),
-            {},
-            std::move(needs),
-            std::move(help),
-            [field](OptionReader& r, Options& o) {
-                auto v = r.text();
-                if (v) o.*field = *v;
-                return v.has_value();
-            }};
-}
-
-template <class Field>
-OptionSpec numberValue(std::string name, std::string argument, OptionRange range, std::string needs,
+// An option whose argument `read` reads into `field`.
+template <auto read, class Field>
+OptionSpec valueOption(std::string name, std::string argument, OptionRange range, std::string needs,
                        Field Options::*field, std::string help) {
     return {std::move(name),
             std::move(argument),
@@ -188,25 +174,31 @@ OptionSpec numberValue(std::string name, std::string argument, OptionRange range
             std::move(needs),
             std::move(help),
             [field](OptionReader& r, Options& o) {
-                auto v = r.number();
+                auto v = (r.*read)();
                 if (v) o.*field = *v;
                 return v.has_value();
             }};
 }
 
 template <class Field>
+OptionSpec textValue(std::string name, std::string argument, std::string needs, Field Options::*field,
+                     std::string help) {
+    return valueOption<&OptionReader::text>(std::move(name), std::move(argument), {}, std::move(needs), field,
+                                            std::move(help));
+}
+
+template <class Field>
+OptionSpec numberValue(std::string name, std::string argument, OptionRange range, std::string needs,
+                       Field Options::*field, std::string help) {
+    return valueOption<&OptionReader::number>(std::move(name), std::move(argument), range, std::move(needs),
+                                              field, std::move(help));
+}
+
+template <class Field>
 OptionSpec countValue(std::string name, std::string argument, OptionRange range, std::string needs,
                       Field Options::*field, std::string help) {
-    return {std::move(name),
-            std::move(argument),
-            range,
-            std::move(needs),
-            std::move(help),
-            [field](OptionReader& r, Options& o) {
-                auto v = r.count();
-                if (v) o.*field = *v;
-                return v.has_value();
-            }};
+    return valueOption<&OptionReader::count>(std::move(name), std::move(argument), range, std::move(needs),
+                                             field, std::move(help));
 }
 
 bool setWindow(OptionReader& r, Options& o) {

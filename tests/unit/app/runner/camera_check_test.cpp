@@ -2,27 +2,15 @@
 // inside a collider, names the first one, and ignores cameras not drawn.
 
 #include "app/runner/camera_check.h"
-#include "../../platform/physics/physics_fixture.h"
-#include "platform/kits/chase_camera.h"
+#include "../../platform/kits/chase_rig.h"
 #include "platform/render/camera.h"
 
 namespace furrow::physicstest {
 namespace {
 
-class CameraCheckTest : public PhysicsTest {
+class CameraCheckTest : public ChaseRig {
 protected:
-    CameraCheckTest() {
-        ground(0);
-        Object& t = boxBody("Tractor", {0, 1, 0}, {2, 2, 3}, 1200, &tractorBody);
-        tractorBody->isKinematic = true;
-        tractor = &t;
-        Object& cam = engine.createObject("Main Camera");
-        chase = &cam.addComponent<ChaseCamera>();
-        chase->target = tractor;
-        chase->followRate = 0;
-        chase->turnRate = 0;
-        camera = &cam.addComponent<Camera>();
-    }
+    CameraCheckTest() { camera = &chase->object().addComponent<Camera>(); }
     // Puts the eye somewhere by hand after the camera has placed itself (a camera without the pull-in).
     void frameWithEyeAt(CameraCheck& check, Vec3 eye) {
         steps(1);
@@ -30,9 +18,6 @@ protected:
         check.frame(engine.time().gameTime());
     }
 
-    Object* tractor = nullptr;
-    RigidBody* tractorBody = nullptr;
-    ChaseCamera* chase = nullptr;
     Camera* camera = nullptr;
 };
 

@@ -3,39 +3,24 @@
 
 #include <functional>
 
-#include "../physics/physics_fixture.h"
-#include "platform/kits/chase_camera.h"
+#include "chase_rig.h"
 #include "platform/physics/fixed_joint.h"
 
 namespace furrow::physicstest {
 namespace {
 
-class ChaseCameraTest : public PhysicsTest {
+class ChaseCameraTest : public ChaseRig {
 public:
-    // A still tractor standing at (0, 1, 0) facing +z; the camera looks at (0, 2, 0) and wants
-    // to stand at (0, 4, -8).
+    // The camera looks at (0, 2, 0) and wants to stand at (0, 4, -8).
     ChaseCameraTest() {
-        ground(0);
-        Object& t = boxBody("Tractor", {0, 1, 0}, {2, 2, 3}, 1200, &tractorBody);
-        tractorBody->isKinematic = true;
-        tractor = &t;
-        Object& cam = engine.createObject("Main Camera");
-        chase = &cam.addComponent<ChaseCamera>();
-        chase->target = tractor;
         chase->distance = 8;
         chase->height = 3;
         chase->lookHeight = 1;
-        chase->followRate = 0;
-        chase->turnRate = 0;
     }
 
     Vec3 eye() const { return chase->object().position(); }
     static constexpr Vec3 kLook{0, 2, 0};
     static constexpr Vec3 kSpot{0, 4, -8};
-
-    Object* tractor = nullptr;
-    RigidBody* tractorBody = nullptr;
-    ChaseCamera* chase = nullptr;
 };
 
 // How far the eye stands from the point looked at, and whether it is still on the line to its spot.
